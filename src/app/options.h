@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the `revenant` executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool windowed = false;
+  std::optional<long> frames;       // stop after this many frames
+  std::optional<double> fixed_dt;   // [Units: s] every frame advances by this much
+  std::uint64_t seed = 0;
+  bool seed_given = false;
+  std::string data_dir;
+  int scene = 0;                    // build index opened first
+  std::string script;               // scripted input file
+  std::string screenshot;           // PNG written at `at_frame`
+  long at_frame = 1;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is valid
+};
+
+ParseResult parse_options(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

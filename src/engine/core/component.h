@@ -1,0 +1,101 @@
+#pragma once
+// The base of every behaviour attached to a scene object.
+//
+// Lifecycle, in the order the engine calls it:
+//   wake()       once, when the object is first active in a running scene (even if disabled)
+//   on_enable()  each time the component becomes enabled on an active object
+//   start()      once, before its first step(), at the start stage of a frame
+//   step()       every frame while enabled on an active object
+//   late_step()  every frame after animators, while enabled on an active object
+//   on_disable() each time it stops being enabled or active
+//   on_destroy() once, at the end of the frame it was destroyed in (only if it woke)
+//
+// Fields that point at other objects or components are plain non-owning pointers, valid for the
+// life of the scene. A component that holds such pointers lists them in remap_refs() so that a
+// copied template points at its own copies.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/timed_sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Engine;
+class RefRemap;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  // Copies carry the settings only: the copy is attached fresh and runs its own lifecycle.
+  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+
+  GameObject& object() const { return *object_; }
+  Transform& transform() const;
+  // The engine of the object's scene; null for a template that lives in no scene.
+  Engine* engine() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  bool is_active_and_enabled() const;
+  bool started() const { return started_; }
+  bool woken() const { return woken_; }
+
+  // Starts a timed sequence owned by this component. It runs at once up to its first wait and
+  // is resumed by the engine after the frame's steps. It stops when the object is deactivated
+  // or destroyed, or on stop_all_sequences().
+  SequenceId start_sequence(Sequence seq);
+  void stop_sequence(SequenceId id);
+  void stop_all_sequences();
+  bool sequence_running(SequenceId id) const;
+
+  virtual void wake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void step() {}
+  virtual void late_step() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+
+  // Animation events name an operation; the component that knows it runs it and returns true.
+  virtual bool on_animation_event(std::string_view /*operation*/) { return false; }
+
+  // Re-points fields that reference objects or components inside a copied subtree.
+  virtual void remap_refs(RefRemap& /*remap*/) {}
+
+  virtual std::unique_ptr<Component> clone() const = 0;
+
+  // A weak handle's liveness token; created on first use.
+  const std::shared_ptr<bool>& life_token() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class SequenceScheduler;
+
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool woken_ = false;
+  bool started_ = false;
+  bool start_pending_ = false;
+  bool destroy_pending_ = false;
+  bool enabled_called_ = false;  // on_enable ran and on_disable has not yet
+  std::uint64_t order_ = 0;      // creation order, for start and step
+  mutable std::shared_ptr<bool> life_;
+};
+
+// Gives a component its copy operation: `class Door : public Behaviour<Door> { ... };`
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+ public:
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,425 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/util/log.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      clock_(std::make_unique<SystemClock>()),
+      data_folder_(config_.data_dir),
+      prefs_(data_folder_),
+      sequences_(time_),
+      survivors_(std::make_unique<Scene>(*this, "survivors", -1)) {
+  survivors_->running_ = true;
+}
+
+Engine::~Engine() {
+  // Tear the scenes down while the systems they talk to still exist.
+  if (scene_) {
+    while (!scene_->roots_.empty()) destroy_now(*scene_->roots_.back());
+  }
+  while (!survivors_->roots_.empty()) destroy_now(*survivors_->roots_.back());
+  scene_.reset();
+  async_.reset();
+  sequences_.clear();
+  system_order_.clear();
+  systems_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components
+
+void Engine::register_tree(GameObject& root) {
+  root.for_each_in_tree([&](GameObject& o) {
+    for (auto& c : o.components_)
+      if (c->order_ == 0) register_component(*c);
+  });
+}
+
+void Engine::register_component(Component& c) {
+  if (c.order_ != 0) return;
+  c.order_ = ++next_order_;
+  components_.push_back(&c);
+}
+
+void Engine::component_activated(Component& c) {
+  if (c.destroy_pending_) return;
+  GameObject& obj = *c.object_;
+  if (!c.woken_) {
+    c.woken_ = true;
+    c.wake();
+    if (!obj.active_in_hierarchy_) return;
+  }
+  if (c.enabled_ && !c.enabled_called_) {
+    c.enabled_called_ = true;
+    c.on_enable();
+    if (!c.started_ && !c.start_pending_) {
+      c.start_pending_ = true;
+      start_queue_.push_back(&c);
+    }
+  }
+}
+
+void Engine::component_deactivated(Component& c) {
+  if (c.enabled_called_) {
+    c.enabled_called_ = false;
+    c.on_disable();
+  }
+  sequences_.stop_owner(c);
+}
+
+void Engine::enable_changed(Component& c) {
+  if (c.enabled_)
+    component_activated(c);
+  else if (c.enabled_called_) {
+    c.enabled_called_ = false;
+    c.on_disable();
+  }
+}
+
+void Engine::run_starts() {
+  // Starts may add components whose own start then runs in this same pass.
+  while (!start_queue_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(start_queue_);
+    std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+    for (Component* c : batch) {
+      c->start_pending_ = false;
+      if (c->started_ || c->destroy_pending_ || !c->is_active_and_enabled()) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Engine::run_frame(double unscaled_dt) {
+  in_frame_ = true;
+  time_.begin_frame(unscaled_dt);
+
+  for (System* s : system_order_) s->input_stage();
+
+  advance_loads();
+
+  for (System* s : system_order_) s->ui_stage();
+
+  run_starts();
+
+  for (System* s : system_order_) s->physics_stage();
+
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) c->step();
+  }
+
+  sequences_.resume_due();
+
+  for (System* s : system_order_) s->animate_stage();
+
+  const std::size_t m = components_.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) c->late_step();
+  }
+
+  for (System* s : system_order_) s->draw_stage();
+
+  end_of_frame_destroy();
+  in_frame_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void Engine::destroy(GameObject& obj) {
+  if (obj.destroy_pending_) return;
+  obj.destroy_pending_ = true;
+  destroy_queue_.push_back(&obj);
+}
+
+void Engine::destroy(Component& c) {
+  if (c.destroy_pending_) return;
+  c.destroy_pending_ = true;
+  destroy_component_queue_.push_back(&c);
+}
+
+void Engine::destroy_after(GameObject& obj, double seconds) { delayed_destroy_.push_back({time_.now() + seconds, &obj}); }
+
+void Engine::end_of_frame_destroy() {
+  if (!delayed_destroy_.empty()) {
+    const double now = time_.now();
+    for (auto& d : delayed_destroy_)
+      if (d.at <= now)
+        if (GameObject* o = d.obj.get()) destroy(*o);
+    std::erase_if(delayed_destroy_, [&](const Delayed& d) { return d.at <= now || !d.obj; });
+  }
+
+  while (!destroy_component_queue_.empty() || !destroy_queue_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(destroy_component_queue_);
+    for (Component* c : comps) {
+      // Skip components whose object goes too; that object's destruction covers them.
+      bool object_going = false;
+      for (GameObject* o = c->object_; o; o = o->parent_) object_going |= o->destroy_pending_;
+      if (!object_going) destroy_component_now(*c);
+    }
+
+    std::vector<GameObject*> objs;
+    objs.swap(destroy_queue_);
+    // Only the top-most pending objects: destroying them frees their pending descendants.
+    std::vector<GameObject*> tops;
+    for (GameObject* o : objs) {
+      bool ancestor_going = false;
+      for (GameObject* p = o->parent_; p; p = p->parent_) ancestor_going |= p->destroy_pending_;
+      if (!ancestor_going) tops.push_back(o);
+    }
+    for (GameObject* o : tops) destroy_now(*o);
+  }
+
+  if (dead_components_ > 64 && dead_components_ * 4 > components_.size()) {
+    std::erase(components_, nullptr);
+    dead_components_ = 0;
+  }
+}
+
+void Engine::destroy_component_now(Component& c) {
+  component_deactivated(c);
+  if (c.woken_) c.on_destroy();
+  sequences_.stop_owner(c);
+  std::erase(start_queue_, &c);
+  if (auto it = std::find(components_.begin(), components_.end(), &c); it != components_.end()) {
+    *it = nullptr;
+    ++dead_components_;
+  }
+  auto& list = c.object_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Engine::destroy_now(GameObject& obj) {
+  obj.destroy_pending_ = true;
+  // Disable hooks run while the whole subtree still exists, then destroy hooks, leaves last.
+  obj.refresh_active(false);
+  std::vector<GameObject*> order;
+  obj.for_each_in_tree([&](GameObject& o) { order.push_back(&o); });
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    for (auto& c : (*it)->components_) {
+      c->destroy_pending_ = true;
+      component_deactivated(*c);
+      if (c->woken_) c->on_destroy();
+      sequences_.stop_owner(*c);
+    }
+  }
+  for (GameObject* o : order) {
+    for (auto& c : o->components_) {
+      if (c->start_pending_) std::erase(start_queue_, c.get());
+      if (c->order_ != 0) {
+        if (auto it = std::find(components_.begin(), components_.end(), c.get()); it != components_.end()) {
+          *it = nullptr;
+          ++dead_components_;
+        }
+      }
+    }
+    std::erase(destroy_queue_, o);
+  }
+  if (obj.parent_) {
+    obj.parent_->detach_child(obj);  // frees it
+  } else if (obj.scene_) {
+    obj.scene_->release_root(obj);  // frees it
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies
+
+std::unique_ptr<GameObject> Engine::copy_tree(const GameObject& src, RefRemap& remap, std::vector<Component*>& copies) {
+  auto dst = std::make_unique<GameObject>(src.name);
+  dst->tag = src.tag;
+  dst->layer = src.layer;
+  if (!src.active_self()) dst->set_active(false);
+  dst->transform().set_local_position(src.transform().local_position());
+  dst->transform().set_local_rotation(src.transform().local_rotation());
+  dst->transform().set_local_scale(src.transform().local_scale());
+  remap.add_object(&src, dst.get());
+  remap.add_transform(&src.transform(), &dst->transform());
+  for (auto& c : src.components_) {
+    if (c->destroy_pending_) continue;
+    std::unique_ptr<Component> cc = c->clone();
+    Component& ref = *cc;
+    ref.object_ = dst.get();
+    remap.add_component(c.get(), &ref);
+    dst->components_.push_back(std::move(cc));
+    copies.push_back(&ref);
+  }
+  for (auto& ch : src.children_) {
+    auto child = copy_tree(*ch, remap, copies);
+    child->parent_ = dst.get();
+    dst->children_.push_back(std::move(child));
+  }
+  return dst;
+}
+
+GameObject& Engine::instantiate_in(Scene& scene, const GameObject& original) {
+  RefRemap remap;
+  std::vector<Component*> copies;
+  auto root = copy_tree(original, remap, copies);
+  for (Component* c : copies) c->remap_refs(remap);
+  GameObject& ref = *root;
+  scene.adopt_root(std::move(root));
+  return ref;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+  Scene* target = parent && parent->scene_ ? parent->scene_ : scene_.get();
+  if (!target) target = survivors_.get();
+  GameObject& copy = instantiate_in(*target, original);
+  if (parent) copy.set_parent(parent, false);
+  return copy;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  GameObject& copy = instantiate(original, parent);
+  copy.transform().set_position_and_rotation(position, rotation);
+  return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finding
+
+GameObject* Engine::find(std::string_view name, bool include_inactive) const {
+  GameObject* found = nullptr;
+  for_each_object([&](GameObject& o) {
+    if (!found && o.name == name && (include_inactive || o.active_in_hierarchy())) found = &o;
+  });
+  return found;
+}
+
+GameObject* Engine::find_with_tag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  for_each_object([&](GameObject& o) {
+    if (!found && o.tag == tag && o.active_in_hierarchy()) found = &o;
+  });
+  return found;
+}
+
+std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for_each_object([&](GameObject& o) {
+    if (o.tag == tag && o.active_in_hierarchy()) out.push_back(&o);
+  });
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void Engine::make_survivor(GameObject& obj) {
+  if (obj.survivor_) return;
+  if (obj.parent_) obj.set_parent(nullptr, true);
+  if (!obj.scene_ || obj.scene_ == survivors_.get()) {
+    obj.survivor_ = true;
+    return;
+  }
+  auto self = obj.scene_->release_root(obj);
+  if (!self) return;
+  obj.survivor_ = true;
+  self->for_each_in_tree([&](GameObject& o) { o.scene_ = survivors_.get(); });
+  survivors_->roots_.push_back(std::move(self));
+}
+
+std::unique_ptr<Scene> Engine::build_scene(const SceneEntry& entry) {
+  auto s = std::make_unique<Scene>(*this, entry.name, entry.build_index);
+  if (entry.build) entry.build(*s);
+  return s;
+}
+
+void Engine::activate_scene(Scene& s) {
+  s.running_ = true;
+  for (std::size_t i = 0; i < s.roots_.size(); ++i) s.roots_[i]->refresh_active(true);
+}
+
+void Engine::swap_in(std::unique_ptr<Scene> next) {
+  if (scene_) {
+    while (!scene_->roots_.empty()) destroy_now(*scene_->roots_.back());
+  }
+  scene_ = std::move(next);
+  activate_scene(*scene_);
+  for (System* s : system_order_) s->scene_replaced(*scene_);
+}
+
+bool Engine::open_scene(int build_index) {
+  const SceneEntry* e = table_.find(build_index);
+  if (!e) {
+    log::error("No scene at build index " + std::to_string(build_index));
+    return false;
+  }
+  swap_in(build_scene(*e));
+  return true;
+}
+
+bool Engine::load_scene(std::string_view name) {
+  const SceneEntry* e = table_.find(name);
+  if (!e) {
+    log::error("No scene named \"" + std::string(name) + "\"");
+    return false;
+  }
+  pending_immediate_ = e;
+  return true;
+}
+
+bool Engine::load_scene(int build_index) {
+  const SceneEntry* e = table_.find(build_index);
+  if (!e) {
+    log::error("No scene at build index " + std::to_string(build_index));
+    return false;
+  }
+  pending_immediate_ = e;
+  return true;
+}
+
+std::shared_ptr<AsyncLoad> Engine::load_scene_async(int build_index) {
+  auto load = std::make_shared<AsyncLoad>();
+  load->build_index_ = build_index;
+  if (!table_.find(build_index)) {
+    log::error("No scene at build index " + std::to_string(build_index));
+    return load;  // never progresses
+  }
+  async_ = load;
+  return load;
+}
+
+void Engine::advance_loads() {
+  if (pending_immediate_) {
+    const SceneEntry* e = pending_immediate_;
+    pending_immediate_ = nullptr;
+    async_.reset();
+    swap_in(build_scene(*e));
+    return;
+  }
+  if (!async_) return;
+  AsyncLoad& load = *async_;
+  if (!load.scene_) {
+    const double rate = config_.load_seconds > 0 ? 0.9 / config_.load_seconds : 1e9;
+    load.progress_ = static_cast<float>(std::min(0.9, load.progress_ + time_.unscaled_delta() * rate));
+    if (load.progress_ >= 0.9f) {
+      load.progress_ = 0.9f;
+      load.scene_ = build_scene(*table_.find(load.build_index_));
+    }
+  }
+  if (load.scene_ && load.allow_activation) {
+    auto keep = async_;  // the handle outlives the swap for whoever polls it
+    async_.reset();
+    swap_in(std::move(load.scene_));
+    load.progress_ = 1.0f;
+    load.done_ = true;
+  }
+}
+
+}  // namespace engine

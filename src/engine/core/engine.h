@@ -1,0 +1,216 @@
+#pragma once
+// The engine: one frame loop over the running scene, its survivors, the systems that live in the
+// frame's stages, time, timed sequences, scene loading and the app-wide services.
+//
+// Frame order (run_frame):
+//   1. input systems sample        6. every component's step()
+//   2. an allowed scene load swaps  7. timed sequences resume
+//   3. UI pointer events            8. animators advance
+//   4. pending start() calls        9. late_step(), then drawing
+//   5. physics steps               then deferred destruction
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_table.h"
+#include "engine/core/sequence_scheduler.h"
+#include "engine/core/time.h"
+#include "engine/persist/data_folder.h"
+#include "engine/persist/prefs.h"
+#include "engine/util/clock.h"
+#include "engine/util/random.h"
+
+namespace engine {
+
+class Engine;
+
+// A subsystem that takes part in the frame. Systems are created on first use by
+// Engine::system<T>(), which needs a constructor taking Engine&.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void input_stage() {}
+  virtual void ui_stage() {}
+  virtual void physics_stage() {}
+  virtual void animate_stage() {}
+  virtual void draw_stage() {}
+  // After a scene replaced the previous one (the old scene's objects are gone).
+  virtual void scene_replaced(Scene& /*now_running*/) {}
+};
+
+// The handle of a scene load in progress.
+class AsyncLoad {
+ public:
+  float progress() const { return progress_; }  // rises to 0.9, holds there until activated, then 1
+  bool is_done() const { return done_; }
+  bool allow_activation = true;
+  int build_index() const { return build_index_; }
+
+ private:
+  friend class Engine;
+  int build_index_ = 0;
+  float progress_ = 0;
+  bool done_ = false;
+  std::unique_ptr<Scene> scene_;  // built, not yet running
+};
+
+struct EngineConfig {
+  std::string data_dir;             // empty: the default data folder
+  std::uint64_t seed = 1;
+  double load_seconds = 0.5;        // [Units: s] real time a background scene load takes
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- services ---
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  const Clock& clock() const { return *clock_; }
+  void set_clock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
+  DataFolder& data_folder() { return data_folder_; }
+  Prefs& prefs() { return prefs_; }
+  SequenceScheduler& sequences() { return sequences_; }
+
+  template <class T>
+  T& system() {
+    auto it = systems_.find(typeid(T));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    system_order_.push_back(s.get());
+    systems_.emplace(typeid(T), std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* find_system() const {
+    auto it = systems_.find(typeid(T));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // --- frame ---
+  void run_frame(double unscaled_dt);
+  // Asks the loop to stop (the app checks it between frames).
+  void quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  // --- scenes ---
+  SceneTable& scene_table() { return table_; }
+  Scene* current_scene() const { return scene_.get(); }
+  // Builds and runs a scene at once, replacing the current one (start-up and tests).
+  bool open_scene(int build_index);
+  // Replaces the current scene at the start of the next frame.
+  bool load_scene(std::string_view name);
+  bool load_scene(int build_index);
+  // Starts building a scene in the background; it replaces the current one at the start of a
+  // frame once its progress has reached 0.9 and activation is allowed.
+  std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
+
+  // --- objects ---
+  // Copies a template (any object, in a scene or not) with its subtree and components into the
+  // running scene, under `parent` when given. Inner references are re-pointed to the copies.
+  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  // The same into a given scene, e.g. one being built in the background.
+  GameObject& instantiate_in(Scene& scene, const GameObject& original);
+  // Marks for destruction at the end of this frame.
+  void destroy(GameObject& obj);
+  void destroy(Component& c);
+  void destroy_after(GameObject& obj, double seconds);
+
+  // Searches the running scene and the survivors; only active objects unless asked otherwise.
+  GameObject* find(std::string_view name, bool include_inactive = false) const;
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  template <class T>
+  T* find_component(bool include_inactive = false) const {
+    T* found = nullptr;
+    for_each_object([&](GameObject& o) {
+      if (found || (!include_inactive && !o.active_in_hierarchy())) return;
+      found = o.get_component<T>();
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> find_components(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for_each_object([&](GameObject& o) {
+      if (!include_inactive && !o.active_in_hierarchy()) return;
+      for (auto* c : o.get_components<T>()) out.push_back(c);
+    });
+    return out;
+  }
+  template <class F>
+  void for_each_object(F&& f) const {
+    if (scene_)
+      for (auto& r : scene_->roots()) r->for_each_in_tree(f);
+    for (auto& r : survivors_->roots()) r->for_each_in_tree(f);
+  }
+
+  // Number of live components the loop knows (for benchmarks and leak checks).
+  std::size_t component_count() const { return components_.size() - dead_components_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Scene;
+
+  void register_tree(GameObject& root);
+  void register_component(Component& c);
+  void component_activated(Component& c);    // object became active, or component added
+  void component_deactivated(Component& c);  // object became inactive (or is destroyed)
+  void enable_changed(Component& c);
+  void make_survivor(GameObject& obj);
+  void swap_in(std::unique_ptr<Scene> next);
+  void activate_scene(Scene& s);
+  void run_starts();
+  void end_of_frame_destroy();
+  void destroy_now(GameObject& obj);
+  void destroy_component_now(Component& c);
+  void advance_loads();
+  std::unique_ptr<Scene> build_scene(const SceneEntry& entry);
+  static std::unique_ptr<GameObject> copy_tree(const GameObject& src, RefRemap& remap, std::vector<Component*>& copies);
+
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  std::unique_ptr<Clock> clock_;
+  DataFolder data_folder_;
+  Prefs prefs_;
+  SequenceScheduler sequences_;
+
+  std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+  std::vector<System*> system_order_;
+
+  SceneTable table_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> survivors_;  // objects kept across scene changes; always running
+  std::shared_ptr<AsyncLoad> async_;
+  const SceneEntry* pending_immediate_ = nullptr;
+
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::size_t dead_components_ = 0;
+  std::uint64_t next_order_ = 0;
+  std::vector<Component*> start_queue_;
+  std::vector<GameObject*> destroy_queue_;
+  std::vector<Component*> destroy_component_queue_;
+  struct Delayed {
+    double at;
+    Weak<GameObject> obj;
+  };
+  std::vector<Delayed> delayed_destroy_;
+  bool in_frame_ = false;
+  bool quit_requested_ = false;
+};
+
+}  // namespace engine

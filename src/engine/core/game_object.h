@@ -1,0 +1,192 @@
+#pragma once
+// Scene objects: a named node with a tag, a layer, an active switch, a transform, ordered
+// children and components. An object owns its children and components; its scene (or, for a
+// template, whoever holds it) owns the object.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;  // [Limit: 0..31]
+
+  bool compare_tag(std::string_view t) const { return tag == t; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
+  void set_active(bool on);
+
+  Scene* scene() const { return scene_; }
+  Engine* engine() const;
+
+  // --- hierarchy ---
+  GameObject* parent() const { return parent_; }
+  std::size_t child_count() const { return children_.size(); }
+  GameObject* child(std::size_t index) const;  // null when out of range
+  // A direct child by name, or a path of names separated by '/'; inactive children count.
+  GameObject* find_child(std::string_view name_or_path) const;
+  // Any descendant by name, depth first.
+  GameObject* find_descendant(std::string_view name) const;
+  std::size_t sibling_index() const;
+  GameObject& create_child(std::string child_name);
+  // Moves this object under `new_parent` (null: a root of its scene), keeping its world placement
+  // when `keep_world` is set.
+  void set_parent(GameObject* new_parent, bool keep_world = true);
+  bool is_descendant_of(const GameObject& other) const;
+
+  // --- components ---
+  template <class T, class... Args>
+  T& add_component(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* get_component() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_components() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+    return out;
+  }
+  // This object first, then its descendants depth first; inactive ones only when asked.
+  template <class T>
+  T* get_component_in_children(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (auto* t = get_component<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->get_component_in_children<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+    std::vector<T*> out;
+    collect_in_children<T>(out, include_inactive);
+    return out;
+  }
+  template <class T>
+  T* get_component_in_parent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->get_component<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Survives the replacement of its scene (roots only; a child is lifted to the root first).
+  void keep_across_scenes();
+  bool survives_scene_change() const { return survivor_; }
+  bool destroy_pending() const { return destroy_pending_; }
+
+  const std::shared_ptr<bool>& life_token() const;
+
+  // Visits this object and every descendant, depth first, parents before children.
+  template <class F>
+  void for_each_in_tree(F&& f) {
+    f(*this);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->for_each_in_tree(f);
+  }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Transform;
+
+  template <class T>
+  void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy_) return;
+    for (auto* t : get_components<T>()) out.push_back(t);
+    for (auto& ch : children_) ch->collect_in_children<T>(out, include_inactive);
+  }
+
+  void attach(std::unique_ptr<Component> c);
+  std::unique_ptr<GameObject> detach_child(GameObject& child);
+  void adopt(std::unique_ptr<GameObject> child);
+  // Recomputes active_in_hierarchy for this subtree and runs the enable/disable hooks.
+  void refresh_active(bool parent_active);
+
+  Transform transform_;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;  // also requires a running scene
+  bool survivor_ = false;
+  bool destroy_pending_ = false;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  mutable std::shared_ptr<bool> life_;
+};
+
+// Maps objects, transforms and components of a template to their copies while a subtree is
+// copied. Components are keyed by their most-derived address, so a pointer of any base type
+// (or interface) finds its copy.
+class RefRemap {
+ public:
+  void add_object(const GameObject* from, GameObject* to) { map_[from] = to; }
+  void add_transform(const Transform* from, Transform* to) { map_[from] = to; }
+  void add_component(const Component* from, Component* to) {
+    map_[dynamic_cast<const void*>(from)] = to;
+  }
+
+  template <class T>
+  void operator()(T*& p) const {
+    if (!p) return;
+    if constexpr (std::is_polymorphic_v<T>) {
+      auto it = map_.find(dynamic_cast<const void*>(p));
+      if (it != map_.end()) p = dynamic_cast<T*>(static_cast<Component*>(it->second));
+    } else {
+      auto it = map_.find(static_cast<const void*>(p));
+      if (it != map_.end()) p = static_cast<T*>(it->second);
+    }
+  }
+  template <class T>
+  void operator()(std::vector<T*>& v) const {
+    for (auto& p : v) (*this)(p);
+  }
+
+ private:
+  std::unordered_map<const void*, void*> map_;
+};
+
+// A non-owning handle that knows when its target is gone.
+template <class T>
+class Weak {
+ public:
+  Weak() = default;
+  Weak(T* p) : ptr_(p), token_(p ? std::weak_ptr<bool>(p->life_token()) : std::weak_ptr<bool>()) {}
+  T* get() const { return token_.expired() ? nullptr : ptr_; }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<bool> token_;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// Scene objects, the component lifecycle, copies and deferred destruction.
+#include <string>
+#include <vector>
+
+#include "engine/core/test_world.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Vec3;
+
+std::vector<std::string> calls;
+
+class Recorder : public engine::Behaviour<Recorder> {
+ public:
+  std::string id = "r";
+  void wake() override { calls.push_back(id + ".wake"); }
+  void on_enable() override { calls.push_back(id + ".enable"); }
+  void start() override { calls.push_back(id + ".start"); }
+  void step() override { calls.push_back(id + ".step"); }
+  void late_step() override { calls.push_back(id + ".late"); }
+  void on_disable() override { calls.push_back(id + ".disable"); }
+  void on_destroy() override { calls.push_back(id + ".destroy"); }
+};
+
+// Holds references into its own subtree and one outside it.
+class Linker : public engine::Behaviour<Linker> {
+ public:
+  GameObject* child = nullptr;
+  Recorder* recorder = nullptr;
+  engine::Transform* pivot = nullptr;
+  GameObject* outside = nullptr;
+  std::vector<GameObject*> list;
+  void remap_refs(engine::RefRemap& remap) override {
+    remap(child);
+    remap(recorder);
+    remap(pivot);
+    remap(outside);
+    remap(list);
+  }
+};
+
+class ObjectsTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override { calls.clear(); }
+};
+
+TEST_F(ObjectsTest, LifecycleRunsInFrameOrderAndStartsOnce) {
+  GameObject& a = scene().create_object("a");
+  auto& ra = a.add_component<Recorder>();
+  ra.id = "a";
+  GameObject& b = scene().create_object("b");
+  auto& rb = b.add_component<Recorder>();
+  rb.id = "b";
+  // Added to a running scene: wake and enable at once (the id is set after, so "r").
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.wake", "r.enable", "r.wake", "r.enable"}));
+  calls.clear();
+
+  frames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.start", "b.start", "a.step", "b.step", "a.late", "b.late", "a.step",
+                                             "b.step", "a.late", "b.late"}));
+  calls.clear();
+
+  // Disable and re-enable: start does not run again.
+  ra.set_enabled(false);
+  ra.set_enabled(true);
+  a.set_active(false);
+  a.set_active(true);
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.disable", "a.enable", "a.disable", "a.enable", "a.step", "b.step",
+                                             "a.late", "b.late"}));
+}
+
+TEST_F(ObjectsTest, InactiveObjectDoesNothingUntilActivated) {
+  GameObject& parent = scene().create_object("parent");
+  parent.set_active(false);
+  GameObject& child = parent.create_child("child");
+  child.add_component<Recorder>().id = "c";
+  frames(3);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(child.active_self());
+  EXPECT_FALSE(child.active_in_hierarchy());
+
+  parent.set_active(true);
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.wake", "c.enable", "c.start", "c.step", "c.late"}));
+}
+
+TEST_F(ObjectsTest, DisabledComponentWakesButStartsOnlyWhenEnabled) {
+  GameObject& o = scene().create_object("o");
+  o.set_active(false);
+  auto& r = o.add_component<Recorder>();
+  r.id = "d";
+  r.set_enabled(false);
+  o.set_active(true);
+  frames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"d.wake"}));
+  r.set_enabled(true);
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"d.wake", "d.enable", "d.start", "d.step", "d.late"}));
+}
+
+TEST_F(ObjectsTest, DestructionIsDeferredToTheEndOfTheFrame) {
+  class Killer : public engine::Behaviour<Killer> {
+   public:
+    GameObject* victim = nullptr;
+    void step() override {
+      if (victim) {
+        engine()->destroy(*victim);
+        calls.push_back(std::string("still there: ") + victim->name);
+        victim = nullptr;
+      }
+    }
+  };
+  GameObject& k = scene().create_object("killer");
+  GameObject& v = scene().create_object("victim");
+  v.create_child("leaf").add_component<Recorder>().id = "leaf";
+  v.add_component<Recorder>().id = "v";
+  frames(1);
+  calls.clear();
+  engine::Weak<GameObject> weak(&v);
+  k.add_component<Killer>().victim = &v;
+
+  frames(1);
+  // The victim still runs its steps in the frame it was destroyed in, then goes.
+  EXPECT_EQ(calls, (std::vector<std::string>{"leaf.step", "v.step", "still there: victim", "leaf.late", "v.late",
+                                             "v.disable", "leaf.disable", "leaf.destroy", "v.destroy"}));
+  EXPECT_FALSE(weak);
+  EXPECT_EQ(engine_.find("victim"), nullptr);
+  EXPECT_EQ(scene().roots().size(), 1u);
+}
+
+TEST_F(ObjectsTest, CopyRepointsInnerReferencesAndKeepsOuterOnes) {
+  auto tmpl = std::make_unique<GameObject>("Zombie");  // a template in no scene never wakes
+  tmpl->tag = "zombiewalker";
+  tmpl->layer = 9;
+  GameObject& head = tmpl->create_child("Head");
+  auto& rec = head.add_component<Recorder>();
+  rec.id = "head";
+  GameObject& outside = scene().create_object("Player");
+  auto& link = tmpl->add_component<Linker>();
+  link.child = &head;
+  link.recorder = &rec;
+  link.pivot = &head.transform();
+  link.outside = &outside;
+  link.list = {&head, &outside};
+  head.transform().set_local_position({0, 1.7f, 0});
+  EXPECT_TRUE(calls.empty());
+
+  GameObject& copy = engine_.instantiate(*tmpl, Vec3{5, 0, 2}, engine::Quat{1, 0, 0, 0});
+  auto* cl = copy.get_component<Linker>();
+  ASSERT_NE(cl, nullptr);
+  GameObject* copy_head = copy.find_child("Head");
+  ASSERT_NE(copy_head, nullptr);
+  EXPECT_NE(copy_head, &head);
+  EXPECT_EQ(cl->child, copy_head);
+  EXPECT_EQ(cl->recorder, copy_head->get_component<Recorder>());
+  EXPECT_EQ(cl->recorder->id, "head");
+  EXPECT_EQ(cl->pivot, &copy_head->transform());
+  EXPECT_EQ(cl->outside, &outside);
+  EXPECT_EQ(cl->list, (std::vector<GameObject*>{copy_head, &outside}));
+  EXPECT_EQ(copy.tag, "zombiewalker");
+  EXPECT_EQ(copy.layer, 9);
+  EXPECT_FLOAT_EQ(copy_head->transform().position().x, 5.0f);
+  EXPECT_FLOAT_EQ(copy_head->transform().position().y, 1.7f);
+  // The copy runs its own lifecycle; the template's component never ran.
+  EXPECT_EQ(calls, (std::vector<std::string>{"head.wake", "head.enable"}));
+  EXPECT_FALSE(rec.woken());
+}
+
+TEST_F(ObjectsTest, FindsByNameTagTypeAndChildPath) {
+  GameObject& root = scene().create_object("Canvas");
+  GameObject& panel = root.create_child("Panel");
+  GameObject& label = panel.create_child("Label");
+  label.tag = "Player";
+  label.add_component<Recorder>();
+  GameObject& hidden = root.create_child("Hidden");
+  hidden.set_active(false);
+
+  EXPECT_EQ(engine_.find("Label"), &label);
+  EXPECT_EQ(engine_.find("Hidden"), nullptr);
+  EXPECT_EQ(engine_.find("Hidden", true), &hidden);
+  EXPECT_EQ(engine_.find_with_tag("Player"), &label);
+  EXPECT_EQ(engine_.find_component<Recorder>(), label.get_component<Recorder>());
+  EXPECT_EQ(root.find_child("Panel/Label"), &label);
+  EXPECT_EQ(root.find_child("Label"), nullptr);
+  EXPECT_EQ(root.child(1), &hidden);
+  EXPECT_EQ(root.child(2), nullptr);
+  EXPECT_EQ(root.get_component_in_children<Recorder>(), label.get_component<Recorder>());
+}
+
+TEST_F(ObjectsTest, TransformComposesWithParentAndKeepsWorldOnReparent) {
+  GameObject& p = scene().create_object("p");
+  p.transform().set_local_position({10, 0, 0});
+  p.transform().set_local_rotation(engine::euler_degrees({0, 90, 0}));
+  GameObject& c = p.create_child("c");
+  c.transform().set_local_position({0, 0, 1});
+  // Forward of a 90 degree yaw is +x.
+  EXPECT_NEAR(p.transform().forward().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(c.transform().position().x, 11.0f, 1e-5f);
+  EXPECT_NEAR(c.transform().position().z, 0.0f, 1e-5f);
+
+  c.set_parent(nullptr);
+  EXPECT_NEAR(c.transform().position().x, 11.0f, 1e-5f);
+  EXPECT_NEAR(c.transform().local_position().x, 11.0f, 1e-5f);
+  EXPECT_EQ(scene().roots().size(), 2u);
+}
+
+TEST_F(ObjectsTest, SurvivorCrossesASceneChangeAndTheRestIsTornDown) {
+  GameObject& keep = scene().create_object("Ads");
+  keep.add_component<Recorder>().id = "keep";
+  keep.keep_across_scenes();
+  scene().create_object("gone").add_component<Recorder>().id = "gone";
+  frames(1);
+  calls.clear();
+
+  ASSERT_TRUE(engine_.load_scene("Other"));
+  frames(1);
+  EXPECT_EQ(engine_.current_scene()->name(), "Other");
+  EXPECT_EQ(calls, (std::vector<std::string>{"gone.disable", "gone.destroy", "keep.step", "keep.late"}));
+  EXPECT_EQ(engine_.find("Ads"), &keep);
+  EXPECT_EQ(engine_.find("gone"), nullptr);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_table.h"
+#include "engine/core/screen.h"
 #include "engine/core/sequence_scheduler.h"
 #include "engine/core/time.h"
 #include "engine/persist/data_folder.h"
@@ -81,6 +82,10 @@ class Engine {
   DataFolder& data_folder() { return data_folder_; }
   Prefs& prefs() { return prefs_; }
   SequenceScheduler& sequences() { return sequences_; }
+  Screen& screen() { return screen_; }
+  // True when the engine runs without a window (tests, --headless); backends set it.
+  bool headless() const { return headless_; }
+  void set_headless(bool h) { headless_ = h; }
 
   template <class T>
   T& system() {
@@ -188,6 +193,8 @@ class Engine {
   DataFolder data_folder_;
   Prefs prefs_;
   SequenceScheduler sequences_;
+  Screen screen_;
+  bool headless_ = true;
 
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> system_order_;

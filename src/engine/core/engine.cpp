@@ -342,7 +342,11 @@ std::unique_ptr<Scene> Engine::build_scene(const SceneEntry& entry) {
 
 void Engine::activate_scene(Scene& s) {
   s.running_ = true;
-  for (std::size_t i = 0; i < s.roots_.size(); ++i) s.roots_[i]->refresh_active(true);
+  // A root may leave the scene while it wakes (keep_across_scenes), so walk a copy of the list.
+  std::vector<GameObject*> roots;
+  roots.reserve(s.roots_.size());
+  for (auto& r : s.roots_) roots.push_back(r.get());
+  for (GameObject* r : roots) r->refresh_active(true);
 }
 
 void Engine::swap_in(std::unique_ptr<Scene> next) {

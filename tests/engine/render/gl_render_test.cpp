@@ -19,6 +19,7 @@ using namespace engine;
 
 class GlRenderTest : public testing_support::EngineTest {
  protected:
+  // Marks the test skipped (window_ stays null) when no window can be opened.
   void open(bool windowed = true, int width = 640, int height = 360) {
     if (!platform::display_available()) GTEST_SKIP() << "no display";
     engine_.screen().report_size(width, height);
@@ -52,6 +53,7 @@ class GlRenderTest : public testing_support::EngineTest {
 
 TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
   open();
+  if (!window_) return;
   testing_support::build_sample_world(scene());
   testing_support::build_sample_interface(scene());
   frame();
@@ -86,6 +88,7 @@ TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
 
 TEST_F(GlRenderTest, FullScreenDrawsTheRequestedResolutionAndScalesItToTheDisplay) {
   open(false);
+  if (!window_) return;
   testing_support::build_sample_world(scene());
   engine_.screen().set_resolution(320, 240, true);
   frame();
@@ -98,6 +101,7 @@ TEST_F(GlRenderTest, FullScreenDrawsTheRequestedResolutionAndScalesItToTheDispla
 
 TEST_F(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {
   open();
+  if (!window_) return;
   const Image img = frame();
   EXPECT_EQ(distinct_colours(img), 1u);
   EXPECT_EQ(img.pixel(10, 10), (Color{0, 0, 0, 1}));

@@ -69,6 +69,9 @@ class RectTransform : public Behaviour<RectTransform> {
 
   // The root canvas this element draws into (null outside a canvas).
   Canvas* root_canvas() const;
+
+  void wake() override;
+  void on_destroy() override;
 };
 
 // Helpers shared by the layout pass and the queries above.

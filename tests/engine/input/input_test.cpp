@@ -334,3 +334,26 @@ TEST_F(ScriptTest, ScriptFromAFileCanQuitWhenDone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptTest, TapFindsAControlByPathWhenNamesRepeat) {
+  int first = 0, second = 0;
+  ui::Button& a = button("Slot", {-200, 0}, first);
+  ui::Button& b = button("Slot2", {200, 0}, second);
+  GameObject& buy_a = a.object().create_child("Buy");
+  GameObject& buy_b = b.object().create_child("Buy");
+  for (GameObject* buy : {&buy_a, &buy_b}) {
+    buy->add_component<ui::RectTransform>().size_delta = {40, 40};
+    buy->add_component<ui::Image>();
+  }
+  int bought = 0;
+  buy_b.add_component<ui::Button>().on_click.push_back([&] { ++bought; });
+  ASSERT_TRUE(player().load_text("tap Slot2/Buy\n"));
+  play_to_end();
+  frames(1);
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(first + second, 0);
+}
+
+}  // namespace

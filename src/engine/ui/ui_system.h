@@ -38,7 +38,8 @@ void unregister_part(Component& c);
 
 // One element to draw, in draw order. The corners are screen pixels for a screen canvas and
 // canvas units of the canvas object for a world-space canvas (the renderer then applies the
-// canvas object's world transform). Pointers are valid until the scene changes.
+// canvas object's world transform). Fully transparent elements are listed too; the renderer
+// may skip them. Pointers are valid for the frame.
 struct DrawItem {
   const Graphic* graphic = nullptr;  // a Text, Image or RawImage (dynamic_cast to tell)
   const Canvas* canvas = nullptr;    // the root canvas

@@ -9,6 +9,8 @@
 // renderer's own work per frame (culling and batching), headless.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -245,7 +247,15 @@ void BM_DrawMissionFrame(benchmark::State& state) {
     write_png(png, window->renderer().read_pixels(), error);
     window->present();
   }
+  auto process_cpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+  };
+  const double cpu0 = process_cpu();
   for (auto _ : state) frame();
+  // The rasteriser's threads included: what a frame costs the machine, however busy it is.
+  state.counters["all_threads_cpu_ms"] = 1000 * (process_cpu() - cpu0) / static_cast<double>(state.iterations());
   const RenderStats& st = m.engine->system<RenderSystem>().stats();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["renderers"] = m.renderers;

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/test_world.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/util/log.h"
 
 namespace testing_support {
@@ -57,6 +60,20 @@ class GameWorld : public ::testing::Test {
     }
     return t;
   }
+  // Taps the middle of the interface element named `name` with the mouse, over two frames.
+  void tap(std::string_view name) {
+    engine::GameObject* obj = engine_.find(name);
+    ASSERT_NE(obj, nullptr) << "no active object named " << name;
+    auto* rt = obj->get_component<engine::ui::RectTransform>();
+    ASSERT_NE(rt, nullptr) << name << " is no interface element";
+    engine::Input& in = engine_.system<engine::Input>();
+    in.feed_pointer_move(rt->screen_center());
+    in.feed_pointer_button(0, true);
+    frames(1);
+    in.feed_pointer_button(0, false);
+    frames(1);
+  }
+
   int scene_index() const { return engine_.current_scene() ? engine_.current_scene()->build_index() : -1; }
 
   std::string data_dir_;

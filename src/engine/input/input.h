@@ -107,27 +107,30 @@ class Input : public System {
  private:
   enum class EventKind : std::uint8_t { key, button, move, scroll, touch };
   struct Event {
-    EventKind kind;
-    int code;          // key code, button, touch id
-    bool down;         // key/button state; for touches: see action
-    TouchAction action;
-    Vec2 position;
-    float amount;
+    EventKind kind = EventKind::key;
+    int code = 0;          // key code, button, touch id
+    bool down = false;     // key / button state
+    TouchAction action = TouchAction::down;
+    Vec2 position{0, 0};
+    float amount = 0;
   };
   struct Finger {
-    int id;
-    Vec2 position;
-    Vec2 start;
-    Vec2 last_frame_position;
-    bool down;          // currently on the glass (false: lifted, reported as ended once)
-    bool began_this_frame;
-    bool canceled;
-    bool from_mouse;
+    int id = 0;
+    Vec2 position{0, 0};
+    Vec2 start{0, 0};
+    Vec2 last_frame{0, 0};
+    bool began = false;     // landed this frame
+    bool lifted = false;    // left the glass this frame (reported once, then dropped)
+    bool canceled = false;
+    bool from_mouse = false;
   };
 
   void apply_events();
+  void emulate_touch_from_mouse();
+  void drive_pointer_from_touch();
   void build_touches();
-  void update_finger(int id, TouchAction action, Vec2 pos, bool from_mouse);
+  Finger* finger(int id);
+  bool finger_event(const Event& e);  // false: must wait for the next frame
 
   Engine& engine_;
   std::vector<InputSource*> sources_;
@@ -135,16 +138,18 @@ class Input : public System {
   std::vector<Event> deferred_;
 
   std::bitset<kKeyCodeLimit> held_, down_, up_;
-  std::array<bool, kPointerButtons> button_held_{}, button_down_{}, button_up_{};
+  std::array<bool, kPointerButtons> mouse_held_{}, mouse_down_{}, mouse_up_{};  // the mouse itself
+  std::array<bool, kPointerButtons> button_held_{}, button_down_{}, button_up_{};  // mouse or finger
   Vec2 pointer_{0, 0};
   Vec2 pointer_last_frame_{0, 0};
   Vec2 pointer_delta_{0, 0};
   bool mouse_present_ = false;
   float scroll_ = 0;
 
-  std::vector<Finger> fingers_;
+  std::vector<Finger> fingers_;   // in landing order
   std::vector<Touch> touches_;
-  int pointer_finger_ = -1;   // id of the real touch that drives the pointer, -1 none
+  int pointer_finger_ = -1;       // id of the real touch that drives the pointer, -1 none
+  bool pointer_finger_active_ = false;
 };
 
 }  // namespace engine

@@ -75,11 +75,11 @@ class UiSystem : public System {
     bool dragging = false;
   };
 
-  void handle_pointer(Pointer& p, bool present, bool down_now, bool up_now, Vec2 pos, Vec2 delta);
+  void handle_pointer(Pointer& p, bool down_now, bool up_now, bool canceled, Vec2 pos, Vec2 delta);
   void update_hover(Pointer& p, GameObject* hit, const PointerEvent& e);
   void clear_hover(Pointer& p, const PointerEvent& e);
   void press(Pointer& p, GameObject* hit, const PointerEvent& e);
-  void release(Pointer& p, GameObject* hit, const PointerEvent& e);
+  void release(Pointer& p, GameObject* hit, const PointerEvent& e, bool click_allowed);
   Pointer& pointer(int id);
 
   Engine& engine_;

@@ -5,10 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#if __has_include("engine/anim/animator.h")
 #include "engine/anim/animator.h"
-#define KIT_HAS_ANIMATOR 1
-#endif
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -81,14 +78,12 @@ void FirstPersonController::update_crouch(float dt) {
 void FirstPersonController::publish_gait() {
   bool walk = is_walking;
   bool run = is_running;
-#ifdef KIT_HAS_ANIMATOR
   if (weapon_holder_animator) {
     weapon_holder_animator->set_bool("Walk", is_walking);
     weapon_holder_animator->set_bool("Run", is_running);
     walk = weapon_holder_animator->get_bool("Walk");
     run = weapon_holder_animator->get_bool("Run");
   }
-#endif
   if (camera_roll) camera_roll->multiplier = run ? 2.0f : (walk ? 1.0f : 0.0f);
 }
 
@@ -135,9 +130,7 @@ void FirstPersonController::step() {
 
 void FirstPersonController::remap_refs(engine::RefRemap& r) {
   r(camera_holder);
-#ifdef KIT_HAS_ANIMATOR
   r(weapon_holder_animator);
-#endif
   r(camera_roll);
   r(vitals);
 }

@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
-#if __has_include("engine/anim/animator.h")
 #include "engine/anim/animator.h"
-#define KIT_HAS_ANIMATOR 1
-#endif
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "kit/input_bindings.h"
-#include "kit/key_input.h"
 #include "kit/damageable.h"
+#include "kit/input_bindings.h"
 #include "kit/item_inventory.h"
+#include "kit/key_input.h"
 #include "kit/recoil_receiver.h"
 #include "kit/shared_state.h"
 
@@ -35,9 +32,7 @@ void Weapon::look_up_links() {
 }
 
 void Weapon::wake() {
-#ifdef KIT_HAS_ANIMATOR
   if (!animator) animator = object().get_component<engine::Animator>();
-#endif
 }
 
 void Weapon::start() {
@@ -46,11 +41,7 @@ void Weapon::start() {
 }
 
 void Weapon::play_state(const std::string& state) {
-#ifdef KIT_HAS_ANIMATOR
   if (animator && !state.empty()) animator->play(state, -1, 0);
-#else
-  (void)state;
-#endif
 }
 
 void Weapon::refresh_hud() {
@@ -181,9 +172,7 @@ void Weapon::step() {
   if (!shared(*e).useMobileInput) read_desktop_input();
   if (trigger_held_ && automatic) fire_once();
   // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
-#ifdef KIT_HAS_ANIMATOR
   if (animator && is_aiming != shown_aim_ && animator->has_parameter("Aim")) animator->set_bool("Aim", is_aiming);
-#endif
   shown_aim_ = is_aiming;
   refresh_hud();
 }
@@ -197,9 +186,7 @@ void Weapon::on_disable() {
 
 void Weapon::remap_refs(engine::RefRemap& r) {
   r(grenade_template);
-#ifdef KIT_HAS_ANIMATOR
   r(animator);
-#endif
   r(ammo_text);
   r(name_text);
   r(aim_origin);

@@ -104,8 +104,11 @@ void FirstPersonController::step() {
   }
 
   is_walking = glm::length(stick) > 0.1f && dt > 0;
-  const bool has_stamina = !vitals || vitals->stamina > 0;
-  is_running = is_walking && run_wanted && !is_crouching && has_stamina && stick.y > 0;
+  if (vitals) {
+    if (vitals->stamina <= 0) winded_ = true;
+    if (vitals->stamina >= stamina_to_run_again) winded_ = false;
+  }
+  is_running = is_walking && run_wanted && !is_crouching && !winded_ && stick.y > 0;
 
   // Stamina moves in whole points; the fractions carry over between frames.
   if (vitals && dt > 0) {

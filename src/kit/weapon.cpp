@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
@@ -33,6 +34,11 @@ void Weapon::look_up_links() {
 
 void Weapon::wake() {
   if (!animator) animator = object().get_component<engine::Animator>();
+  if (!audio) audio = object().get_component<engine::AudioSource>();
+}
+
+void Weapon::play_sound(const engine::AudioClipRef& clip) {
+  if (audio && clip) audio->play_one_shot(clip);
 }
 
 void Weapon::start() {
@@ -81,12 +87,13 @@ bool Weapon::fire_once() {
 
 bool Weapon::shoot(double now) {
   if (currentAmmo <= 0) {
-    if (reload_when_empty) reload();
+    if (!(reload_when_empty && reload())) play_sound(empty_sound);
     return false;
   }
   --currentAmmo;
   last_shot_ = now;
   play_state(fire_state);
+  play_sound(fire_sound);
   // TODO(physics): cast the shot's ray and hit the Damageable it meets.
   if (recoil) recoil->AddRecoil(recoil_angles.x, recoil_angles.y, recoil_angles.z);
   return true;
@@ -95,6 +102,7 @@ bool Weapon::shoot(double now) {
 bool Weapon::swing(double now) {
   last_shot_ = now;
   play_state(fire_state);
+  play_sound(fire_sound);
   // TODO(physics): the swing's short ray.
   return true;
 }
@@ -130,6 +138,7 @@ bool Weapon::reload() {
   reload_ends_ = e->time().now() + reload_time;
   set_aim(false);
   play_state(reload_state);
+  play_sound(reload_sound);
   return true;
 }
 
@@ -187,6 +196,7 @@ void Weapon::on_disable() {
 void Weapon::remap_refs(engine::RefRemap& r) {
   r(grenade_template);
   r(animator);
+  r(audio);
   r(ammo_text);
   r(name_text);
   r(aim_origin);

@@ -25,6 +25,7 @@
 namespace engine {
 class Animator;
 class AudioSource;
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -80,6 +81,10 @@ class Weapon : public engine::Behaviour<Weapon> {
 
   // --- aiming ---
   bool is_aiming = false;
+  engine::Camera* aim_camera = nullptr;   // narrows its view while aiming (none: no zoom)
+  float aim_field_of_view = 40;           // [Units: degrees]
+  float aim_zoom_speed = 10;              // [Units: 1/s]
+  engine::GameObject* scope_overlay = nullptr;  // shown while aiming (a sniper's scope)
 
   // --- presentation ---
   engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
@@ -139,6 +144,8 @@ class Weapon : public engine::Behaviour<Weapon> {
   bool reloading_ = false;
   bool trigger_held_ = false;
   bool shown_aim_ = false;  // the "Aim" value last given to the animator
+  float rest_field_of_view_ = -1;  // the camera's own view, taken when first zoomed
+  void update_zoom(float dt);
 };
 
 }  // namespace kit

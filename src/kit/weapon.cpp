@@ -32,6 +32,11 @@ void Weapon::look_up_links() {
   if (!e) return;
   if (!inventory) inventory = e->find_component<ItemInventory>(true);
   if (!loadout) loadout = e->find_component<LoadoutHooks>(true);
+  if (!recoil) recoil = e->find_component<RecoilReceiver>(true);
+  engine::Camera* main = engine::Camera::main(*e);
+  if (!aim_camera && kind == WeaponKind::firearm) aim_camera = main;
+  // Shots leave from the middle of the view, where the crosshair is.
+  if (!aim_origin && main) aim_origin = &main->transform();
 }
 
 void Weapon::wake() {

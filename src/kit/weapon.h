@@ -17,17 +17,26 @@
 #include <limits>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/texture.h"
 
 namespace engine {
+class Animator;
+class AudioSource;
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
+namespace engine::ui {
+class Text;
+}
 
 namespace kit {
 
 class Damageable;
+class InputBindings;
 class ItemInventory;
 class LoadoutHooks;
 class RecoilReceiver;
@@ -36,7 +45,7 @@ enum class WeaponKind { firearm, melee, grenade };
 
 // What the game's loadout reads of a weapon besides its name and rounds.
 struct WeaponSettings {
-  std::string icon;  // name of the picture shown in slot views and the store
+  engine::ui::SpriteRef icon;  // the picture shown in slot views and the store
 };
 
 class Weapon : public engine::Behaviour<Weapon> {
@@ -56,6 +65,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   // --- firing ---
   float fire_rate = 0.1f;       // [Units: s between shots] [Limit: >= 0]
   bool automatic = true;        // holding the trigger keeps firing
+  bool allow_automatic = true;  // the fire-mode keys may switch to automatic
   int min_damage = 20;          // [Limit: >= 0] inclusive
   int max_damage = 30;          // [Limit: > min_damage] exclusive
   float range = 200;            // [Units: m] length of the shot's ray
@@ -71,10 +81,27 @@ class Weapon : public engine::Behaviour<Weapon> {
 
   // --- aiming ---
   bool is_aiming = false;
+  engine::Camera* aim_camera = nullptr;   // narrows its view while aiming; the main camera if unset
+  float aim_field_of_view = 40;           // [Units: degrees]
+  float aim_zoom_speed = 10;              // [Units: 1/s]
+  engine::GameObject* scope_overlay = nullptr;  // shown while aiming (a sniper's scope)
+
+  // --- presentation ---
+  engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
+  std::string fire_state;     // animator state played per shot or swing ("" none)
+  std::string reload_state;   // animator state played when a reload starts ("" none)
+  engine::AudioSource* audio = nullptr;   // the one on its object if unset
+  engine::AudioClipRef fire_sound;        // per shot, swing or throw
+  engine::AudioClipRef reload_sound;      // when a reload starts
+  engine::AudioClipRef empty_sound;       // a trigger pull on an empty magazine
+  // The heads-up lines a firearm in hand keeps up to date: "loaded / carried" and its name.
+  engine::ui::Text* ammo_text = nullptr;
+  engine::ui::Text* name_text = nullptr;
 
   // --- scene links (looked up at start when not set) ---
-  engine::Transform* aim_origin = nullptr;  // where shots start and point; own transform if null
-  RecoilReceiver* recoil = nullptr;
+  // Where shots start and point: the main camera if unset, else the weapon's own transform.
+  engine::Transform* aim_origin = nullptr;
+  RecoilReceiver* recoil = nullptr;         // the scene's first view kick if unset
   ItemInventory* inventory = nullptr;
   LoadoutHooks* loadout = nullptr;
 
@@ -94,6 +121,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   // Rounds carried for this weapon: the sum of the matching ammunition items.
   int total_ammo() const;
 
+  void wake() override;
   void start() override;
   void step() override;
   void on_disable() override;
@@ -107,11 +135,18 @@ class Weapon : public engine::Behaviour<Weapon> {
   void finish_reload();
   void look_up_links();
   void read_desktop_input();
+  void refresh_hud();
+  void play_state(const std::string& state);
+  void play_sound(const engine::AudioClipRef& clip);
+  InputBindings* bindings_ = nullptr;
 
   double last_shot_ = -std::numeric_limits<double>::infinity();
   double reload_ends_ = 0;
   bool reloading_ = false;
   bool trigger_held_ = false;
+  bool shown_aim_ = false;  // the "Aim" value last given to the animator
+  float rest_field_of_view_ = -1;  // the camera's own view, taken when first zoomed
+  void update_zoom(float dt);
 };
 
 }  // namespace kit

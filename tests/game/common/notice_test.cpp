@@ -7,13 +7,13 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/util/log.h"
-#include "game/support/game_world.h"
+#include "game/scenes/scene_world.h"
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::SceneWorld;
 
-class Notice : public GameWorld {
+class Notice : public SceneWorld {
  protected:
   engine::Animator* notice = nullptr;
 

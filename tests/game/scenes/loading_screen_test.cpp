@@ -7,13 +7,13 @@
 #include "engine/ui/text.h"
 #include "game/scenes/fade.h"
 #include "game/scenes/loading_screen_bar_system.h"
-#include "game/support/game_world.h"
+#include "game/scenes/scene_world.h"
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::SceneWorld;
 
-class LoadingScreenAlone : public GameWorld {
+class LoadingScreenAlone : public SceneWorld {
  protected:
   game::LoadingScreenBarSystem* screen = nullptr;
 

@@ -5,14 +5,14 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "game/presentation/input_manager.h"
-#include "game/support/game_world.h"
+#include "game/scenes/scene_world.h"
 #include "kit/shared_state.h"
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::SceneWorld;
 
-class TitleInventory : public GameWorld {
+class TitleInventory : public SceneWorld {
  protected:
   game::titleScreenInventory* inv = nullptr;
   game::titleScreenInventory* other = nullptr;

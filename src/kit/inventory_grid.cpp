@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/util/log.h"
 #include "kit/interaction_panel.h"
 #include "kit/inventory_item.h"
@@ -17,8 +18,21 @@ void InventorySlot::press() {
   if (panel) panel->open(*item, index);
 }
 
+void InventorySlot::wake() {
+  if (icon) return;
+  if (engine::GameObject* child = object().find_child("Icon")) icon = child->get_component<engine::ui::Image>();
+  if (!icon) icon = object().get_component<engine::ui::Image>();
+}
+
+void InventorySlot::late_step() {
+  if (!icon) return;
+  icon->sprite = item ? item->item_icon() : nullptr;
+  icon->color.a = item ? 1.0f : 0.0f;
+}
+
 void InventorySlot::remap_refs(engine::RefRemap& r) {
   r(item);
+  r(icon);
   r(panel);
 }
 

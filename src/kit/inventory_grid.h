@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/pointer_handler.h"
 
 namespace engine {
 class GameObject;
+}
+namespace engine::ui {
+class Image;
 }
 
 namespace kit {
@@ -15,17 +19,22 @@ namespace kit {
 class InventoryItem;
 class InventoryInteractionPanel;
 
-// One slot view of the grid.
-class InventorySlot : public engine::Behaviour<InventorySlot> {
+// One slot view of the grid: its image shows the item's icon (fully transparent when empty);
+// pressing it opens the interaction panel for its item.
+class InventorySlot : public engine::Behaviour<InventorySlot>, public engine::ui::PointerDownHandler {
  public:
   InventoryItem* item = nullptr;  // the item shown, or none
   int index = 0;                  // position in the grid
-  InventoryInteractionPanel* panel = nullptr;  // opened by pressing the slot; looked up
+  // The picture of the item: the image on a child named "Icon", else on this object.
+  engine::ui::Image* icon = nullptr;
+  InventoryInteractionPanel* panel = nullptr;  // looked up when first needed
 
   bool empty() const { return item == nullptr; }
-  // Pressing (holding down on) the slot opens the interaction panel for its item.
   void press();
 
+  void on_pointer_down(const engine::ui::PointerEvent&) override { press(); }
+  void wake() override;
+  void late_step() override;
   void remap_refs(engine::RefRemap& r) override;
 };
 

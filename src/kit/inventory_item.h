@@ -4,6 +4,8 @@
 // knowing the game's item record.
 #include <string_view>
 
+#include "engine/ui/texture.h"
+
 namespace engine {
 class GameObject;
 }
@@ -22,6 +24,7 @@ class InventoryItem {
   virtual ItemKind item_kind() const = 0;
   virtual int item_ammo() const = 0;  // rounds held by an ammunition item
   virtual void set_item_ammo(int rounds) = 0;
+  virtual engine::ui::SpriteRef item_icon() const = 0;  // shown in the grid; may be null
   virtual engine::GameObject& item_object() = 0;
 };
 

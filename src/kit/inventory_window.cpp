@@ -2,6 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "kit/input_bindings.h"
+#include "kit/key_input.h"
 #include "kit/shared_state.h"
 
 namespace kit {
@@ -15,8 +18,8 @@ void raise(const std::vector<std::function<void()>>& events) {
 
 }  // namespace
 
-void InventoryWindow::show_canvas(bool /*on*/) {
-  // TODO(ui): the canvas on this object.
+void InventoryWindow::show_canvas(bool on) {
+  if (canvas) canvas->set_enabled(on);
 }
 
 void InventoryWindow::set_blur(bool on) {
@@ -32,8 +35,9 @@ void InventoryWindow::set_time_scale(float s) {
 }
 
 bool InventoryWindow::inventory_key_went_down() const {
-  // TODO(input): the Inventory key of the scene's bindings.
-  return false;
+  engine::Engine* e = engine();
+  if (!e) return false;
+  return bindings && bound_key_down(*e, bindings->Inventory);
 }
 
 void InventoryWindow::open() {
@@ -88,7 +92,17 @@ void InventoryWindow::close_for_tutorial() {
   close();
 }
 
+void InventoryWindow::wake() {
+  if (!canvas) canvas = object().get_component<engine::ui::Canvas>();
+}
+
+void InventoryWindow::remap_refs(engine::RefRemap& r) {
+  r(canvas);
+  r(bindings);
+}
+
 void InventoryWindow::start() {
+  if (engine::Engine* e = engine(); e && !bindings) bindings = InputBindings::find(*e);
   // A flag left set by the previous scene would reopen the window at once.
   if (engine::Engine* e = engine()) shared(*e).show_inventory = false;
   close();

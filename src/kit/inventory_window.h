@@ -16,12 +16,23 @@
 
 #include "engine/core/component.h"
 
+namespace engine::ui {
+class Canvas;
+}
+
 namespace kit {
+
+class InputBindings;
 
 class InventoryWindow : public engine::Behaviour<InventoryWindow> {
  public:
   std::vector<std::function<void()>> OnOpen;
   std::vector<std::function<void()>> OnClose;
+
+  // The window's canvas; the one on this object when not set.
+  engine::ui::Canvas* canvas = nullptr;
+  // The scene's key bindings; looked up at start when not set.
+  InputBindings* bindings = nullptr;
 
   bool is_open = true;     // the window is showing (starts true: the first close always runs)
   bool is_loaded = false;  // start-up is done
@@ -37,8 +48,10 @@ class InventoryWindow : public engine::Behaviour<InventoryWindow> {
   void open_for_tutorial();  // opens now (if closed) and keeps the show flag set
   void close_for_tutorial(); // closes now (if open) and clears the show flag
 
+  void wake() override;
   void start() override;
   void step() override;
+  void remap_refs(engine::RefRemap& r) override;
 
  private:
   void open();

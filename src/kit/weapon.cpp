@@ -3,7 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#if __has_include("engine/anim/animator.h")
+#include "engine/anim/animator.h"
+#define KIT_HAS_ANIMATOR 1
+#endif
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "kit/input_bindings.h"
+#include "kit/key_input.h"
 #include "kit/damageable.h"
 #include "kit/item_inventory.h"
 #include "kit/recoil_receiver.h"
@@ -27,7 +34,30 @@ void Weapon::look_up_links() {
   if (!loadout) loadout = e->find_component<LoadoutHooks>(true);
 }
 
-void Weapon::start() { look_up_links(); }
+void Weapon::wake() {
+#ifdef KIT_HAS_ANIMATOR
+  if (!animator) animator = object().get_component<engine::Animator>();
+#endif
+}
+
+void Weapon::start() {
+  look_up_links();
+  if (engine::Engine* e = engine()) bindings_ = InputBindings::find(*e);
+}
+
+void Weapon::play_state(const std::string& state) {
+#ifdef KIT_HAS_ANIMATOR
+  if (animator && !state.empty()) animator->play(state, -1, 0);
+#else
+  (void)state;
+#endif
+}
+
+void Weapon::refresh_hud() {
+  if (kind != WeaponKind::firearm) return;  // the loadout writes the melee and grenade lines
+  if (ammo_text) ammo_text->text = std::to_string(currentAmmo) + " / " + std::to_string(total_ammo());
+  if (name_text) name_text->text = weaponName;
+}
 
 int Weapon::total_ammo() const {
   if (!inventory) return 0;
@@ -65,6 +95,7 @@ bool Weapon::shoot(double now) {
   }
   --currentAmmo;
   last_shot_ = now;
+  play_state(fire_state);
   // TODO(physics): cast the shot's ray and hit the Damageable it meets.
   if (recoil) recoil->AddRecoil(recoil_angles.x, recoil_angles.y, recoil_angles.z);
   return true;
@@ -72,6 +103,7 @@ bool Weapon::shoot(double now) {
 
 bool Weapon::swing(double now) {
   last_shot_ = now;
+  play_state(fire_state);
   // TODO(physics): the swing's short ray.
   return true;
 }
@@ -106,6 +138,7 @@ bool Weapon::reload() {
   reloading_ = true;
   reload_ends_ = e->time().now() + reload_time;
   set_aim(false);
+  play_state(reload_state);
   return true;
 }
 
@@ -126,7 +159,19 @@ void Weapon::finish_reload() {
 }
 
 void Weapon::read_desktop_input() {
-  // TODO(input): fire, aim, reload and fire-mode keys.
+  engine::Engine* e = engine();
+  if (!e || !bindings_) return;
+  // With the cursor free a window is open: clicks belong to it, not to the trigger.
+  if (!shared(*e).cursor_locked) return;
+  if (bound_key_down(*e, bindings_->FiremodeSingle)) automatic = false;
+  if (bound_key_down(*e, bindings_->FiremodeAuto)) automatic = allow_automatic;
+  if (bound_key_down(*e, bindings_->Aim)) toggle_aim();
+  if (bound_key_down(*e, bindings_->Reload)) reload();
+  if (bound_key_down(*e, bindings_->Fire)) {
+    start_firing();
+  } else if (trigger_held_ && !bound_key_held(*e, bindings_->Fire)) {
+    stop_firing();
+  }
 }
 
 void Weapon::step() {
@@ -135,6 +180,12 @@ void Weapon::step() {
   if (reloading_ && e->time().now() >= reload_ends_) finish_reload();
   if (!shared(*e).useMobileInput) read_desktop_input();
   if (trigger_held_ && automatic) fire_once();
+  // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
+#ifdef KIT_HAS_ANIMATOR
+  if (animator && is_aiming != shown_aim_ && animator->has_parameter("Aim")) animator->set_bool("Aim", is_aiming);
+#endif
+  shown_aim_ = is_aiming;
+  refresh_hud();
 }
 
 void Weapon::on_disable() {
@@ -146,6 +197,11 @@ void Weapon::on_disable() {
 
 void Weapon::remap_refs(engine::RefRemap& r) {
   r(grenade_template);
+#ifdef KIT_HAS_ANIMATOR
+  r(animator);
+#endif
+  r(ammo_text);
+  r(name_text);
   r(aim_origin);
   r(recoil);
   r(inventory);

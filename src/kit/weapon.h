@@ -19,15 +19,21 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/texture.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class Transform;
 }  // namespace engine
+namespace engine::ui {
+class Text;
+}
 
 namespace kit {
 
 class Damageable;
+class InputBindings;
 class ItemInventory;
 class LoadoutHooks;
 class RecoilReceiver;
@@ -36,7 +42,7 @@ enum class WeaponKind { firearm, melee, grenade };
 
 // What the game's loadout reads of a weapon besides its name and rounds.
 struct WeaponSettings {
-  std::string icon;  // name of the picture shown in slot views and the store
+  engine::ui::SpriteRef icon;  // the picture shown in slot views and the store
 };
 
 class Weapon : public engine::Behaviour<Weapon> {
@@ -56,6 +62,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   // --- firing ---
   float fire_rate = 0.1f;       // [Units: s between shots] [Limit: >= 0]
   bool automatic = true;        // holding the trigger keeps firing
+  bool allow_automatic = true;  // the fire-mode keys may switch to automatic
   int min_damage = 20;          // [Limit: >= 0] inclusive
   int max_damage = 30;          // [Limit: > min_damage] exclusive
   float range = 200;            // [Units: m] length of the shot's ray
@@ -71,6 +78,14 @@ class Weapon : public engine::Behaviour<Weapon> {
 
   // --- aiming ---
   bool is_aiming = false;
+
+  // --- presentation ---
+  engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
+  std::string fire_state;     // animator state played per shot or swing ("" none)
+  std::string reload_state;   // animator state played when a reload starts ("" none)
+  // The heads-up lines a firearm in hand keeps up to date: "loaded / carried" and its name.
+  engine::ui::Text* ammo_text = nullptr;
+  engine::ui::Text* name_text = nullptr;
 
   // --- scene links (looked up at start when not set) ---
   engine::Transform* aim_origin = nullptr;  // where shots start and point; own transform if null
@@ -94,6 +109,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   // Rounds carried for this weapon: the sum of the matching ammunition items.
   int total_ammo() const;
 
+  void wake() override;
   void start() override;
   void step() override;
   void on_disable() override;
@@ -107,11 +123,15 @@ class Weapon : public engine::Behaviour<Weapon> {
   void finish_reload();
   void look_up_links();
   void read_desktop_input();
+  void refresh_hud();
+  void play_state(const std::string& state);
+  InputBindings* bindings_ = nullptr;
 
   double last_shot_ = -std::numeric_limits<double>::infinity();
   double reload_ends_ = 0;
   bool reloading_ = false;
   bool trigger_held_ = false;
+  bool shown_aim_ = false;  // the "Aim" value last given to the animator
 };
 
 }  // namespace kit

@@ -26,6 +26,7 @@ class FakeItem : public engine::Behaviour<FakeItem>, public kit::InventoryItem {
   kit::ItemKind item_kind() const override { return kind; }
   int item_ammo() const override { return ammo; }
   void set_item_ammo(int rounds) override { ammo = rounds; }
+  engine::ui::SpriteRef item_icon() const override { return nullptr; }
   engine::GameObject& item_object() override { return object(); }
 };
 

@@ -130,8 +130,8 @@ class Animator : public Behaviour<Animator> {
   };
   struct Playing {
     int state = -1;
-    double time = 0;        // [Units: s] × state speed, since the state began
-    bool fresh = true;      // events at the very start still due
+    double norm = 0;        // normalised time: passes of the state's clip since it began
+    bool fresh = true;      // events at the very start are still due
   };
   struct LayerRun {
     Playing current;
@@ -147,41 +147,50 @@ class Animator : public Behaviour<Animator> {
     float position_weight = 0;
     float rotation_weight = 0;
   };
-  struct PendingEvent {
-    std::string_view name;
+  struct Accum {
+    Vec4 sum{0, 0, 0, 0};
+    float weight = 0;
   };
-  struct Sampled {
-    Vec4 value{0, 0, 0, 0};
-    bool written = false;
+  // One clip a state plays, with its share of the state's weight.
+  struct ClipShare {
+    const AnimationClip* clip;
+    float weight;
+    std::size_t index;  // into the compiled state's track_bindings
   };
 
   static int index(IkGoal g) { return g == IkGoal::left_hand ? 0 : 1; }
-  bool ready() const;
-  void ensure_bound() const;
-  int param(std::string_view name, ParamType expected) const;
-  void warn_once(std::string_view what, std::string_view name) const;
+  bool bind() const;  // false without a usable controller
+  int param(std::string_view name) const;
+  void warn_once(const std::string& what) const;
   const State& state_def(int layer, int state) const;
-  float state_length(int layer, const Playing& p) const;
-  float state_speed(int layer, const Playing& p) const;
-  void advance(int layer, Playing& p, double dt, bool collect_events, Vec3& root_pos, float& root_yaw, float root_weight);
+  void clip_shares(int layer, int state, std::vector<ClipShare>& out) const;
+  double state_length(int layer, int state) const;
+  float state_speed(int layer, int state) const;
+  void advance(int layer, Playing& p, double dt, bool events, float root_weight);
   bool try_transitions(int layer, LayerRun& run, double prev_norm);
   bool conditions_hold(const std::vector<AnimatorController::CompiledCondition>& conds) const;
   void consume_triggers(const std::vector<AnimatorController::CompiledCondition>& conds);
-  void start(LayerRun& run, int layer, int state, float normalized, float fade);
-  void sample_state(int layer, const Playing& p, float weight);
+  void start(LayerRun& run, int layer, int state, float normalized, float fade) const;
+  void sample_into(int layer, const Playing& p, float weight);
   void write_pose();
-  GameObject* target(int binding);
+  GameObject* target(int binding) const;
   void dispatch_events();
-  void hand_on_root_motion(Vec3 local_delta, float yaw_delta, float dt);
+  void hand_on_root_motion();
 
   mutable const AnimatorController* bound_to_ = nullptr;
+  mutable ControllerRef bound_ref_;     // keeps the bound controller alive
   mutable std::vector<Param> params_;
   mutable std::vector<LayerRun> layers_;
   mutable std::vector<Weak<GameObject>> targets_;
-  mutable std::vector<bool> target_resolved_;
+  mutable std::vector<char> target_resolved_;
   mutable std::vector<std::string> warned_;
-  std::vector<Sampled> pose_;
-  std::vector<std::string_view> pending_events_;
+  std::vector<Accum> pose_, layer_pose_;
+  std::vector<ClipShare> shares_;
+  std::vector<double> prev_norm_;
+  std::vector<std::string> pending_events_;
+  Vec3 root_local_{0, 0, 0};
+  float root_yaw_ = 0;
+  bool root_present_ = false;
   Vec3 delta_position_{0, 0, 0};
   Quat delta_rotation_{1, 0, 0, 0};
   Ik ik_[2];

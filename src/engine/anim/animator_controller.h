@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/animation_clip.h"
@@ -127,7 +126,6 @@ class AnimatorController {
     AnimProperty property;
   };
   struct Compiled {
-    std::unordered_map<std::string, int> parameter_index;
     std::vector<CompiledLayer> layers;
     std::vector<Binding> bindings;  // every distinct (path, property) any clip animates
   };

@@ -256,7 +256,8 @@ TEST_F(LoadingScreenFlow, WaitsUncoversFillsWaitsCoversThenActivates) {
   ASSERT_GE(cover_at, 0);
   ASSERT_GE(covered_at, 0);
   EXPECT_GE(cover_at - loaded_at, 1.0 - 1e-6);
-  EXPECT_GE(covered_at - cover_at, content::kFadeInSeconds - 1e-6);
+  // The cover animates in the frame it appears, which is seen only after that frame.
+  EXPECT_GE(covered_at - cover_at, content::kFadeInSeconds - kStep - 1e-6);
   EXPECT_GT(t, covered_at);  // the hub came in only once the cover was complete
 }
 

@@ -17,12 +17,14 @@
 #include <limits>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/texture.h"
 
 namespace engine {
 class Animator;
+class AudioSource;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -83,6 +85,10 @@ class Weapon : public engine::Behaviour<Weapon> {
   engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
   std::string fire_state;     // animator state played per shot or swing ("" none)
   std::string reload_state;   // animator state played when a reload starts ("" none)
+  engine::AudioSource* audio = nullptr;   // the one on its object if unset
+  engine::AudioClipRef fire_sound;        // per shot, swing or throw
+  engine::AudioClipRef reload_sound;      // when a reload starts
+  engine::AudioClipRef empty_sound;       // a trigger pull on an empty magazine
   // The heads-up lines a firearm in hand keeps up to date: "loaded / carried" and its name.
   engine::ui::Text* ammo_text = nullptr;
   engine::ui::Text* name_text = nullptr;
@@ -125,6 +131,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   void read_desktop_input();
   void refresh_hud();
   void play_state(const std::string& state);
+  void play_sound(const engine::AudioClipRef& clip);
   InputBindings* bindings_ = nullptr;
 
   double last_shot_ = -std::numeric_limits<double>::infinity();

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "kit/damageable.h"
 #include "kit/input_bindings.h"
@@ -13,6 +14,7 @@
 #include "kit/key_input.h"
 #include "kit/recoil_receiver.h"
 #include "kit/shared_state.h"
+#include "kit/teardown.h"
 
 namespace kit {
 
@@ -30,6 +32,11 @@ void Weapon::look_up_links() {
   if (!e) return;
   if (!inventory) inventory = e->find_component<ItemInventory>(true);
   if (!loadout) loadout = e->find_component<LoadoutHooks>(true);
+  if (!recoil) recoil = e->find_component<RecoilReceiver>(true);
+  engine::Camera* main = engine::Camera::main(*e);
+  if (!aim_camera && kind == WeaponKind::firearm) aim_camera = main;
+  // Shots leave from the middle of the view, where the crosshair is.
+  if (!aim_origin && main) aim_origin = &main->transform();
 }
 
 void Weapon::wake() {
@@ -48,6 +55,14 @@ void Weapon::start() {
 
 void Weapon::play_state(const std::string& state) {
   if (animator && !state.empty()) animator->play(state, -1, 0);
+}
+
+void Weapon::update_zoom(float dt) {
+  if (scope_overlay && scope_overlay->active_self() != is_aiming) scope_overlay->set_active(is_aiming);
+  if (!aim_camera) return;
+  if (rest_field_of_view_ < 0) rest_field_of_view_ = aim_camera->field_of_view;
+  const float target = is_aiming ? aim_field_of_view : rest_field_of_view_;
+  aim_camera->field_of_view = engine::approach(aim_camera->field_of_view, target, aim_zoom_speed * dt);
 }
 
 void Weapon::refresh_hud() {
@@ -183,6 +198,8 @@ void Weapon::step() {
   // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
   if (animator && is_aiming != shown_aim_ && animator->has_parameter("Aim")) animator->set_bool("Aim", is_aiming);
   shown_aim_ = is_aiming;
+  // Unscaled: the sights still settle while the game is frozen behind a panel.
+  update_zoom(e->time().unscaled_delta());
   refresh_hud();
 }
 
@@ -191,6 +208,10 @@ void Weapon::on_disable() {
   reloading_ = false;
   trigger_held_ = false;
   is_aiming = false;
+  if (going_away(object())) return;
+  // The next weapon in hand starts from the plain view.
+  if (aim_camera && rest_field_of_view_ > 0) aim_camera->field_of_view = rest_field_of_view_;
+  if (scope_overlay) scope_overlay->set_active(false);
 }
 
 void Weapon::remap_refs(engine::RefRemap& r) {
@@ -198,6 +219,8 @@ void Weapon::remap_refs(engine::RefRemap& r) {
   r(animator);
   r(audio);
   r(ammo_text);
+  r(aim_camera);
+  r(scope_overlay);
   r(name_text);
   r(aim_origin);
   r(recoil);

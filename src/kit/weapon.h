@@ -25,6 +25,7 @@
 namespace engine {
 class Animator;
 class AudioSource;
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -80,6 +81,10 @@ class Weapon : public engine::Behaviour<Weapon> {
 
   // --- aiming ---
   bool is_aiming = false;
+  engine::Camera* aim_camera = nullptr;   // narrows its view while aiming; the main camera if unset
+  float aim_field_of_view = 40;           // [Units: degrees]
+  float aim_zoom_speed = 10;              // [Units: 1/s]
+  engine::GameObject* scope_overlay = nullptr;  // shown while aiming (a sniper's scope)
 
   // --- presentation ---
   engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
@@ -94,8 +99,9 @@ class Weapon : public engine::Behaviour<Weapon> {
   engine::ui::Text* name_text = nullptr;
 
   // --- scene links (looked up at start when not set) ---
-  engine::Transform* aim_origin = nullptr;  // where shots start and point; own transform if null
-  RecoilReceiver* recoil = nullptr;
+  // Where shots start and point: the main camera if unset, else the weapon's own transform.
+  engine::Transform* aim_origin = nullptr;
+  RecoilReceiver* recoil = nullptr;         // the scene's first view kick if unset
   ItemInventory* inventory = nullptr;
   LoadoutHooks* loadout = nullptr;
 
@@ -139,6 +145,8 @@ class Weapon : public engine::Behaviour<Weapon> {
   bool reloading_ = false;
   bool trigger_held_ = false;
   bool shown_aim_ = false;  // the "Aim" value last given to the animator
+  float rest_field_of_view_ = -1;  // the camera's own view, taken when first zoomed
+  void update_zoom(float dt);
 };
 
 }  // namespace kit

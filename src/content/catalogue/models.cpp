@@ -1,10 +1,14 @@
 #include "content/catalogue/models.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace content {
 
@@ -33,20 +37,33 @@ struct Piece {
   Color color;
 };
 
-void give_solid(GameObject& /*obj*/, Solid /*solid*/, Vec3 /*size*/, Color /*color*/) {
-  // TODO(render): a mesh renderer with a mesh of the piece's size and `color` as its "_Color".
-  // The size goes into the mesh, not the object's scale, so a piece's children keep their size.
+// The size goes into the mesh, not the object's scale, so a piece's children keep their own size.
+// A cylinder's size is (diameter, half its height, diameter).
+void give_solid(GameObject& obj, Solid solid, Vec3 size, Color color, bool lying) {
+  engine::MeshRef mesh;
+  switch (solid) {
+    case Solid::box: mesh = engine::meshes::box(size); break;
+    case Solid::cylinder:
+      mesh = engine::meshes::cylinder(size.x * 0.5f, size.y * 2);
+      if (lying) obj.transform().set_local_euler_angles({90, 0, 0});
+      break;
+    case Solid::sphere: mesh = engine::meshes::sphere(std::max(size.x, std::max(size.y, size.z)) * 0.5f); break;
+  }
+  obj.add_component<engine::MeshRenderer>(std::move(mesh), engine::Material(color));
 }
 
-GameObject& piece(GameObject& parent, const Piece& p) {
+// Weapons lie along their forward axis (their cylinders are barrels); items stand upright.
+enum class Lay { upright, along_forward };
+
+GameObject& piece(GameObject& parent, const Piece& p, Lay lay = Lay::along_forward) {
   GameObject& obj = parent.create_child(std::string(p.name));
   obj.transform().set_local_position(p.position);
-  give_solid(obj, p.solid, p.size, p.color);
+  give_solid(obj, p.solid, p.size, p.color, lay == Lay::along_forward);
   return obj;
 }
 
-void pieces(GameObject& parent, const std::vector<Piece>& list) {
-  for (const Piece& p : list) piece(parent, p);
+void pieces(GameObject& parent, const std::vector<Piece>& list, Lay lay = Lay::along_forward) {
+  for (const Piece& p : list) piece(parent, p, lay);
 }
 
 GameObject& group(GameObject& parent, std::string name, Vec3 position = {0, 0, 0}) {
@@ -70,28 +87,28 @@ void build_item_model(GameObject& item, std::string_view title) {
   const std::string name(title);
   if (name == "Water Bottle") {
     pieces(item, {{"Bottle", Solid::cylinder, {0.08f, 0.11f, 0.08f}, {0, 0.11f, 0}, rgb(70, 160, 225)},
-                  {"Cap", Solid::cylinder, {0.035f, 0.02f, 0.035f}, {0, 0.24f, 0}, rgb(236, 236, 236)}});
+                  {"Cap", Solid::cylinder, {0.035f, 0.02f, 0.035f}, {0, 0.24f, 0}, rgb(236, 236, 236)}}, Lay::upright);
   } else if (name == "Energy Drink") {
     pieces(item, {{"Can", Solid::cylinder, {0.066f, 0.06f, 0.066f}, {0, 0.06f, 0}, rgb(30, 30, 36)},
-                  {"Stripe", Solid::cylinder, {0.068f, 0.01f, 0.068f}, {0, 0.07f, 0}, rgb(120, 230, 60)}});
+                  {"Stripe", Solid::cylinder, {0.068f, 0.01f, 0.068f}, {0, 0.07f, 0}, rgb(120, 230, 60)}}, Lay::upright);
   } else if (name == "Canned Beans") {
     pieces(item, {{"Can", Solid::cylinder, {0.1f, 0.06f, 0.1f}, {0, 0.06f, 0}, rgb(200, 200, 205)},
-                  {"Label", Solid::cylinder, {0.102f, 0.035f, 0.102f}, {0, 0.06f, 0}, rgb(214, 110, 40)}});
+                  {"Label", Solid::cylinder, {0.102f, 0.035f, 0.102f}, {0, 0.06f, 0}, rgb(214, 110, 40)}}, Lay::upright);
   } else if (name == "First Aid Kit") {
     pieces(item, {{"Case", Solid::box, {0.3f, 0.1f, 0.2f}, {0, 0.05f, 0}, rgb(240, 240, 240)},
                   {"CrossUp", Solid::box, {0.04f, 0.002f, 0.12f}, {0, 0.101f, 0}, rgb(210, 30, 40)},
-                  {"CrossAcross", Solid::box, {0.12f, 0.002f, 0.04f}, {0, 0.101f, 0}, rgb(210, 30, 40)}});
+                  {"CrossAcross", Solid::box, {0.12f, 0.002f, 0.04f}, {0, 0.101f, 0}, rgb(210, 30, 40)}}, Lay::upright);
   } else if (name == "Bandages") {
     pieces(item, {{"Roll", Solid::cylinder, {0.08f, 0.04f, 0.08f}, {0, 0.04f, 0}, rgb(232, 220, 196)},
-                  {"Roll2", Solid::cylinder, {0.08f, 0.04f, 0.08f}, {0.09f, 0.04f, 0}, rgb(232, 220, 196)}});
+                  {"Roll2", Solid::cylinder, {0.08f, 0.04f, 0.08f}, {0.09f, 0.04f, 0}, rgb(232, 220, 196)}}, Lay::upright);
   } else if (name == "Grenade") {
     pieces(item, {{"Body", Solid::sphere, {0.07f, 0.09f, 0.07f}, {0, 0.045f, 0}, kOlive},
                   {"Fuse", Solid::cylinder, {0.025f, 0.015f, 0.025f}, {0, 0.1f, 0}, kMetal},
-                  {"Lever", Solid::box, {0.012f, 0.06f, 0.01f}, {0.03f, 0.07f, 0}, kSteel}});
+                  {"Lever", Solid::box, {0.012f, 0.06f, 0.01f}, {0.03f, 0.07f, 0}, kSteel}}, Lay::upright);
   } else {
     // Ammunition and anything else: a lidded box.
     pieces(item, {{"Box", Solid::box, {0.22f, 0.12f, 0.14f}, {0, 0.06f, 0}, kOlive},
-                  {"Lid", Solid::box, {0.23f, 0.02f, 0.15f}, {0, 0.125f, 0}, Color{0.3f, 0.34f, 0.17f, 1}}});
+                  {"Lid", Solid::box, {0.23f, 0.02f, 0.15f}, {0, 0.125f, 0}, Color{0.3f, 0.34f, 0.17f, 1}}}, Lay::upright);
   }
 }
 
@@ -112,7 +129,7 @@ void build_pickup_model(GameObject& pickup) {
                     {"Body", Solid::box, {0.06f, 0.09f, 0.8f}, {0, 0.04f, 0}, kPaintable},
                     {"Barrel", Solid::cylinder, {0.02f, 0.1f, 0.02f}, {0, 0.05f, 0.48f}, kMetal}});
   } else if (name == "Bat") {
-    give_solid(pickup, Solid::cylinder, {0.06f, 0.42f, 0.06f}, kWood);
+    give_solid(pickup, Solid::cylinder, {0.06f, 0.42f, 0.06f}, kWood, true);
   } else if (name == "Glock pickup") {
     pieces(pickup, {{"Slide", Solid::box, {0.03f, 0.03f, 0.19f}, {0, 0.03f, 0}, kPaintable},
                     {"Frame", Solid::box, {0.03f, 0.02f, 0.17f}, {0, 0.005f, -0.01f}, kPaintable},
@@ -132,8 +149,8 @@ void build_held_model(GameObject& weapon) {
   if (name == "Bat" || name == "Knife") {
     // Bat: child 2 is painted.
     piece(weapon, {"Hands", Solid::box, {0.09f, 0.07f, 0.16f}, {0.2f, -0.2f, 0.3f}, kSkin});
-    piece(weapon, {"Grip", Solid::cylinder, {0.03f, 0.06f, 0.03f}, {0.2f, -0.14f, 0.32f}, rgb(40, 40, 40)});
-    if (name == "Bat") piece(weapon, {"Barrel", Solid::cylinder, {0.06f, 0.3f, 0.06f}, {0.2f, 0.15f, 0.36f}, kWood});
+    piece(weapon, {"Grip", Solid::cylinder, {0.03f, 0.06f, 0.03f}, {0.2f, -0.14f, 0.32f}, rgb(40, 40, 40)}, Lay::upright);
+    if (name == "Bat") piece(weapon, {"Barrel", Solid::cylinder, {0.06f, 0.3f, 0.06f}, {0.2f, 0.15f, 0.36f}, kWood}, Lay::upright);
     else piece(weapon, {"Blade", Solid::box, {0.005f, 0.03f, 0.18f}, {0.2f, -0.13f, 0.45f}, kSteel});
     return;
   }

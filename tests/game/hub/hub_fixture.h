@@ -42,6 +42,11 @@ class HubTest : public ::testing::Test {
     table.add(2, "Mission", [](engine::Scene& s) { s.create_object("Mission"); });
     table.add(kHub, "Menu", content::build_hub);
     table.add(4, "Tutorial", [](engine::Scene& s) { s.create_object("Tutorial"); });
+    // As if the player had answered the consent question and turned adverts off earlier: the
+    // world map wakes the interstitial trigger, and no consent dialog or advert should cover it.
+    engine_.prefs().set_int("ConsentState", 1);
+    engine_.prefs().set_string("AdsStatusIsSet", "Yes");
+    engine_.prefs().set_string("AdsEnabled", "No");
   }
   ~HubTest() override {
     std::error_code ec;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "game/ads/adverts_code.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -87,7 +88,10 @@ TEST_F(HubTest, TheFirstMapOpeningCentresOnTheBoardOnce) {
   open_hub();
   game::MenuMain& m = *menu();
   const auto* first = m.all_missionPoints[static_cast<std::size_t>(m.list.front())]->get_component<game::whichMission>();
+  auto* adverts = m.StoreMenu->get_component<game::advertsCode>();
+  EXPECT_FALSE(adverts->enabled());
   ASSERT_TRUE(tap("WorldMapButton"));
+  EXPECT_TRUE(adverts->enabled());  // opening the map wakes the interstitial trigger
   const Vec3 placed = camera()->transform().position();
   EXPECT_EQ(placed, Vec3(first->camx - 19, first->camy, first->camz));
   EXPECT_TRUE(m.first_time_zoom);

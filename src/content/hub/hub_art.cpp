@@ -21,7 +21,7 @@ Color mix(Color a, Color b, float t) { return engine::lerp(a, b, std::clamp(t, 0
 // A pixel buffer painted with coverage-blended shapes, (0, 0) the top-left corner.
 class Canvas {
  public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h) {}
+  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, Color{0, 0, 0, 0}) {}
 
   int width() const { return w_; }
   int height() const { return h_; }

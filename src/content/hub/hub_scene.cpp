@@ -364,7 +364,7 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
   hub_button(act, "DiscardItem", "DISCARD", from_top_left(14, 106, {bw, 48}), ButtonStyle::secondary,
          [&panel] { panel.remove_selected(); }, 18);
   hub_button(act, "CloseItem", "CLOSE", from_top_left(28 + bw, 106, {bw, 48}), ButtonStyle::secondary, [&panel] { panel.close(); }, 20);
-  text(act, "Hint", "Tap an item to choose it.", 15, from_top_left(14, 164, {mid_w - 28, 40}), ui::TextAnchor::upper_left,
+  text(act, "Hint", "Tap an item to choose it.", 16, from_top_left(14, 164, {mid_w - 28, 40}), ui::TextAnchor::upper_left,
        palette::kTextMuted);
   act.set_active(false);
 
@@ -420,12 +420,12 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
                      kGold, true);
 
   // The mission list: panel > content > text (the hub fades the text's grandparent).
-  ui::Image& list = ui_parts::panel(canvas, "MissionList", palette::kPanel, from_top_left(kMargin, 100, {340, 400}), false);
+  ui::Image& list = ui_parts::panel(canvas, "MissionList", palette::kPanel, from_top_left(kMargin, 100, {340, 280}), false);
   list.object().add_component<ui::CanvasGroup>();
   ui_parts::panel(list.object(), "Rule", palette::kAccent, from_top_left(0, 0, {340, 4}), false);
   text(list.object(), "Header", "MISSIONS", 24, from_top_left(18, 14, {300, 34}), ui::TextAnchor::middle_left, palette::kText, true);
-  GameObject& content = container(list.object(), "Content", from_top_left(18, 56, {304, 330}));
-  m.TopLeftObjectiveText = &text(content, "TopLeftObjectiveText", "", 20, from_top_left(0, 0, {304, 330}),
+  GameObject& content = container(list.object(), "Content", from_top_left(18, 56, {304, 214}));
+  m.TopLeftObjectiveText = &text(content, "TopLeftObjectiveText", "", 20, from_top_left(0, 0, {304, 214}),
                                  ui::TextAnchor::upper_left);
   text(canvas, "MapHint", "Tap a marker for its briefing. Drag to move the map; pinch or scroll to zoom.", 18,
        from_bottom_left(kMargin, 18, {760, 28}), ui::TextAnchor::middle_left, palette::kTextMuted);
@@ -445,9 +445,9 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   m.MissiontitleText = &text(p, "MissiontitleText", "", 24, from_top_left(18, 240, {pw - 36, 60}), ui::TextAnchor::middle_center,
                              palette::kText, true);
   m.ObjectiveText = &text(p, "ObjectiveText", "", 18, from_top_left(22, 306, {pw - 44, 150}), ui::TextAnchor::upper_left);
-  m.EXPRewardText = &text(p, "EXPRewardText", "", 22, from_top_left(22, 452, {200, 56}), ui::TextAnchor::middle_left, kGold, true);
-  text(p, "CashCaption", "MONEY", 14, from_top_left(pw / 2 + 10, 452, {120, 24}), ui::TextAnchor::middle_left, palette::kTextMuted);
-  m.MoneyRewardText = &text(p, "MoneyRewardText", "", 22, from_top_left(pw / 2 + 10, 478, {200, 30}), ui::TextAnchor::middle_left,
+  m.EXPRewardText = &text(p, "EXPRewardText", "", 22, from_top_left(22, 458, {200, 56}), ui::TextAnchor::middle_left, kGold, true);
+  text(p, "CashCaption", "MONEY", 16, from_top_left(pw / 2 + 10, 458, {120, 24}), ui::TextAnchor::middle_left, palette::kTextMuted);
+  m.MoneyRewardText = &text(p, "MoneyRewardText", "", 22, from_top_left(pw / 2 + 10, 484, {200, 30}), ui::TextAnchor::middle_left,
                             kGold, true);
   hub_button(p, "CloseMission", "X", from_top_right(10, 10, {52, 52}), ButtonStyle::secondary, [&m] { m.close_mission_prompt_button(); },
          24);

@@ -1,5 +1,6 @@
 #include "content/hub/hub_world_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -129,16 +130,19 @@ void build_land(engine::Scene& scene) {
     const float x = kCentreX + (hash01(i, 1) - 0.5f) * 300, z = kCentreZ + (hash01(i, 2) - 0.5f) * 220;
     const float y = land_height(x, z);
     if (y < 1.5f) continue;
-    const float s = 1.5f + hash01(i, 3) * 1.8f;
-    solid(woods, "Tree", PrimitiveShape::cylinder, rgb(40, 72, 44), {x, kMapGroundY + y + s, z}, {s, s, s});
+    const float s = 1.6f + hash01(i, 3) * 1.8f;
+    const float ground = kMapGroundY + y;
+    solid(woods, "Trunk", PrimitiveShape::cylinder, rgb(70, 54, 40), {x, ground + s * 0.5f, z}, {s * 0.25f, s * 0.5f, s * 0.25f});
+    solid(woods, "Crown", PrimitiveShape::sphere, hash01(i, 4) > 0.5f ? rgb(44, 78, 46) : rgb(58, 88, 48),
+          {x, ground + s * 1.5f, z}, {s * 1.4f, s * 1.6f, s * 1.4f});
   }
-  // Two lakes.
+  // Two lakes: flat discs a little above the land they lie in.
   for (int i = 0; i < 2; ++i) {
-    GameObject& lake = scene.create_object("Lake");
     const float x = i ? 985 : 1052, z = i ? 1565 : 1525;
-    lake.transform().set_position({x, kMapGroundY + land_height(x, z) + 0.15f, z});
-    lake.transform().set_local_scale({i ? 2.2f : 1.6f, 1, i ? 1.3f : 1.1f});
-    engine::add_shape(lake, PrimitiveShape::plane, Material(rgb(52, 104, 132)));
+    GameObject& lake = scene.create_object("Lake");
+    lake.transform().set_position({x, kMapGroundY + land_height(x, z) + 0.2f, z});
+    lake.transform().set_local_scale({i ? 26.0f : 20.0f, 0.05f, i ? 16.0f : 13.0f});
+    engine::add_shape(lake, PrimitiveShape::cylinder, Material(rgb(52, 104, 132)));
   }
 }
 
@@ -157,8 +161,16 @@ void build_settlement(GameObject& parent, Vec3 centre, int seed) {
   }
 }
 
-void build_roads(engine::Scene& scene, const std::vector<Vec3>& stops) {
+// One road through every settlement, from the westmost on to the nearest not yet reached.
+void build_roads(engine::Scene& scene, std::vector<Vec3> stops) {
   GameObject& roads = scene.create_object("Roads");
+  std::sort(stops.begin(), stops.end(), [](const Vec3& a, const Vec3& b) { return a.x < b.x; });
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    std::size_t nearest = i;
+    for (std::size_t j = i; j < stops.size(); ++j)
+      if (glm::distance(stops[j], stops[i - 1]) < glm::distance(stops[nearest], stops[i - 1])) nearest = j;
+    std::swap(stops[i], stops[nearest]);
+  }
   for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
     const Vec3 a = stops[i], b = stops[i + 1];
     const Vec3 mid = (a + b) * 0.5f;

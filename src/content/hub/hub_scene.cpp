@@ -364,8 +364,8 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
   hub_button(act, "DiscardItem", "DISCARD", from_top_left(14, 106, {bw, 48}), ButtonStyle::secondary,
          [&panel] { panel.remove_selected(); }, 18);
   hub_button(act, "CloseItem", "CLOSE", from_top_left(28 + bw, 106, {bw, 48}), ButtonStyle::secondary, [&panel] { panel.close(); }, 20);
-  text(act, "Hint", "Tap an item to choose it.", 16, from_top_left(14, 164, {mid_w - 28, 40}), ui::TextAnchor::upper_left,
-       palette::kTextMuted);
+  selected_label.description = &text(act, "SelectedDescription", "", 16, from_top_left(14, 162, {mid_w - 28, 46}),
+                                     ui::TextAnchor::upper_left, palette::kTextMuted);
   act.set_active(false);
 
   // Right column: the two weapon slots, each a row of [well and caption, view, sell].
@@ -385,9 +385,9 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
     image.raycast_target = false;
     image.preserve_aspect = true;
     image.color = {0, 0, 0, 0};
-    ui::Text& name = text(view_obj, "Name", "", 22, {{0, 0}, {0, 1}, {0, -12}, {260, 30}}, ui::TextAnchor::middle_left,
+    ui::Text& name = text(view_obj, "Name", "", 22, {{0, 0}, {0, 1}, {0, -12}, {220, 30}}, ui::TextAnchor::middle_left,
                           palette::kText, true);
-    ui::Text& ammo = text(view_obj, "Ammo", "", 22, {{1, 0}, {1, 1}, {0, -12}, {120, 30}}, ui::TextAnchor::middle_right, kGold, true);
+    ui::Text& ammo = text(view_obj, "Ammo", "", 22, {{0, 0}, {0, 1}, {230, -12}, {110, 30}}, ui::TextAnchor::middle_left, kGold, true);
     auto& view = view_obj.add_component<game::WeaponSlotInventory>();
     view.slotIndex = s;
     view.weaponName = &name;

@@ -14,11 +14,13 @@ void SelectedItemLabel::late_step() {
   if (!t) return;
   const kit::InventoryItem* item = panel ? panel->selected_item : nullptr;
   t->text = item ? std::string(item->item_title()) : std::string();
+  if (description) description->text = item ? std::string(item->item_description()) : std::string();
 }
 
 void SelectedItemLabel::remap_refs(engine::RefRemap& r) {
   r(panel);
   r(label);
+  r(description);
 }
 
 }  // namespace game

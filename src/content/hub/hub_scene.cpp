@@ -488,11 +488,12 @@ void build_popups(engine::Scene& scene, game::MenuMain& m) {
 }  // namespace
 
 void build_hub(engine::Scene& scene) {
-  const hub::WorldMap map = hub::build_world_map(scene);
-  const Loadout loadout = build_loadout(scene);
-
+  // The controller comes first, so its touch selection sees the map camera before a press
+  // drags it (a drag keeps the camera in its box and would move the point from under the finger).
   GameObject& controller = scene.create_object("MenuMain");
   auto& m = controller.add_component<game::MenuMain>();
+  const hub::WorldMap map = hub::build_world_map(scene);
+  const Loadout loadout = build_loadout(scene);
   m.sli = loadout.sli;
   m.all_missionPoints = map.mission_points;
   m.rank_icons = hub::rank_badges();

@@ -9,6 +9,7 @@
 #include "content/hub/hub_art.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
@@ -242,6 +243,8 @@ GameObject& build_point(engine::Scene& scene, int index, int mission, Vec3 at, e
   GameObject& point = scene.create_object(game::kMissionPointName);
   point.transform().set_position(at);
   point.transform().set_local_scale({kMissionPointScale, kMissionPointScale, kMissionPointScale});
+  // Touches select the point by this sphere around its beacon and base.
+  point.add_component<engine::SphereCollider>().radius = kMissionPointPickRadius;
   auto& w = point.add_component<game::whichMission>();
   w.which_mission = mission;
   const game::MapTarget& t = game::kMissionCameraTargets[static_cast<std::size_t>(mission)];

@@ -25,6 +25,7 @@ inline constexpr float kMapStartSize = 85;        // [Units: m] the camera's siz
 inline constexpr float kMapZoomMin = 8;           // [Units: m] pan-and-zoom limits; they hold the
 inline constexpr float kMapZoomMax = 95;          //   hub's sizes 10, 22 and 90
 inline constexpr float kMissionPointScale = 4;    // [Units: m] a mission point's marker size
+inline constexpr float kMissionPointPickRadius = 0.6f;  // [Units: marker sizes] of the touch sphere
 
 struct WorldMap {
   engine::Camera* camera = nullptr;

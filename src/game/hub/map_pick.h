@@ -10,11 +10,7 @@ class GameObject;
 
 namespace game {
 
-// The object of the first thing the ray hits, or null (no camera, nothing hit).
+// The object of the first collider the ray hits, or null (no camera, nothing hit).
 engine::GameObject* pick_in_world(engine::Engine& engine, engine::Vec2 screen_px);
-
-// Until the physics world answers ray casts, mission points are hit within this radius of their
-// centre (scaled by the point's largest world scale), nearest along the ray first.
-inline constexpr float kMissionPointPickRadius = 0.5f;  // [Units: local]
 
 }  // namespace game

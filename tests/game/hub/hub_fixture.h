@@ -21,6 +21,7 @@
 #include "engine/util/log.h"
 #include "game/hub/menu_main.h"
 #include "game/hub/which_mission.h"
+#include "game/presentation/camera_handler.h"
 #include "game/profile/profile_records.h"
 #include "game/profile/save_load_inventory.h"
 
@@ -114,10 +115,11 @@ class HubTest : public ::testing::Test {
     frames(1);
   }
 
-  // Puts the map camera over a point, as selecting it would.
+  // Puts the map camera over a point, inside the box a drag keeps it in (a touch drags too).
   void look_at_point(const engine::GameObject& point) {
     const auto* w = point.get_component<game::whichMission>();
-    camera()->transform().set_position({static_cast<float>(w->camx), static_cast<float>(w->camy), static_cast<float>(w->camz)});
+    const engine::Vec3 at{static_cast<float>(w->camx), static_cast<float>(w->camy), static_cast<float>(w->camz)};
+    camera()->transform().set_position(glm::clamp(at, game::CameraHandler::kPanMin, game::CameraHandler::kPanMax));
   }
 
   // Indices into the map's points of those shown.

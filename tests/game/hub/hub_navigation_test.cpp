@@ -133,6 +133,41 @@ TEST_F(HubTest, SelectingHidesTheOtherPointsAndClosingShowsTheBoard) {
   EXPECT_TRUE(m.cameraHandler->enabled());
 }
 
+TEST_F(HubTest, OnlyATouchOnAShownPointSelects) {
+  skip_rewards();
+  prefs().set_int("do_once_mission", 1);
+  prefs().set_string("missionsstored", "3");
+  open_hub();
+  game::MenuMain& m = *menu();
+  ASSERT_TRUE(tap("WorldMapButton"));
+  frames(60);
+  // A hidden point (off the board) and bare land select nothing.
+  look_at_point(*m.all_missionPoints[9]);
+  touch_world(m.all_missionPoints[9]->transform().position());
+  EXPECT_FALSE(m.mission_start);
+  touch_world(m.all_missionPoints[9]->transform().position() + Vec3{0, 0, 30});
+  EXPECT_FALSE(m.mission_start);
+  // Selection runs on every page, the store page too.
+  ASSERT_TRUE(tap("ReturnToStore"));
+  look_at_point(*m.all_missionPoints[3]);
+  touch_world(m.all_missionPoints[3]->transform().position());
+  EXPECT_TRUE(m.mission_start);
+  EXPECT_EQ(m.missionPointTemp, m.all_missionPoints[3]);
+}
+
+TEST_F(HubTest, APointPlacedAboveTheDragBoxCanStillBeTouched) {
+  skip_rewards();
+  prefs().set_int("do_once_mission", 1);
+  prefs().set_string("missionsstored", "14");  // mission 15, whose camera target is above the box
+  open_hub();
+  game::MenuMain& m = *menu();
+  ASSERT_TRUE(tap("WorldMapButton"));
+  ASSERT_GT(camera()->transform().position().y, game::CameraHandler::kPanMax.y);
+  frames(60);
+  touch_world(m.all_missionPoints[14]->transform().position());
+  EXPECT_TRUE(m.mission_start);
+}
+
 TEST_F(HubTest, LeavingWaitsForTheCoverThenLoadsTheScene) {
   struct Case {
     const char* control;

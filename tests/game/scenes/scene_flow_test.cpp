@@ -15,15 +15,15 @@
 #include "game/scenes/loading_screen_bar_system.h"
 #include "game/scenes/master_volume.h"
 #include "game/scenes/title_screen.h"
-#include "game/support/game_world.h"
+#include "game/scenes/scene_world.h"
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::SceneWorld;
 
-class TitleFlow : public GameWorld {
+class TitleFlow : public SceneWorld {
  protected:
-  explicit TitleFlow(double load_seconds = 0.5) : GameWorld(load_seconds) {}
+  explicit TitleFlow(double load_seconds = 0.5) : SceneWorld(load_seconds) {}
 
   game::TitleScreen& title() { return *engine_.find("TitleScreen")->get_component<game::TitleScreen>(); }
   game::LoadingScreenBarSystem& loading() { return *engine_.find_component<game::LoadingScreenBarSystem>(true); }

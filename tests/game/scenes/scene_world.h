@@ -17,17 +17,17 @@
 
 namespace testing_support {
 
-class GameWorld : public ::testing::Test {
+class SceneWorld : public ::testing::Test {
  protected:
   static constexpr double kDt = 1.0 / 30.0;
   // A build index of no real scene, for probes a test builds itself.
   static constexpr int kProbe = 90;
 
-  explicit GameWorld(double load_seconds = 0.5) : data_dir_(fresh_data_dir()), engine_(config(data_dir_, load_seconds)) {
+  explicit SceneWorld(double load_seconds = 0.5) : data_dir_(fresh_data_dir()), engine_(config(data_dir_, load_seconds)) {
     engine::log::set_console_level(engine::log::Level::error);
     content::register_scenes(engine_.scene_table());
   }
-  ~GameWorld() override {
+  ~SceneWorld() override {
     std::error_code ec;
     std::filesystem::remove_all(data_dir_, ec);
   }

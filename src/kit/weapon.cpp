@@ -6,6 +6,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "kit/damageable.h"
@@ -15,6 +17,7 @@
 #include "kit/recoil_receiver.h"
 #include "kit/shared_state.h"
 #include "kit/teardown.h"
+#include "kit/vitals.h"
 
 namespace kit {
 
@@ -33,6 +36,7 @@ void Weapon::look_up_links() {
   if (!inventory) inventory = e->find_component<ItemInventory>(true);
   if (!loadout) loadout = e->find_component<LoadoutHooks>(true);
   if (!recoil) recoil = e->find_component<RecoilReceiver>(true);
+  if (!vitals) vitals = e->find_component<PlayerVitals>(true);
   engine::Camera* main = engine::Camera::main(*e);
   if (!aim_camera && kind == WeaponKind::firearm) aim_camera = main;
   // Shots leave from the middle of the view, where the crosshair is.
@@ -109,7 +113,7 @@ bool Weapon::shoot(double now) {
   last_shot_ = now;
   play_state(fire_state);
   play_sound(fire_sound);
-  // TODO(physics): cast the shot's ray and hit the Damageable it meets.
+  hit_along(range, min_damage, max_damage);
   if (recoil) recoil->AddRecoil(recoil_angles.x, recoil_angles.y, recoil_angles.z);
   return true;
 }
@@ -118,18 +122,41 @@ bool Weapon::swing(double now) {
   last_shot_ = now;
   play_state(fire_state);
   play_sound(fire_sound);
-  // TODO(physics): the swing's short ray.
+  hit_along(melee_range, melee_damage, melee_damage + 1);
   return true;
 }
 
 bool Weapon::throw_grenade(double now) {
   last_shot_ = now;
   engine::Engine* e = engine();
-  // TODO(physics): copy the grenade body and send it along the aim.
-  (void)grenade_template;
+  const engine::Transform& aim = aim_origin ? *aim_origin : transform();
+  if (grenade_template) {
+    const engine::Vec3 start = aim.position() + aim.forward() * 0.6f;
+    engine::GameObject& body = e->instantiate(*grenade_template, start, aim.rotation());
+    body.set_active(true);
+    if (auto* rb = body.get_component<engine::Rigidbody>())
+      rb->set_velocity(aim.forward() * throw_speed + engine::kUp * (throw_speed * 0.2f));
+  }
   if (inventory) inventory->remove_thrown_grenade(shared(*e).grenade_slot);
   if (loadout) loadout->grenade_thrown();
   return true;
+}
+
+void Weapon::hit_along(float length, int damage_min, int damage_max) {
+  engine::Engine* e = engine();
+  if (!e) return;
+  const engine::Transform& aim = aim_origin ? *aim_origin : transform();
+  auto& physics = e->system<engine::Physics>();
+  engine::Vec3 direction = aim.forward();
+  if (vitals && vitals->satiety < hungry_below && hungry_spread > 0) {
+    const engine::Vec2 off = e->random().inside_unit_circle() * hungry_spread;
+    direction = aim.rotation() * (engine::euler_degrees({off.y, off.x, 0}) * engine::kForward);
+  }
+  auto hit = physics.raycast(aim.position(), direction, length, engine::layers::kDefaultRaycast,
+                             engine::TriggerQuery::ignore);
+  if (!hit) return;
+  // The very collider hit must belong to something that takes damage; a limb does not count.
+  if (auto* target = hit->object->get_component<Damageable>()) target->ApplyHit(e->random().range(damage_min, damage_max));
 }
 
 void Weapon::start_firing() {
@@ -226,6 +253,7 @@ void Weapon::remap_refs(engine::RefRemap& r) {
   r(recoil);
   r(inventory);
   r(loadout);
+  r(vitals);
 }
 
 }  // namespace kit

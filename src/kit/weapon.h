@@ -39,6 +39,7 @@ class Damageable;
 class InputBindings;
 class ItemInventory;
 class LoadoutHooks;
+class PlayerVitals;
 class RecoilReceiver;
 
 enum class WeaponKind { firearm, melee, grenade };
@@ -70,6 +71,9 @@ class Weapon : public engine::Behaviour<Weapon> {
   int max_damage = 30;          // [Limit: > min_damage] exclusive
   float range = 200;            // [Units: m] length of the shot's ray
   engine::Vec3 recoil_angles{-1.5f, 0.3f, 0};  // [Units: degrees] view kick per shot
+  // A hungry player aims worse: below this satiety shots stray up to `hungry_spread`.
+  int hungry_below = 20;
+  float hungry_spread = 3;      // [Units: degrees]
 
   // --- melee ---
   int melee_damage = 35;        // whole points per landed swing
@@ -104,6 +108,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   RecoilReceiver* recoil = nullptr;         // the scene's first view kick if unset
   ItemInventory* inventory = nullptr;
   LoadoutHooks* loadout = nullptr;
+  PlayerVitals* vitals = nullptr;
 
   // One trigger pull: a shot, swing or throw if the rules allow it. Returns whether one left.
   bool fire_once();
@@ -133,6 +138,8 @@ class Weapon : public engine::Behaviour<Weapon> {
   bool swing(double now);
   bool throw_grenade(double now);
   void finish_reload();
+  // Casts the aim ray and applies a hit drawn from [damage_min, damage_max) to what it meets.
+  void hit_along(float length, int damage_min, int damage_max);
   void look_up_links();
   void read_desktop_input();
   void refresh_hud();

@@ -1,6 +1,9 @@
 #include "kit/weapon.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -114,6 +117,10 @@ bool Weapon::shoot(double now) {
   play_state(fire_state);
   play_sound(fire_sound);
   hit_along(range, min_damage, max_damage);
+  if (muzzle_flash) {
+    muzzle_flash->set_active(true);
+    flash_until_ = now + muzzle_flash_time;
+  }
   if (recoil) recoil->AddRecoil(recoil_angles.x, recoil_angles.y, recoil_angles.z);
   return true;
 }
@@ -155,6 +162,13 @@ void Weapon::hit_along(float length, int damage_min, int damage_max) {
   auto hit = physics.raycast(aim.position(), direction, length, engine::layers::kDefaultRaycast,
                              engine::TriggerQuery::ignore);
   if (!hit) return;
+  if (impact_template && kind == WeaponKind::firearm) {
+    const engine::Vec3 n = hit->normal;
+    engine::GameObject& mark = e->instantiate(*impact_template, hit->point + n * 0.01f,
+                                              glm::quatLookAtLH(n, std::abs(n.y) > 0.99f ? engine::kForward : engine::kUp));
+    mark.set_active(true);
+    e->destroy_after(mark, impact_lifetime);
+  }
   // The very collider hit must belong to something that takes damage; a limb does not count.
   if (auto* target = hit->object->get_component<Damageable>()) target->ApplyHit(e->random().range(damage_min, damage_max));
 }
@@ -220,6 +234,7 @@ void Weapon::step() {
   engine::Engine* e = engine();
   if (!e) return;
   if (reloading_ && e->time().now() >= reload_ends_) finish_reload();
+  if (muzzle_flash && muzzle_flash->active_self() && e->time().now() >= flash_until_) muzzle_flash->set_active(false);
   if (!shared(*e).useMobileInput) read_desktop_input();
   if (trigger_held_ && automatic) fire_once();
   // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
@@ -239,6 +254,7 @@ void Weapon::on_disable() {
   // The next weapon in hand starts from the plain view.
   if (aim_camera && rest_field_of_view_ > 0) aim_camera->field_of_view = rest_field_of_view_;
   if (scope_overlay) scope_overlay->set_active(false);
+  if (muzzle_flash) muzzle_flash->set_active(false);
 }
 
 void Weapon::remap_refs(engine::RefRemap& r) {
@@ -248,6 +264,8 @@ void Weapon::remap_refs(engine::RefRemap& r) {
   r(ammo_text);
   r(aim_camera);
   r(scope_overlay);
+  r(muzzle_flash);
+  r(impact_template);
   r(name_text);
   r(aim_origin);
   r(recoil);

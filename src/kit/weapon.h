@@ -94,6 +94,10 @@ class Weapon : public engine::Behaviour<Weapon> {
   engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
   std::string fire_state;     // animator state played per shot or swing ("" none)
   std::string reload_state;   // animator state played when a reload starts ("" none)
+  engine::GameObject* muzzle_flash = nullptr;     // shown for `muzzle_flash_time` per shot
+  float muzzle_flash_time = 0.05f;                 // [Units: s]
+  engine::GameObject* impact_template = nullptr;  // left where a shot lands, facing back
+  float impact_lifetime = 2;                       // [Units: s]
   engine::AudioSource* audio = nullptr;   // the one on its object if unset
   engine::AudioClipRef fire_sound;        // per shot, swing or throw
   engine::AudioClipRef reload_sound;      // when a reload starts
@@ -152,7 +156,8 @@ class Weapon : public engine::Behaviour<Weapon> {
   bool reloading_ = false;
   bool trigger_held_ = false;
   bool shown_aim_ = false;  // the "Aim" value last given to the animator
-  float rest_field_of_view_ = -1;  // the camera's own view, taken when first zoomed
+  float rest_field_of_view_ = -1;
+  double flash_until_ = 0;  // the camera's own view, taken when first zoomed
   void update_zoom(float dt);
 };
 

@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/adverts_code.h"
+#include "game/hub/fit_to_canvas.h"
 #include "game/hub/menu_main.h"
 #include "game/hub/store_rules.h"
 #include "game/hub/selected_item_label.h"
@@ -60,6 +61,8 @@ using ui_parts::Place;
 
 // --- layout at the 1280 × 720 reference ---
 constexpr float kScreenW = 1280;
+constexpr float kScreenH = 720;
+constexpr float kBandW = 4000;    // bars drawn this wide reach the sides of any screen
 constexpr float kHeaderH = 104;   // rank, page title, money
 constexpr float kNavH = 64;       // tabs and the exits
 constexpr float kPageTop = kHeaderH + kNavH + 8;
@@ -96,6 +99,14 @@ GameObject& modal(GameObject& parent, std::string name, std::string title, Vec2 
        ui::TextAnchor::middle_left, palette::kText, true);
   *window_out = &window.object();
   return dim.object();
+}
+
+// The pages are laid out at 1280 × 720 inside this element, which scales them to fit the screen,
+// held to the top edge (spare height goes below, spare width to both sides).
+GameObject& fitted_layout(GameObject& canvas) {
+  GameObject& layout = container(canvas, "Layout", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {kScreenW, kScreenH}});
+  layout.add_component<game::FitToCanvas>().design_size = {kScreenW, kScreenH};
+  return layout;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,9 +161,10 @@ Loadout build_loadout(engine::Scene& scene) {
 // Header and navigation (on the main canvas)
 
 void build_header(GameObject& canvas, game::MenuMain& m) {
-  ui::Image& bar = ui_parts::panel(canvas, "Header", palette::kPanel, from_top_left(0, 0, {kScreenW, kHeaderH}), false);
-  GameObject& h = bar.object();
-  ui_parts::panel(h, "Rule", palette::kAccent, {{0, 0}, {0, 0}, {0, 0}, {kScreenW, 3}}, false);
+  // The bar runs past the layout's sides, so it spans any screen the layout is fitted into.
+  ui::Image& bar = ui_parts::panel(canvas, "HeaderBar", palette::kPanel, {{0.5f, 1}, {0.5f, 1}, {0, 0}, {kBandW, kHeaderH}}, false);
+  ui_parts::panel(bar.object(), "Rule", palette::kAccent, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {kBandW, 3}}, false);
+  GameObject& h = container(canvas, "Header", from_top_left(0, 0, {kScreenW, kHeaderH}));
 
   // Rank: badge, title, EXP counter and bar.
   GameObject& badge = h.create_child("RankIcon");
@@ -409,8 +421,9 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   m.worldmapCanvasInventory = &canvas;
   hidden_group(canvas);
 
-  ui::Image& bar = ui_parts::panel(canvas, "TopBar", palette::kPanel, from_top_left(0, 0, {kScreenW, 80}));
-  GameObject& b = bar.object();
+  GameObject& layout = fitted_layout(canvas);
+  ui_parts::panel(layout, "TopBarBand", palette::kPanel, {{0.5f, 1}, {0.5f, 1}, {0, 0}, {kBandW, 80}});
+  GameObject& b = container(layout, "TopBar", from_top_left(0, 0, {kScreenW, 80}));
   hub_button(b, "ReturnToStore", "< STORE", {{0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {180, 48}}, ButtonStyle::secondary,
          [&m] { m.go_to_menumain_store(); }, 20);
   hub_button(b, "ReturnToInventory", "< INVENTORY", {{0, 0.5f}, {0, 0.5f}, {kMargin + 192, 0}, {220, 48}}, ButtonStyle::secondary,
@@ -420,19 +433,19 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
                      kGold, true);
 
   // The mission list: panel > content > text (the hub fades the text's grandparent).
-  ui::Image& list = ui_parts::panel(canvas, "MissionList", palette::kPanel, from_top_left(kMargin, 100, {340, 280}), false);
+  ui::Image& list = ui_parts::panel(layout, "MissionList", palette::kPanel, from_top_left(kMargin, 100, {340, 280}), false);
   list.object().add_component<ui::CanvasGroup>();
   ui_parts::panel(list.object(), "Rule", palette::kAccent, from_top_left(0, 0, {340, 4}), false);
   text(list.object(), "Header", "MISSIONS", 24, from_top_left(18, 14, {300, 34}), ui::TextAnchor::middle_left, palette::kText, true);
   GameObject& content = container(list.object(), "Content", from_top_left(18, 56, {304, 214}));
   m.TopLeftObjectiveText = &text(content, "TopLeftObjectiveText", "", 20, from_top_left(0, 0, {304, 214}),
                                  ui::TextAnchor::upper_left);
-  text(canvas, "MapHint", "Tap a marker for its briefing. Drag to move the map; pinch or scroll to zoom.", 18,
+  text(layout, "MapHint", "Tap a marker for its briefing. Drag to move the map; pinch or scroll to zoom.", 18,
        from_bottom_left(kMargin, 18, {760, 28}), ui::TextAnchor::middle_left, palette::kTextMuted);
 
   // The mission panel, with its start control in a group of its own below it.
   constexpr float pw = 460, ph = 520;
-  ui::Image& panel = ui_parts::panel(canvas, "MissionPanel", palette::kPanel, from_top_right(kMargin, 96, {pw, ph}));
+  ui::Image& panel = ui_parts::panel(layout, "MissionPanel", palette::kPanel, from_top_right(kMargin, 96, {pw, ph}));
   GameObject& p = panel.object();
   m.MissionPanel = &p;
   hidden_group(p);
@@ -452,7 +465,7 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   hub_button(p, "CloseMission", "X", from_top_right(10, 10, {52, 52}), ButtonStyle::secondary, [&m] { m.close_mission_prompt_button(); },
          24);
 
-  GameObject& start = container(canvas, "MissionPanelStartButton", from_top_right(kMargin, 96 + ph + 12, {pw, 64}));
+  GameObject& start = container(layout, "MissionPanelStartButton", from_top_right(kMargin, 96 + ph + 12, {pw, 64}));
   m.MissionPanelStartButton = &start;
   hidden_group(start);
   hub_button(start, "StartMission", "START MISSION", from_top_left(0, 0, {pw, 64}), ButtonStyle::primary,
@@ -504,12 +517,13 @@ void build_hub(engine::Scene& scene) {
   main.add_component<ui::CanvasGroup>();
   m.CanvasMain = &main;
   ui_parts::full_screen_image(main, "Backdrop", palette::kBackdrop, false);
-  build_header(main, m);
-  build_store_page(main, m);
+  GameObject& main_layout = fitted_layout(main);
+  build_header(main_layout, m);
+  build_store_page(main_layout, m);
   GameObject& inventory = ui_parts::canvas(scene, "CanvasInventory", 1);
   inventory.add_component<ui::CanvasGroup>();
   m.CanvasInventory = &inventory;
-  build_inventory_page(inventory, m, loadout);
+  build_inventory_page(fitted_layout(inventory), m, loadout);
   build_map_page(scene, m);
 
   GameObject& dialogs = ui_parts::canvas(scene, "Dialogs", 15);

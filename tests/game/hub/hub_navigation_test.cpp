@@ -5,6 +5,7 @@
 #include "game/ads/adverts_code.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/hub/hub_fixture.h"
 
@@ -179,6 +180,33 @@ TEST_F(HubTest, LeavingWaitsForTheCoverThenLoadsTheScene) {
     ASSERT_TRUE(tap(c.control)) << c.control;
     EXPECT_EQ(scene_index(), kHub);  // the cover plays first
     ASSERT_TRUE(run_until([&] { return scene_index() == c.scene; })) << c.control;
+  }
+}
+
+}  // namespace
+}  // namespace hub_testing
+
+namespace hub_testing {
+namespace {
+
+TEST_F(HubTest, EveryControlIsOnScreenWhateverItsShape) {
+  skip_rewards();
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 480}, std::pair{2400, 1080}, std::pair{1024, 768}}) {
+    engine_.screen().set_resolution(w, h, false);
+    open_hub();
+    frames(2);
+    int checked = 0;
+    for (const char* page : {"StoreTab", "InventoryTab"}) {
+      ASSERT_TRUE(tap(page)) << w << "x" << h;
+      for (auto* b : engine_.find_components<engine::ui::Button>()) {
+        const auto* rt = b->object().get_component<engine::ui::RectTransform>();
+        const engine::ui::Rect r = rt->screen_rect();
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
+            << b->object().name << " at " << w << "x" << h;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 20);
   }
 }
 

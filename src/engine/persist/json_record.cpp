@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 #include <iterator>
+#include <limits>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/util/log.h"
@@ -32,6 +34,32 @@ std::size_t utf8_sequence(std::string_view s) {
   if (length == 4 && lead == 0xF4 && byte(1) >= 0x90) return 0;  // past U+10FFFF
   return length;
 }
+
+// Text to double to float rounds twice. For a few texts (7.038531e-26, the shortest text of a
+// float, among them) the double lands exactly halfway between two floats and the second
+// rounding picks the wrong one. Such a double is moved one step toward the float the text itself
+// rounds to; every other double is left alone, so integer reading is not affected.
+double keep_float_exact(double value, const std::string& text) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (!std::isfinite(value) || std::fabs(value) > kMax) return value;
+  auto near = static_cast<float>(value);
+  if (static_cast<double>(near) == value) return value;
+  float other = std::nextafter(near, static_cast<double>(near) < value ? std::numeric_limits<float>::infinity()
+                                                                       : -std::numeric_limits<float>::infinity());
+  // Floats have 24 bits, so the midpoint of two of them is exact in a double.
+  if ((static_cast<double>(near) + static_cast<double>(other)) / 2 != value) return value;
+  float exact = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), exact);
+  if (error != std::errc{} || end != text.data() + text.size() || exact == near) return value;
+  return std::nextafter(value, static_cast<double>(exact));
+}
+
+struct DomBuilder : nlohmann::detail::json_sax_dom_parser<Json> {
+  using json_sax_dom_parser::json_sax_dom_parser;
+  bool number_float(double value, const std::string& text) {
+    return json_sax_dom_parser::number_float(keep_float_exact(value, text), text);
+  }
+};
 
 }  // namespace
 
@@ -213,7 +241,10 @@ struct JsonDocument::Impl {
 JsonDocument::JsonDocument(std::string_view text) {
   // The library reports its reasons by exception; none of them leaves this boundary.
   try {
-    impl_ = std::make_unique<Impl>(Impl{Json::parse(text.begin(), text.end())});
+    auto impl = std::make_unique<Impl>();
+    DomBuilder builder(impl->root);
+    if (Json::sax_parse(text.begin(), text.end(), &builder)) impl_ = std::move(impl);
+    else error_ = "not valid JSON";
   } catch (const Json::exception& e) {
     std::string_view what = e.what();
     // Drop the library's "[json.exception.parse_error.101] " tag.

@@ -19,7 +19,8 @@
 //   if (!read) engine::log::error(read.error());
 //
 // Field types: int and the other integer types (not bool), bool, float, std::string,
-// Vec2 {"x","y"}, Vec3 {"x","y","z"}, Vec4 and Quat {"x","y","z","w"}, Color {"r","g","b","a"},
+// Vec2 {"x","y"}, Vec3 {"x","y","z"}, Vec4 and Quat {"x","y","z","w"} (that key order whatever
+// order glm keeps a quaternion's parts in), Color {"r","g","b","a"},
 // std::vector of any of these (a JSON array), and nested records (a JSON object).
 //
 // Writing: no spaces; floats as the shortest text that reads back as the same float, always
@@ -34,7 +35,8 @@
 // hand-edited file may hold, but not 3.5 and not a value outside the field's range. Anything else
 // of the wrong type (a string for a number, 1 for a bool, an object for an array), a malformed
 // document or a top level that is not an object is an error naming the key path, e.g.
-// "playerPosition.y: expected a number, found \"up\"". Integer fields hold at most 64 bits signed.
+// "playerPosition.y: expected a number within the float range, found \"up\"". Integer fields hold
+// at most 64 bits signed.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +76,7 @@ concept Record = std::is_class_v<T> && requires { std::tuple_size<decltype(T::fi
 template <class T>
 class RecordResult {
  public:
-  RecordResult(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
+  RecordResult(T value) : value_(std::move(value)) {}  // implicit, so a reader can return its record
   static RecordResult failure(std::string message) { return RecordResult(std::move(message), 0); }
 
   bool ok() const { return value_.has_value(); }

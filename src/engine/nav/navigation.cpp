@@ -36,7 +36,8 @@ struct Navigation::Agent {
   NavMeshAgent* agent = nullptr;
   int index = -1;
   dtPathCorridor corridor;
-  const NavMesh* mesh = nullptr;  // the mesh the corridor's polygons belong to
+  // The mesh the corridor's polygons belong to, held so that its polygons stay valid.
+  std::shared_ptr<const NavMesh> mesh;
   bool placed = false;
   bool has_path = false;
   bool partial = false;
@@ -141,10 +142,12 @@ std::shared_ptr<const NavMesh> Navigation::mesh_of(const Scene& scene) const {
   return nullptr;
 }
 
-const NavMesh* Navigation::mesh() const {
+const NavMesh* Navigation::mesh() const { return current_mesh().get(); }
+
+std::shared_ptr<const NavMesh> Navigation::current_mesh() const {
   const Scene* running = engine_.current_scene();
   for (const SceneMesh& m : meshes_)
-    if (m.scene == running) return m.mesh.get();
+    if (m.scene == running) return m.mesh;
   return nullptr;
 }
 
@@ -202,14 +205,15 @@ void Navigation::remove_agent(NavMeshAgent& a) {
   agents_.pop_back();
 }
 
-bool Navigation::place(Agent& s, const NavMesh& m, Vec3 at) {
+bool Navigation::place(Agent& s, const std::shared_ptr<const NavMesh>& mesh, Vec3 at) {
+  const NavMesh& m = *mesh;
   const NavMeshAgent& a = *s.agent;
   const float r = std::max(1.0f, 2 * a.radius);
   const Vec3 ext{r, std::max(2.0f, a.height), r};
   dtPolyRef ref = 0;
   float nearest[3];
   m.query().findNearestPoly(&at.x, &ext.x, &m.filter(a.area_mask), &ref, nearest);
-  s.mesh = &m;
+  s.mesh = mesh;
   s.has_path = false;
   s.ncorners = 0;
   if (!ref) {
@@ -279,19 +283,20 @@ void Navigation::full_corners(const NavMeshAgent& a, std::vector<Vec3>& out) con
   const Agent* s = of(a);
   if (!s || !s->has_path || !s->mesh) return;
   const NavMesh& m = *s->mesh;
-  std::vector<float> verts(kMaxPath * 3);
-  std::vector<unsigned char> flags(kMaxPath);
-  std::vector<dtPolyRef> refs(kMaxPath);
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  out.resize(kMaxPath);
+  unsigned char flags[kMaxPath];
+  dtPolyRef refs[kMaxPath];
   int n = 0;
   m.query().findStraightPath(s->corridor.getPos(), s->corridor.getTarget(), s->corridor.getPath(), s->corridor.getPathCount(),
-                             verts.data(), flags.data(), refs.data(), &n, kMaxPath, 0);
-  for (int i = 0; i < n; ++i) out.push_back(vec(&verts[static_cast<std::size_t>(3 * i)]));
+                             &out[0].x, flags, refs, &n, kMaxPath, 0);
+  out.resize(static_cast<std::size_t>(n));
 }
 
 bool Navigation::agent_warp(NavMeshAgent& a, Vec3 position) {
   Agent* s = of(a);
-  const NavMesh* m = mesh();
-  if (!s || !m || !place(*s, *m, position)) return false;
+  const std::shared_ptr<const NavMesh> m = current_mesh();
+  if (!s || !m || !place(*s, m, position)) return false;
   Transform& t = a.transform();
   t.set_position(s->position);
   s->seen_version = t.version();
@@ -307,10 +312,11 @@ void Navigation::physics_stage() {
 }
 
 void Navigation::update_agents(float dt) {
-  const NavMesh* m = mesh();
+  const std::shared_ptr<const NavMesh> shared = current_mesh();
+  const NavMesh* m = shared.get();
   if (!m) {
     for (auto& s : agents_) {
-      s->mesh = nullptr;
+      s->mesh.reset();
       s->placed = s->has_path = false;
       s->desired = s->velocity = Vec3{0};
     }
@@ -325,10 +331,10 @@ void Navigation::update_agents(float dt) {
     NavMeshAgent& a = *s.agent;
     Transform& t = a.transform();
     max_radius = std::max(max_radius, a.radius);
-    if (s.mesh != m) s.placed = false;
+    if (s.mesh.get() != m) s.placed = false;
     if (!s.placed) {
       s.desired = s.velocity = Vec3{0};
-      if (!place(s, *m, t.position())) continue;
+      if (!place(s, shared, t.position())) continue;
       s.seen_version = t.version();
       if (a.wants_destination_) request(s, *m, a.wanted_destination_);
     } else if (t.version() != s.seen_version) {
@@ -337,7 +343,7 @@ void Navigation::update_agents(float dt) {
       if (horizontal_length(p - s.position) > std::max(1.0f, 4 * a.radius)) {
         const bool had_path = s.has_path;
         const Vec3 target = vec(s.corridor.getTarget());
-        if (place(s, *m, p) && had_path) request(s, *m, target);
+        if (place(s, shared, p) && had_path) request(s, *m, target);
       } else {
         s.corridor.movePosition(&p.x, &m->query(), &m->filter(a.area_mask));
         s.position = vec(s.corridor.getPos());
@@ -476,7 +482,7 @@ bool NavMeshAgent::set_destination(Vec3 target) {
   if (!n) return false;
   Navigation::Agent* s = n->of(*this);
   const NavMesh* m = n->mesh();
-  if (!m || !s->placed || s->mesh != m) return false;
+  if (!m || !s->placed || s->mesh.get() != m) return false;
   return n->request(*s, *m, target);
 }
 
@@ -548,7 +554,7 @@ bool NavMeshAgent::warp(Vec3 position) {
 bool NavMeshAgent::is_on_nav_mesh() const {
   Navigation* n = navigation();
   const Navigation::Agent* s = n ? n->of(*this) : nullptr;
-  return s && s->placed && s->mesh == n->mesh();
+  return s && s->placed && s->mesh.get() == n->mesh();
 }
 
 }  // namespace engine

@@ -60,7 +60,8 @@ class Navigation : public System {
   void add_agent(NavMeshAgent& a);
   void remove_agent(NavMeshAgent& a);
   Agent* of(const NavMeshAgent& a) const;
-  bool place(Agent& s, const NavMesh& mesh, Vec3 at);
+  std::shared_ptr<const NavMesh> current_mesh() const;
+  bool place(Agent& s, const std::shared_ptr<const NavMesh>& mesh, Vec3 at);
   bool request(Agent& s, const NavMesh& mesh, Vec3 target);
   void refresh_corners(Agent& s, const NavMesh& mesh) const;
   float remaining(const Agent& s) const;

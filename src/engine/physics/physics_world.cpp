@@ -477,11 +477,14 @@ void PhysicsWorld::resolve(ColliderRecord& r) {
 // [SECTION] Bodies
 
 void PhysicsWorld::touch_body(BodyRecord& b) {
-  if (std::find(touched_.begin(), touched_.end(), &b) == touched_.end()) touched_.push_back(&b);
+  if (b.touched) return;
+  b.touched = true;
+  touched_.push_back(&b);
 }
 
 void PhysicsWorld::flush_bodies() {
   for (BodyRecord* b : touched_) {
+    b->touched = false;
     if (b->mass_dirty) update_mass(*b);
     if (b->in_world) world.updateSingleAabb(b->body.get());
   }
@@ -683,6 +686,16 @@ void PhysicsWorld::update_joints() {
 
 void PhysicsWorld::sync_all() {
   process_pending();
+  // The broad phase's trees are built by insertion, which leaves them loose after a level has
+  // been loaded; rebuild a tree whenever its leaf count has changed by a quarter.
+  for (int i = 0; i < 2; ++i) {
+    btDbvt& tree = broadphase.m_sets[i];
+    const int seen = optimized_leaves_[i];
+    if (std::abs(tree.m_leaves - seen) >= std::max(16, seen / 4)) {
+      tree.optimizeTopDown();
+      optimized_leaves_[i] = tree.m_leaves;
+    }
+  }
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     ColliderRecord& r = *colliders[i];
     const Collider& c = *r.collider;

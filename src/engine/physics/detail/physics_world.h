@@ -116,6 +116,7 @@ struct BodyRecord {
   bool use_gravity = true;
   unsigned freeze = 0xFFFFFFFFu;
   bool mass_dirty = true;
+  bool touched = false;  // waits in the list of bodies whose bounds or mass need redoing
 };
 
 struct JointRecord {
@@ -201,6 +202,11 @@ struct PhysicsWorld {
 
   // Query scratch, kept to reuse its storage.
   std::vector<const btDbvtNode*> stack;
+  struct RayNode {
+    const btDbvtNode* node;
+    float enter;
+  };
+  std::vector<RayNode> ray_stack;
   std::vector<Collider*> overlap_scratch;
 
  private:
@@ -225,6 +231,7 @@ struct PhysicsWorld {
   void update_joints();
   void mark_subtree_pending(GameObject& root);
 
+  int optimized_leaves_[2] = {0, 0};
   std::vector<BodyRecord*> touched_;
   std::vector<BodyRecord*> written_;
   std::unordered_map<const TriangleMesh*, std::weak_ptr<MeshShape>> mesh_cache_;

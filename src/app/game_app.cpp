@@ -104,10 +104,11 @@ int run(const Options& opt) {
 
   for (long frame = 1;; ++frame) {
     if (window) window->begin_frame();
+    // The first frame has no predecessor to measure from; it counts as one nominal frame.
     const auto now = SteadyClock::now();
-    const double real_dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxRealDelta);
+    const double real_dt = frame == 1 ? fixed_dt : std::min(std::chrono::duration<double>(now - last).count(), kMaxRealDelta);
     last = now;
-    eng.run_frame(fixed ? fixed_dt : (frame == 1 ? fixed_dt : real_dt));
+    eng.run_frame(fixed ? fixed_dt : real_dt);
 
     if (!opt.screenshot.empty() && frame == opt.at_frame) {
       const engine::Image shot = window->renderer().read_pixels();

@@ -32,10 +32,14 @@ class MixerAudioBackend : public AudioBackend {
     if (!clip || clip->samples().empty()) return 0;
     Mix_Chunk* chunk = chunk_for(clip, p.pitch);
     if (!chunk) return 0;
-    const int ch = Mix_PlayChannel(-1, chunk, p.loop ? -1 : 0);
-    if (ch < 0 || ch >= kChannels) return 0;  // every channel busy: the sound is dropped
-    ++generation_[ch];
+    // The channel's volume and pan are set before it starts, so no sample plays at the last
+    // voice's settings.
+    int ch = 0;
+    while (ch < kChannels && Mix_Playing(ch)) ++ch;
+    if (ch == kChannels) return 0;  // every channel busy: the sound is dropped
     apply(ch, p);
+    if (Mix_PlayChannel(ch, chunk, p.loop ? -1 : 0) != ch) return 0;
+    ++generation_[ch];
     return static_cast<VoiceId>(generation_[ch] * kChannels + ch + 1);
   }
 

@@ -27,7 +27,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window(engine));
-  w->windowed_ = options.windowed;
+  w->keep_windowed_ = options.windowed;
+  w->full_screen_ = !options.windowed;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -83,15 +84,16 @@ void Window::apply_screen_requests() {
   Screen& s = engine_.screen();
   if (s.resolution_requests() != seen_requests_) {
     seen_requests_ = s.resolution_requests();
-    if (windowed_ || !s.full_screen()) {
-      // A desktop window takes the size asked for (a full-screen request keeps the window).
-      if (!windowed_) {
-        SDL_SetWindowFullscreen(window_, 0);
-        windowed_ = true;
-      }
+    if (keep_windowed_ || !s.full_screen()) {
+      // A desktop window takes the size asked for.
+      if (full_screen_) SDL_SetWindowFullscreen(window_, 0);
+      full_screen_ = false;
       SDL_SetWindowSize(window_, s.width(), s.height());
+    } else if (!full_screen_) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      full_screen_ = true;
     }
-    // Full screen: the screen keeps the requested size and the renderer scales it to the display.
+    // Full screen, the screen keeps the requested size and the renderer scales it to the display.
   }
   if (s.vsync_count != applied_vsync_) {
     applied_vsync_ = s.vsync_count;
@@ -129,7 +131,7 @@ void Window::handle(const SDL_Event& e, Input& input) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.release_all();
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowed_) {
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !full_screen_) {
         const Vec2 d = drawable_size();
         engine_.screen().report_size(static_cast<int>(d.x), static_cast<int>(d.y));
       }

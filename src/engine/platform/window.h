@@ -3,8 +3,9 @@
 // it, and the event pump that feeds the input system.
 //
 // Screen requests (engine.screen()) are applied at the start of each frame:
-//  - on a desktop window (`windowed`), a resolution request resizes the window, and the window's
-//    real size, also after its user resizes it, is reported back as the screen size;
+//  - in a desktop window (always with `windowed`, or when the game asks for no full screen) a
+//    resolution request resizes the window, and the window's real size, also after its user
+//    resizes it, is reported back as the screen size;
 //  - full screen, the window covers the display and a requested resolution is drawn at that size
 //    and scaled to fit (see GlRenderer), so the game gets the resolution it asked for;
 //  - the vertical synchronisation count switches the swap interval.
@@ -51,7 +52,7 @@ class Window {
   void present();
 
   gl::GlRenderer& renderer() { return *renderer_; }
-  bool windowed() const { return windowed_; }
+  bool full_screen() const { return full_screen_; }
   Vec2 drawable_size() const;
 
  private:
@@ -64,7 +65,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<gl::GlRenderer> renderer_;
-  bool windowed_ = true;
+  bool keep_windowed_ = true;  // --windowed: never full screen, whatever the game asks
+  bool full_screen_ = false;
   unsigned seen_requests_ = 0;
   int applied_vsync_ = -1;
 };

@@ -128,10 +128,10 @@ float icon_shape(Icon kind, Vec2 p) {
     }
     case Icon::crosshair: {
       float d = sd_ring(p, {0, 0}, 0.55f, 0.07f);
-      d = unite(d, sd_segment(p, {0, 0.28f}, {0, 0.92f}, 0.07f));
-      d = unite(d, sd_segment(p, {0, -0.28f}, {0, -0.92f}, 0.07f));
-      d = unite(d, sd_segment(p, {0.28f, 0}, {0.92f, 0}, 0.07f));
-      d = unite(d, sd_segment(p, {-0.28f, 0}, {-0.92f, 0}, 0.07f));
+      d = unite(d, sd_segment(p, {0, 0.28f}, {0, 0.86f}, 0.07f));
+      d = unite(d, sd_segment(p, {0, -0.28f}, {0, -0.86f}, 0.07f));
+      d = unite(d, sd_segment(p, {0.28f, 0}, {0.86f, 0}, 0.07f));
+      d = unite(d, sd_segment(p, {-0.28f, 0}, {-0.86f, 0}, 0.07f));
       return unite(d, sd_circle(p, {0, 0}, 0.08f));
     }
     case Icon::gear: {
@@ -151,7 +151,8 @@ float icon_shape(Icon kind, Vec2 p) {
     case Icon::arrow_right:
     case Icon::arrow_up:
     case Icon::arrow_down: {
-      const float turn = kind == Icon::arrow_left ? 0 : kind == Icon::arrow_down ? kPi / 2 : kind == Icon::arrow_right ? kPi : -kPi / 2;
+      // Sampling at p rotated by an angle turns the shape the other way: the chevron points left.
+      const float turn = kind == Icon::arrow_left ? 0 : kind == Icon::arrow_up ? kPi / 2 : kind == Icon::arrow_right ? kPi : -kPi / 2;
       const Vec2 q = rotate(p, turn);
       return unite(sd_segment(q, {0.22f, 0.6f}, {-0.36f, 0}, 0.13f), sd_segment(q, {-0.36f, 0}, {0.22f, -0.6f}, 0.13f));
     }
@@ -239,7 +240,7 @@ ui::TextureRef rounded_rect(int width, int height, float radius, Color fill, flo
   const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
   return paint(width, height, "rounded_rect", [&](Vec2 px) {
     const float d = sd_box(px, half, half, r);
-    const Color inside = border > 0 ? lerp(border_color, fill, coverage(-d - border)) : fill;
+    const Color inside = border > 0 ? lerp(border_color, fill, coverage(d + border)) : fill;
     return with_alpha(inside, coverage(d));
   });
 }
@@ -248,7 +249,7 @@ ui::TextureRef circle(int diameter, Color fill, float border, Color border_color
   const float r = static_cast<float>(diameter) * 0.5f;
   return paint(diameter, diameter, "circle", [&](Vec2 px) {
     const float d = sd_circle(px, {r, r}, r);
-    const Color inside = border > 0 ? lerp(border_color, fill, coverage(-d - border)) : fill;
+    const Color inside = border > 0 ? lerp(border_color, fill, coverage(d + border)) : fill;
     return with_alpha(inside, coverage(d));
   });
 }
@@ -288,7 +289,7 @@ ui::TextureRef panel(int width, int height, float radius, Color fill, Color bord
   return paint(width, height, "panel", [&](Vec2 px) {
     const float d = sd_box(px, half, half, r);
     const Color body = lerp(top, fill, std::min(1.0f, px.y / std::max(1.0f, static_cast<float>(height) * 0.6f)));
-    return with_alpha(lerp(border, body, coverage(-d - 1.5f)), coverage(d));
+    return with_alpha(lerp(border, body, coverage(d + 1.5f)), coverage(d));
   });
 }
 
@@ -309,18 +310,19 @@ ui::TextureRef rank_badge(int size, int chevrons, int bars, int stars, Color fil
       const float x = (static_cast<float>(i) - static_cast<float>(stars - 1) * 0.5f) * 0.38f;
       d = unite(d, sd_polygon(p, star_points({x, 0.6f}, 0.17f, 0.07f)));
     }
-    float y = stars > 0 ? 0.3f : 0.46f;
-    for (int i = 0; i < chevrons; ++i, y -= 0.24f)
-      d = unite(d, unite(sd_segment(p, {-0.46f, y}, {0, y - 0.28f}, 0.07f), sd_segment(p, {0, y - 0.28f}, {0.46f, y}, 0.07f)));
-    y -= chevrons > 0 ? 0.2f : 0.0f;
-    for (int i = 0; i < bars; ++i, y -= 0.17f) d = unite(d, sd_box(p, {0, y}, {0.42f, 0.055f}, 0.02f));
+    // Stripes stack downwards from under the stars, spaced to fit the shield's point.
+    float y = stars > 0 ? 0.34f : 0.46f;
+    for (int i = 0; i < chevrons; ++i, y -= 0.19f)
+      d = unite(d, unite(sd_segment(p, {-0.44f, y}, {0, y - 0.22f}, 0.065f), sd_segment(p, {0, y - 0.22f}, {0.44f, y}, 0.065f)));
+    if (chevrons > 0) y -= 0.22f;
+    for (int i = 0; i < bars; ++i, y -= 0.13f) d = unite(d, sd_box(p, {0, y}, {0.38f - 0.04f * static_cast<float>(i), 0.045f}, 0.02f));
     return d;
   };
   const float half = static_cast<float>(std::clamp(size, 1, 4096)) * 0.5f;
   return paint(size, size, "rank_badge", [&](Vec2 px) {
     const Vec2 p{px.x / half - 1, 1 - px.y / half};
     const float ds = sd_polygon(p, shield) * half;
-    const Color body = lerp(edge, fill, coverage(-ds - std::max(1.5f, half * 0.06f)));
+    const Color body = lerp(edge, fill, coverage(ds + std::max(1.5f, half * 0.06f)));
     const Color base = with_alpha(body, coverage(ds));
     return over(with_alpha(mark, coverage(marks(p) * half) * coverage(ds)), base);
   });

@@ -215,7 +215,11 @@ void RenderSystem::fill_pass(const Camera& cam) {
   auto blended = std::stable_partition(visible_.begin(), visible_.end(), [&](const Visible& v) {
     return prepared_[v.prepared].renderer->material().blend == BlendMode::opaque;
   });
-  std::sort(visible_.begin(), blended, [](const Visible& a, const Visible& b) { return a.key < b.key; });
+  // Near to far inside each group, so the depth test rejects hidden surfaces before shading them
+  // (that matters most on a software rasteriser).
+  std::sort(visible_.begin(), blended, [](const Visible& a, const Visible& b) {
+    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+  });
   std::sort(blended, visible_.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
 
   auto emit = [&](std::vector<Batch>& out, auto first, auto last) {

@@ -1,5 +1,6 @@
 // Drawing a real frame through OpenGL. Needs a display (tools/run-tests gives it a virtual one);
 // without one these tests are skipped.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@ using namespace engine;
 
 class GlRenderTest : public testing_support::EngineTest {
  protected:
+  // Marks the test skipped (window_ stays null) when no window can be opened.
   void open(bool windowed = true, int width = 640, int height = 360) {
     if (!platform::display_available()) GTEST_SKIP() << "no display";
     engine_.screen().report_size(width, height);
@@ -52,6 +54,7 @@ class GlRenderTest : public testing_support::EngineTest {
 
 TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
   open();
+  if (!window_) return;
   testing_support::build_sample_world(scene());
   testing_support::build_sample_interface(scene());
   frame();
@@ -86,6 +89,7 @@ TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
 
 TEST_F(GlRenderTest, FullScreenDrawsTheRequestedResolutionAndScalesItToTheDisplay) {
   open(false);
+  if (!window_) return;
   testing_support::build_sample_world(scene());
   engine_.screen().set_resolution(320, 240, true);
   frame();
@@ -96,12 +100,61 @@ TEST_F(GlRenderTest, FullScreenDrawsTheRequestedResolutionAndScalesItToTheDispla
   EXPECT_GT(distinct_colours(img), 100u);
 }
 
+TEST_F(GlRenderTest, ADesktopWindowTakesTheRequestedSize) {
+  open(true);
+  if (!window_) return;
+  testing_support::build_sample_world(scene());
+  engine_.screen().set_resolution(800, 480, true);
+  Image img;
+  for (int i = 0; i < 10 && img.width != 800; ++i) img = frame();
+  EXPECT_EQ(window_->drawable_size(), Vec2(800, 480));
+  EXPECT_EQ(engine_.screen().width(), 800);
+  EXPECT_EQ(img.width, 800);
+  EXPECT_EQ(img.height, 480);
+  EXPECT_FALSE(window_->full_screen());
+}
+
 TEST_F(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {
   open();
+  if (!window_) return;
   const Image img = frame();
   EXPECT_EQ(distinct_colours(img), 1u);
   EXPECT_EQ(img.pixel(10, 10), (Color{0, 0, 0, 1}));
   EXPECT_EQ(window_->renderer().error_count(), 0);
+}
+
+TEST_F(GlRenderTest, TheMouseStandsInForATouchAndKeysAreKeys) {
+  open();
+  if (!window_) return;
+  Input& input = engine_.system<Input>();
+  frame();  // the window system's own first events (the pointer entering) come first
+  frame();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = 100;
+  e.button.y = 50;  // from the window's top
+  SDL_PushEvent(&e);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.state = SDL_PRESSED;
+  k.key.keysym.sym = SDLK_w;
+  SDL_PushEvent(&k);
+  frame();
+
+  EXPECT_TRUE(input.key_down(Key::w));
+  EXPECT_TRUE(input.pointer_button_down(0));
+  EXPECT_EQ(input.pointer_position(), Vec2(100, 360 - 50));
+  ASSERT_EQ(input.touch_count(), 1);
+  EXPECT_TRUE(input.touch(0)->from_mouse);
+  EXPECT_EQ(input.touch(0)->phase, TouchPhase::began);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  frame();
+  EXPECT_TRUE(engine_.quit_requested());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -101,6 +102,17 @@ inline void build_sample_world(engine::Scene& s) {
   add_shape_child(zombie, "Head", PrimitiveShape::sphere, Material(pal::kZombieSkin), {0, 1.05f, 0}, {0.5f, 0.5f, 0.5f});
   add_shape_child(zombie, "ArmL", PrimitiveShape::box, Material(palette::rgb(70, 70, 80)), {-0.45f, 0.3f, 0.35f}, {0.18f, 0.18f, 0.8f});
   add_shape_child(zombie, "ArmR", PrimitiveShape::box, Material(palette::rgb(70, 70, 80)), {0.45f, 0.3f, 0.35f}, {0.18f, 0.18f, 0.8f});
+
+  // A label in the world above it: a world-space canvas 1.6 m wide.
+  GameObject& label = s.create_object("Label");
+  label.transform().set_position({1.6f, 2.6f, -1.5f});
+  label.transform().set_local_scale({0.01f, 0.01f, 0.01f});
+  auto& canvas = label.add_component<ui::Canvas>();
+  canvas.render_mode = ui::RenderMode::world_space;
+  label.add_component<ui::RectTransform>().size_delta = {160, 40};
+  ui_image(label, "Plate", {0.5f, 0.5f}, {0, 0}, {160, 40}, textures::rounded_rect(160, 40, 8, pal::kPanel));
+  ui_text(label, "Name", {0.5f, 0.5f}, {0, 0}, {160, 40}, "Walker", pal::kFontBody, pal::kDanger, ui::TextAnchor::middle_center,
+          ui::FontStyle::bold);
 }
 
 inline void build_sample_interface(engine::Scene& s) {

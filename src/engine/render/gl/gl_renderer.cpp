@@ -72,9 +72,7 @@ void main() {
       float fall = clamp(1.0 - dist / u_point_position_range[i].w, 0.0, 1.0);
       light += u_point_color[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
-    vec3 h = normalize(normalize(u_camera - v_world) - u_sun_direction);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.08 * ndl;
-    c = base * light + u_sun_color * spec;
+    c = base * light;
   }
   c += v_emission;
   if (u_fog == 1) {

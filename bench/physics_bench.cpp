@@ -10,19 +10,13 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/util/log.h"
+#include "mission_level.h"
 
 namespace {
 
 using engine::Vec3;
 
-// The 32-bit generator the benchmark workloads use, so the level is the same on every run.
-struct Lcg {
-  std::uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s / 4294967296.0);
-  }
-};
+using bench::Lcg;
 
 constexpr int kEnemyLayer = 9;
 

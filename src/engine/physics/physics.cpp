@@ -71,6 +71,7 @@ void Physics::sync_transforms() { world_->sync_all(); }
 void Physics::physics_stage() {
   detail::PhysicsWorld& w = *world_;
   w.sync_all();
+  synced_frame_ = engine_.time().frame();
   const double h = fixed_step > 0 ? fixed_step : 1.0 / 60.0;
   accumulator_ += engine_.time().delta();
   int steps = 0;

@@ -95,6 +95,8 @@ class Physics : public System {
 
   // Pushes every changed transform to the world now (the physics stage does this each frame).
   void sync_transforms();
+  // Whether this frame's physics stage has run (systems that move objects after it re-sync).
+  bool synced_this_frame() const { return synced_frame_ == engine_.time().frame(); }
 
   // --- for tests and benchmarks ---
   std::size_t collider_count() const;
@@ -132,6 +134,7 @@ class Physics : public System {
   LayerNames layer_names_;
   std::unique_ptr<detail::PhysicsWorld> world_;
   double accumulator_ = 0;
+  std::uint64_t synced_frame_ = ~std::uint64_t{0};
   std::uint64_t steps_taken_ = 0;
 };
 

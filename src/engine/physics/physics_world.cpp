@@ -477,11 +477,14 @@ void PhysicsWorld::resolve(ColliderRecord& r) {
 // [SECTION] Bodies
 
 void PhysicsWorld::touch_body(BodyRecord& b) {
-  if (std::find(touched_.begin(), touched_.end(), &b) == touched_.end()) touched_.push_back(&b);
+  if (b.touched) return;
+  b.touched = true;
+  touched_.push_back(&b);
 }
 
 void PhysicsWorld::flush_bodies() {
   for (BodyRecord* b : touched_) {
+    b->touched = false;
     if (b->mass_dirty) update_mass(*b);
     if (b->in_world) world.updateSingleAabb(b->body.get());
   }

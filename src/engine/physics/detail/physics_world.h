@@ -116,6 +116,7 @@ struct BodyRecord {
   bool use_gravity = true;
   unsigned freeze = 0xFFFFFFFFu;
   bool mass_dirty = true;
+  bool touched = false;  // waits in the list of bodies whose bounds or mass need redoing
 };
 
 struct JointRecord {

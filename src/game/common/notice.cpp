@@ -1,4 +1,4 @@
-#include "game/loadout/notice.h"
+#include "game/common/notice.h"
 
 #include "engine/anim/animator.h"
 #include "engine/util/log.h"
@@ -10,8 +10,8 @@ void show_notice(engine::Animator* notice) {
     engine::log::warning("A notice has no animator to show it");
     return;
   }
-  if (!notice->get_bool("show")) notice->set_bool("show", true);
-  notice->play("fadeout", -1, 0);
+  if (!notice->get_bool(kNoticeShowParameter)) notice->set_bool(kNoticeShowParameter, true);
+  notice->play(kNoticeFadeState, -1, 0);
 }
 
 }  // namespace game

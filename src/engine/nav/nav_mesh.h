@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/layers.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -51,7 +52,7 @@ struct NavMeshBuildSettings {
   // Drop every part of the mesh that cannot be walked to from this point.
   std::optional<Vec3> keep_connected_to;
   // Layers whose static colliders are baked (see Navigation::collect_geometry).
-  std::uint32_t layer_mask = 0xFFFFFFFFu;
+  LayerMask layer_mask = layers::kAll;
 };
 
 // Triangles to bake. Walkable floor faces up: cross(b - a, c - a) points up for its triangles.

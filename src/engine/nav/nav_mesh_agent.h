@@ -34,8 +34,9 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
   bool avoid_others = true;         // steers clear of nearby agents
   bool is_stopped = false;          // keeps the path but stands still
 
-  // Asks for a path to the mesh point nearest `target`. False when there is no mesh, the agent
-  // is not on it, or no mesh lies near the target; the old path is kept then. A request made
+  // Asks for a path to the mesh point nearest `target` (looked for up to 10 m away). False when
+  // there is no mesh, the agent is not on it, or no mesh lies near the target; the old path is
+  // kept then. A request made
   // while the agent waits to be placed is kept and served once it is.
   bool set_destination(Vec3 target);
   // The end of the current path (on the mesh), or the last target asked for.

@@ -235,6 +235,11 @@ bool Navigation::request(Agent& s, const NavMesh& m, Vec3 target) {
   dtPolyRef end = 0;
   float end_pos[3];
   q.findNearestPoly(&target.x, &ext.x, &f, &end, end_pos);
+  if (!end) {
+    // A target up on something or far out: head for the nearest floor within a wider reach.
+    const Vec3 wide{10, 10, 10};
+    q.findNearestPoly(&target.x, &wide.x, &f, &end, end_pos);
+  }
   if (!end) return false;
 
   // A target that moved a little (a chase re-aims every frame) drags the corridor's end along
@@ -371,7 +376,7 @@ void Navigation::update_agents(float dt) {
 
     const float left = remaining(s);
     const bool end_in_sight = s.ncorners == 0 || (s.corner_flags[s.ncorners - 1] & DT_STRAIGHTPATH_END);
-    if (end_in_sight && left <= std::max(a.stopping_distance, kArrived)) {
+    if (end_in_sight && left <= a.stopping_distance + kArrived) {
       // Arrived: the path is used up.
       s.has_path = false;
       a.wants_destination_ = false;

@@ -75,6 +75,31 @@ TEST_F(NavigationTest, PathGoesRoundTheWall) {
   EXPECT_GT(steps, 4 * 30 - 10) << "about 18 m at 4 m/s";
 }
 
+TEST_F(NavigationTest, AgentStopsShortByItsStoppingDistanceAndTurnsToItsWay) {
+  build_level();
+  GameObject& walker = scene().create_object("walker");
+  walker.transform().set_position({-8, 0, -5});
+  auto& agent = walker.add_component<NavMeshAgent>();
+  agent.stopping_distance = 2;
+  agent.angular_speed = 360;
+  frames(1);
+  ASSERT_TRUE(agent.set_destination({8, 0, -5}));
+  EXPECT_NEAR(agent.remaining_distance(), 16, 0.2f);
+  frames(30);
+  EXPECT_NEAR(walker.transform().forward().x, 1, 0.01f) << "faces +x, where it walks";
+  frames(150);
+  EXPECT_FALSE(agent.has_path());
+  EXPECT_NEAR(walker.transform().position().x, 6, 0.2f);
+  EXPECT_LT(glm::length(agent.velocity()), 0.5f);
+
+  // Stopped: the path stays, the agent stands.
+  ASSERT_TRUE(agent.set_destination({-8, 0, -5}));
+  agent.is_stopped = true;
+  frames(30);
+  EXPECT_TRUE(agent.has_path());
+  EXPECT_NEAR(walker.transform().position().x, 6, 0.2f);
+}
+
 TEST_F(NavigationTest, NearestPointQueryReportsFailure) {
   build_level();
   auto p = nav().sample_position({3, 1.5f, -4}, 2);

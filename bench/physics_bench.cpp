@@ -10,19 +10,13 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/util/log.h"
+#include "mission_level.h"
 
 namespace {
 
 using engine::Vec3;
 
-// The 32-bit generator the benchmark workloads use, so the level is the same on every run.
-struct Lcg {
-  std::uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s / 4294967296.0);
-  }
-};
+using bench::Lcg;
 
 constexpr int kEnemyLayer = 9;
 
@@ -74,9 +68,11 @@ Level& level() {
   return l;
 }
 
-// 1,000 sight rays of 30 units from the zombies' chests in every direction.
+// 1,000 sight rays of 30 units from the zombies' chests in every direction. Argument 1: each
+// ray first checks the 200 bodies for moves (the default); 0: rays see the last physics stage.
 void BM_Raycast1000(benchmark::State& state) {
   Level& l = level();
+  l.physics->sync_before_queries = state.range(0) != 0;
   std::vector<Vec3> origins, directions;
   Lcg rng{4242};
   for (int i = 0; i < 1000; ++i) {
@@ -93,8 +89,9 @@ void BM_Raycast1000(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = static_cast<double>(hits);
+  l.physics->sync_before_queries = true;
 }
-BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast1000)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The zombies' friend scan: a sphere of radius 50 against the enemy layer.
 void BM_OverlapSphere50(benchmark::State& state) {

@@ -283,7 +283,7 @@ bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
                                            TriggerQuery triggers) {
   PhysicsWorld& w = *world_;
-  w.process_pending();
+  refresh_for_query();
   if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
   float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
   const bool with_triggers = use_triggers(triggers);
@@ -308,7 +308,7 @@ std::size_t Physics::raycast_all(Vec3 origin, Vec3 direction, float max_distance
                                  std::vector<RaycastHit>& out, TriggerQuery triggers) {
   out.clear();
   PhysicsWorld& w = *world_;
-  w.process_pending();
+  refresh_for_query();
   if (!valid_ray(origin, direction, max_distance)) return 0;
   float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
   const bool with_triggers = use_triggers(triggers);
@@ -327,7 +327,7 @@ std::size_t Physics::overlap_sphere(Vec3 center, float radius, LayerMask mask, s
                                     TriggerQuery triggers) {
   out.clear();
   PhysicsWorld& w = *world_;
-  w.process_pending();
+  refresh_for_query();
   if (!(radius >= 0) || glm::any(glm::isnan(center))) return 0;
   const bool with_triggers = use_triggers(triggers);
   walk_box(w, center - Vec3{radius}, center + Vec3{radius}, [&](const btCollisionObject* obj) {
@@ -379,7 +379,7 @@ std::optional<RaycastHit> Physics::spherecast(Vec3 origin, float radius, Vec3 di
                                               LayerMask mask, TriggerQuery triggers) {
   if (!(radius > 0)) return raycast(origin, direction, max_distance, mask, triggers);
   PhysicsWorld& w = *world_;
-  w.process_pending();
+  refresh_for_query();
   if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
   const float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
   // What the sphere overlaps where it starts is not in its way.

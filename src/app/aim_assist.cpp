@@ -39,11 +39,8 @@ bool inside(const engine::ui::Rect& r, engine::Vec2 p, float margin) {
 
 }  // namespace
 
+// A system lives as long as its engine, as the input system does, so it never unregisters.
 AimAssist::AimAssist(engine::Engine& engine) : engine_(engine) { engine_.system<engine::Input>().add_source(*this); }
-
-AimAssist::~AimAssist() {
-  if (auto* input = engine_.find_system<engine::Input>()) input->remove_source(*this);
-}
 
 bool AimAssist::living_enemy(const engine::GameObject& obj) {
   if (!obj.active_in_hierarchy()) return false;

@@ -24,7 +24,6 @@ namespace app {
 class AimAssist : public engine::System, public engine::InputSource {
  public:
   explicit AimAssist(engine::Engine& engine);
-  ~AimAssist() override;
   AimAssist(const AimAssist&) = delete;
   AimAssist& operator=(const AimAssist&) = delete;
 

@@ -20,6 +20,7 @@ constexpr std::array<std::string_view, 6> kEnemyTags = {"zombiewalker", "zombiec
                                                         "zombiedog",    "zombiesoldier", "zombierunner"};
 constexpr float kDegrees = 57.2957795f;
 constexpr float kFieldMargin = 12;  // [Units: px] the finger keeps this far inside the field
+constexpr float kEaseIn = 0.5f;     // share of the remaining turn made in one frame
 
 float wrap_degrees(float a) {
   while (a > 180) a -= 360;
@@ -133,10 +134,12 @@ void AimAssist::feed(engine::Input& input) {
   if (std::abs(turn) < on_target_deg && std::abs(tilt) < on_target_deg) return;
 
   // The look field turns the body by (pixels × its sensitivity × the body's look sensitivity)
-  // degrees, and a finger moving up tilts the view up.
+  // degrees, and a finger moving up tilts the view up. The turn shows in the camera a frame
+  // after the finger moves, so each frame covers half of what is left: a thumb that eases in
+  // rather than one that overshoots and swings back.
   const float per_px = look->sensitivity * body->look_sensitivity;
   if (per_px <= 0) return;
-  engine::Vec2 step{turn / per_px, -tilt / per_px};
+  engine::Vec2 step = engine::Vec2{turn / per_px, -tilt / per_px} * kEaseIn;
   const float length = glm::length(step);
   if (length > max_step_px) step *= max_step_px / length;
 

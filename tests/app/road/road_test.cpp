@@ -76,6 +76,12 @@ TEST_F(Road, ANewPlayerReachesTheMissionOfTheBoardPointTheyTouched) {
   EXPECT_EQ(save_file(game::kPlayerFileName)["money"], 400);
   EXPECT_EQ(prefs().get_int("welcome_gift", -1), 1);
 
+  // A rifle from the store for the mission, with the gift.
+  play("tap BuyWeapon4\ntap ConfirmBuy\nwait 1\n", "buy");
+  const int money_before = save_file(game::kPlayerFileName)["money"];
+  EXPECT_LT(money_before, 400);
+  EXPECT_NE(save_file(game::kWeaponFileName)["primaryWeaponString"], "");
+
   const Chosen chosen = pick_first_board_point();
   ASSERT_GE(chosen.mission, 0);
   EXPECT_EQ(chosen.exp_reward, 37 + chosen.mission);  // rank 1

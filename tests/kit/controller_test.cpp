@@ -98,7 +98,7 @@ TEST_F(ControllerTest, TouchLookTurnsTheBodyAndPitchesTheCameraHolderWithinLimit
   kit::shared(engine_).touchPanelLook = {10, 0};
   frames(1);
   kit::shared(engine_).touchPanelLook = {0, 0};
-  EXPECT_NEAR(fpc->yaw, 10 * fpc->look_sensitivity, 1e-3);
+  EXPECT_NEAR(fpc->yaw, 10 * fpc->touch_look_sensitivity, 1e-3);
   EXPECT_NEAR(player.transform().forward().x, std::sin(glm::radians(fpc->yaw)), 1e-3);
   kit::shared(engine_).touchPanelLook = {0, -1000};
   frames(1);

@@ -28,6 +28,7 @@ void FirstPersonController::wake() {
   if (!body) body = object().get_component<engine::Rigidbody>();
   if (body) body->freeze_rotation(true);  // the look turns the body, not collisions
   yaw = transform().euler_angles().y;
+  written_rotation_ = transform().rotation();
 }
 
 void FirstPersonController::start() {
@@ -52,9 +53,12 @@ engine::Vec2 FirstPersonController::move_input(bool& run) const {
 }
 
 void FirstPersonController::apply_look(engine::Vec2 look, float sensitivity) {
+  // Someone else turned the body (a level placing the player facing its way): look on from there.
+  if (std::abs(glm::dot(transform().rotation(), written_rotation_)) < 0.999999f) yaw = transform().euler_angles().y;
   yaw += look.x * sensitivity;
   pitch = std::clamp(pitch - look.y * sensitivity, -max_pitch, max_pitch);
-  transform().set_rotation(engine::euler_degrees({0, yaw, 0}));
+  written_rotation_ = engine::euler_degrees({0, yaw, 0});
+  transform().set_rotation(written_rotation_);
   if (camera_holder) camera_holder->set_local_rotation(engine::euler_degrees({pitch, 0, 0}));
 }
 

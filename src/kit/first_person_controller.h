@@ -92,6 +92,7 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
   bool winded_ = false;      // ran stamina down to 0 and has not yet caught breath
   float crouch_blend_ = 0;
   engine::Vec3 holder_rest_{0, 0, 0};
+  engine::Quat written_rotation_{1, 0, 0, 0};  // the body's rotation as the look last set it
 };
 
 }  // namespace kit

@@ -117,15 +117,16 @@ void FirstPersonController::step() {
   engine::Engine* e = engine();
   if (!e) return;
   const float dt = e->time().delta();
-  const bool alive = !shared(*e).is_player_dead;
+  const SharedState& app = shared(*e);
+  const bool alive = !app.is_player_dead;
 
   bool run_wanted = false;
   engine::Vec2 stick = alive ? move_input(run_wanted) : engine::Vec2(0, 0);
   if (glm::length(stick) > 1) stick = glm::normalize(stick);
   if (alive && dt > 0)
-    apply_look(look_delta(*e), shared(*e).useMobileInput ? touch_look_sensitivity : mouse_look_sensitivity);
+    apply_look(look_delta(*e), app.useMobileInput ? touch_look_sensitivity : mouse_look_sensitivity);
 
-  if (!shared(*e).useMobileInput && bindings_ && alive) {
+  if (!app.useMobileInput && bindings_ && alive) {
     if (bound_key_down(*e, bindings_->Jump)) jump();
     if (bound_key_down(*e, bindings_->Crouch)) toggle_crouch();
   }

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "kit/damageable.h"
 #include "kit/first_person_controller.h"
 #include "kit/touch_look.h"
 
@@ -44,8 +46,10 @@ bool inside(const engine::ui::Rect& r, engine::Vec2 p, float margin) {
 AimAssist::AimAssist(engine::Engine& engine) : engine_(engine) { engine_.system<engine::Input>().add_source(*this); }
 
 bool AimAssist::living_enemy(const engine::GameObject& obj) {
-  if (!obj.active_in_hierarchy()) return false;
-  return std::find(kEnemyTags.begin(), kEnemyTags.end(), obj.tag) != kEnemyTags.end();
+  if (!obj.active_in_hierarchy() || std::find(kEnemyTags.begin(), kEnemyTags.end(), obj.tag) == kEnemyTags.end()) return false;
+  // An enemy takes hits while it lives; a dead one switches that part of it off.
+  const auto* takes_hits = dynamic_cast<const engine::Component*>(obj.get_component<kit::Damageable>());
+  return takes_hits && takes_hits->enabled();
 }
 
 engine::Vec3 AimAssist::aim_point(const engine::GameObject& enemy) {
@@ -79,21 +83,25 @@ std::optional<engine::Vec2> AimAssist::landing_spot() const {
   const auto* ui = engine_.find_system<engine::ui::UiSystem>();
   if (!rect || !ui) return std::nullopt;
   const engine::ui::Rect r = rect->screen_rect();
-  // The free spot of the field nearest its middle: other controls may sit on top of it.
-  const engine::Vec2 middle = rect->screen_center();
-  std::optional<engine::Vec2> best;
-  float best_d = std::numeric_limits<float>::max();
-  constexpr int kSteps = 12;
-  for (int j = 1; j < kSteps; ++j)
-    for (int i = 1; i < kSteps; ++i) {
+  // Other controls sit on parts of the field. Land where the finger has the most room to slide
+  // before it meets one of them or the field's edge, so it lifts and lands again seldom.
+  constexpr int kSteps = 16;
+  std::vector<engine::Vec2> free, blocked;
+  for (int j = 0; j <= kSteps; ++j)
+    for (int i = 0; i <= kSteps; ++i) {
       const engine::Vec2 p{r.x + r.width * i / kSteps, r.y + r.height * j / kSteps};
-      if (ui->hit_test(p) != &look->object()) continue;
-      const float d = glm::distance(p, middle);
-      if (d < best_d) {
-        best_d = d;
-        best = p;
-      }
+      (ui->hit_test(p) == &look->object() ? free : blocked).push_back(p);
     }
+  std::optional<engine::Vec2> best;
+  float best_room = kFieldMargin;
+  for (const engine::Vec2& p : free) {
+    float room = std::min({p.x - r.x, r.x + r.width - p.x, p.y - r.y, r.y + r.height - p.y});
+    for (const engine::Vec2& b : blocked) room = std::min(room, glm::distance(p, b));
+    if (room > best_room) {
+      best_room = room;
+      best = p;
+    }
+  }
   return best;
 }
 
@@ -133,11 +141,11 @@ void AimAssist::feed(engine::Input& input) {
   const float tilt = want.y - now.y;
   if (std::abs(turn) < on_target_deg && std::abs(tilt) < on_target_deg) return;
 
-  // The look field turns the body by (pixels × its sensitivity × the body's look sensitivity)
+  // The look field turns the body by (pixels × its sensitivity × the body's touch look sensitivity)
   // degrees, and a finger moving up tilts the view up. The turn shows in the camera a frame
   // after the finger moves, so each frame covers half of what is left: a thumb that eases in
   // rather than one that overshoots and swings back.
-  const float per_px = look->sensitivity * body->look_sensitivity;
+  const float per_px = look->sensitivity * body->touch_look_sensitivity;
   if (per_px <= 0) return;
   engine::Vec2 step = engine::Vec2{turn / per_px, -tilt / per_px} * kEaseIn;
   const float length = glm::length(step);
@@ -147,7 +155,7 @@ void AimAssist::feed(engine::Input& input) {
   const auto* rect = look->object().get_component<engine::ui::RectTransform>();
   const auto* ui = engine_.find_system<engine::ui::UiSystem>();
   if (!rect || !ui || !inside(rect->screen_rect(), next, kFieldMargin) || ui->hit_test(next) != &look->object()) {
-    lift(input);  // out of room: land again near the field's middle
+    lift(input);  // out of room: land again where there is room
     return;
   }
   at_ = next;

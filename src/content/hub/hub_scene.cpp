@@ -264,17 +264,17 @@ void build_store_page(GameObject& canvas, game::MenuMain& m) {
 void trade_panel(GameObject& canvas, game::MenuMain& m, bool buying) {
   GameObject* window = nullptr;
   GameObject& root = modal(canvas, buying ? "BuyPanel" : "SellPanel", buying ? "CONFIRM PURCHASE" : "CONFIRM SALE",
-                           {640, 420}, &window);
+                           {640, 450}, &window);
   GameObject& icon_obj = window->create_child("Icon");
   ui_parts::place(icon_obj, {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {128, 128}});
   auto& icon = icon_obj.add_component<ui::Image>();
   icon.raycast_target = false;
   icon.preserve_aspect = true;
-  ui::Text& name = text(*window, "Name", "", 28, {{0.5f, 0}, {0.5f, 0.5f}, {0, 168}, {560, 36}}, ui::TextAnchor::middle_center,
+  ui::Text& name = text(*window, "Name", "", 28, {{0.5f, 0}, {0.5f, 0.5f}, {0, 222}, {560, 36}}, ui::TextAnchor::middle_center,
                         palette::kText, true);
-  ui::Text& quantity = text(*window, "Quantity", "", 20, {{0.5f, 0}, {0.5f, 0.5f}, {0, 134}, {560, 28}},
+  ui::Text& quantity = text(*window, "Quantity", "", 20, {{0.5f, 0}, {0.5f, 0.5f}, {0, 186}, {560, 28}},
                             ui::TextAnchor::middle_center, palette::kTextMuted);
-  ui::Text& price = text(*window, "Price", "", 36, {{0.5f, 0}, {0.5f, 0.5f}, {0, 96}, {560, 44}}, ui::TextAnchor::middle_center,
+  ui::Text& price = text(*window, "Price", "", 36, {{0.5f, 0}, {0.5f, 0.5f}, {0, 136}, {560, 44}}, ui::TextAnchor::middle_center,
                          kGold, true);
   const float bw = (640 - 3 * kMargin) / 2;
   if (buying) {
@@ -353,11 +353,11 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
   // Middle column: the stats, and below them the selected item's actions.
   constexpr float mid_x = kMargin + 462 + 20, mid_w = 270;
   text(page, "StatsCaption", "STATS", 18, from_top_left(mid_x, 0, {200, 26}), ui::TextAnchor::middle_left, palette::kTextMuted, true);
-  ui::Image& stats = ui_parts::panel(page, "Stats", palette::kPanel, from_top_left(mid_x, 32, {mid_w, 236}), false);
-  m.PlayerStatsText = &text(stats.object(), "PlayerStatsText", "", 18, from_top_left(8, 10, {mid_w - 16, 216}),
+  ui::Image& stats = ui_parts::panel(page, "Stats", palette::kPanel, from_top_left(mid_x, 32, {mid_w, 224}), false);
+  m.PlayerStatsText = &text(stats.object(), "PlayerStatsText", "", 18, from_top_left(8, 10, {mid_w - 16, 204}),
                             ui::TextAnchor::upper_left);
 
-  ui::Image& actions = ui_parts::panel(page, "ItemActions", palette::kPanel, from_top_left(mid_x, 280, {mid_w, 214}));
+  ui::Image& actions = ui_parts::panel(page, "ItemActions", palette::kPanel, from_top_left(mid_x, 268, {mid_w, 240}));
   GameObject& act = actions.object();
   auto& panel = act.add_component<kit::InventoryInteractionPanel>();
   panel.inventory = loadout.inventory;
@@ -376,7 +376,7 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
   hub_button(act, "DiscardItem", "DISCARD", from_top_left(14, 106, {bw, 48}), ButtonStyle::secondary,
          [&panel] { panel.remove_selected(); }, 18);
   hub_button(act, "CloseItem", "CLOSE", from_top_left(28 + bw, 106, {bw, 48}), ButtonStyle::secondary, [&panel] { panel.close(); }, 20);
-  selected_label.description = &text(act, "SelectedDescription", "", 16, from_top_left(14, 162, {mid_w - 28, 46}),
+  selected_label.description = &text(act, "SelectedDescription", "", 16, from_top_left(14, 162, {mid_w - 28, 72}),
                                      ui::TextAnchor::upper_left, palette::kTextMuted);
   act.set_active(false);
 
@@ -440,8 +440,11 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   GameObject& content = container(list.object(), "Content", from_top_left(18, 56, {304, 214}));
   m.TopLeftObjectiveText = &text(content, "TopLeftObjectiveText", "", 20, from_top_left(0, 0, {304, 214}),
                                  ui::TextAnchor::upper_left);
-  text(layout, "MapHint", "Tap a marker for its briefing. Drag to move the map; pinch or scroll to zoom.", 18,
-       from_bottom_left(kMargin, 18, {760, 28}), ui::TextAnchor::middle_left, palette::kTextMuted);
+  // On a backing of its own: bare text is lost on the fields and woods of the map.
+  ui::Image& hint = ui_parts::panel(layout, "MapHint", Color::from_bytes(12, 14, 17, 200), from_bottom_left(kMargin, 14, {756, 40}),
+                                    false);
+  text(hint.object(), "Text", "Tap a marker for its briefing. Drag to move the map; pinch or scroll to zoom.", 18,
+       centred({0, 0}, {732, 28}), ui::TextAnchor::middle_left, palette::kText);
 
   // The mission panel, with its start control in a group of its own below it.
   constexpr float pw = 460, ph = 520;
@@ -459,8 +462,9 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
                              palette::kText, true);
   m.ObjectiveText = &text(p, "ObjectiveText", "", 18, from_top_left(22, 306, {pw - 44, 150}), ui::TextAnchor::upper_left);
   m.EXPRewardText = &text(p, "EXPRewardText", "", 22, from_top_left(22, 458, {200, 56}), ui::TextAnchor::middle_left, kGold, true);
-  text(p, "CashCaption", "MONEY", 16, from_top_left(pw / 2 + 10, 458, {120, 24}), ui::TextAnchor::middle_left, palette::kTextMuted);
-  m.MoneyRewardText = &text(p, "MoneyRewardText", "", 22, from_top_left(pw / 2 + 10, 484, {200, 30}), ui::TextAnchor::middle_left,
+  // The money reward reads like the EXP one beside it: a caption line over the amount.
+  text(p, "CashCaption", " MONEY", 22, from_top_left(pw / 2 + 10, 458, {200, 28}), ui::TextAnchor::middle_left, kGold, true);
+  m.MoneyRewardText = &text(p, "MoneyRewardText", "", 22, from_top_left(pw / 2 + 10, 486, {200, 28}), ui::TextAnchor::middle_left,
                             kGold, true);
   hub_button(p, "CloseMission", "X", from_top_right(10, 10, {52, 52}), ButtonStyle::secondary, [&m] { m.close_mission_prompt_button(); },
          24);

@@ -193,6 +193,10 @@ void build_header(GameObject& canvas, game::MenuMain& m) {
                           [&m] { m.go_to_store(); });
   m.inventbutton = &hub_button(nav, "InventoryTab", "INVENTORY", {{0, 0.5f}, {0, 0.5f}, {kMargin + 212, 0}, {200, 48}},
                            ButtonStyle::secondary, [&m] { m.go_to_inventory(); });
+  // The hub tints the open page's tab white and the other cyan. On the accent face that leaves
+  // the open tab bright and the other a dim teal, so the open one reads as chosen.
+  for (ui::Button* tab : {m.storebutton, m.inventbutton})
+    if (auto* face = tab->object().get_component<ui::Image>()) face->color = palette::kAccent;
   hub_button(nav, "WorldMapButton", "WORLD MAP", {{1, 0.5f}, {1, 0.5f}, {-kMargin, 0}, {250, 48}}, ButtonStyle::primary,
          [&m] { m.go_to_mission(); });
   hub_button(nav, "TitleScreenButton", "TITLE SCREEN", {{1, 0.5f}, {1, 0.5f}, {-kMargin - 262, 0}, {190, 48}},
@@ -408,6 +412,8 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
     view.weaponManager = loadout.manager;
     (s == 1 ? loadout.sli->PrimaryItem1 : loadout.sli->PrimaryItem2) = &image;
 
+    // Under the sell button, which covers it while the slot holds a weapon.
+    text(row, "Empty", "EMPTY", 18, from_bottom_right(14, 12, {150, 44}), ui::TextAnchor::middle_center, palette::kTextMuted, true);
     view.sellButton = &hub_button(row, "SellWeapon" + std::to_string(s), "SELL $50", from_bottom_right(14, 12, {150, 44}),
                               ButtonStyle::primary, [&m, s] { m.sell_weapon(s); }, 18);
   }

@@ -142,11 +142,26 @@ void MenuMain::no_buy() {
   if (buyitempanel) buyitempanel->set_active(false);
 }
 
+bool MenuMain::pay(const std::string& price_label) {
+  const std::optional<int> price = read_price(price_label);
+  if (!price) {
+    engine::log::error("MenuMain: the price \"" + price_label + "\" is not \"$\" and a number; nothing bought");
+    return false;
+  }
+  if (money < *price) {
+    show_notice(insuffunds);
+    return false;
+  }
+  money -= *price;
+  show_money();
+  show_notice(purchasefunds);
+  return true;
+}
+
 void MenuMain::yes_buy() {
   if (buyitempanel) buyitempanel->set_active(false);
   if (!sli) return;
   const std::string price_label = buyitempanel_price ? buyitempanel_price->text : std::string();
-  const std::optional<int> price = read_price(price_label);
   const std::string name = buyitempanel_name ? buyitempanel_name->text : std::string();
 
   if (is_weapon) {
@@ -155,17 +170,7 @@ void MenuMain::yes_buy() {
       show_notice(wepfulload);
       return;
     }
-    if (!price) {
-      engine::log::error("MenuMain: the weapon price \"" + price_label + "\" is not \"$\" and a number; nothing bought");
-      return;
-    }
-    if (money < *price) {
-      show_notice(insuffunds);
-      return;
-    }
-    money -= *price;
-    show_money();
-    show_notice(purchasefunds);
+    if (!pay(price_label)) return;
     const auto found = std::find_if(sli->all_weapons.begin(), sli->all_weapons.end(),
                                     [&](const WeaponPickup* w) { return w && w->weaponNameToEquip == name; });
     if (found != sli->all_weapons.end()) {
@@ -194,17 +199,7 @@ void MenuMain::yes_buy() {
       show_notice(itemfulload);
       return;
     }
-    if (!price) {
-      engine::log::error("MenuMain: the item price \"" + price_label + "\" is not \"$\" and a number; nothing bought");
-      return;
-    }
-    if (money < *price) {
-      show_notice(insuffunds);
-      return;
-    }
-    money -= *price;
-    show_money();
-    show_notice(purchasefunds);
+    if (!pay(price_label)) return;
     const auto found = std::find_if(sli->all_items.begin(), sli->all_items.end(),
                                     [&](const Item* i) { return i && i->title == name; });
     if (found != sli->all_items.end())

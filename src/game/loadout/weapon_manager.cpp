@@ -106,6 +106,11 @@ int WeaponManager::loaded_rounds(int slot) {
   return w->currentAmmo;
 }
 
+void WeaponManager::bank_live_rounds() {
+  if (live_slot_ != 1 && live_slot_ != 2) return;
+  if (const kit::Weapon* w = stored(live_slot_)) set_rounds(live_slot_, w->currentAmmo);
+}
+
 void WeaponManager::set_rounds(int slot, int value) {
   SaveLoadInventory* sli = save_component();
   if (!sli) return;
@@ -169,8 +174,7 @@ void WeaponManager::ChangeWeaponMobile(bool equipMelee) {
   }
 
   // Keep the rounds of the weapon being left.
-  if (kit::Weapon* w = active_weapon(); w && (switchSlotIndex == 1 || switchSlotIndex == 2))
-    set_rounds(switchSlotIndex, w->currentAmmo);
+  bank_live_rounds();
 
   const bool to_slot_1 = !weapon_prime1;
   weapon_prime1 = !weapon_prime1;
@@ -188,6 +192,9 @@ void WeaponManager::change_weapon_new(int slotnum) {
   hide_grenade_if_showing();
   kit::Weapon* w = stored(slotnum);
   if (!w) return;
+  // The weapon about to be loaded may be the very object that carries the last slot's rounds
+  // (the knife in between, or one model in both slots); those rounds are kept first.
+  bank_live_rounds();
   hide_active_weapon();
   activeSlot = slotnum;
   show(w, true);

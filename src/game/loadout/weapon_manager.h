@@ -128,6 +128,8 @@ class WeaponManager : public engine::Behaviour<WeaponManager>, public kit::Loado
   void take_knife_for_empty_slot(int slot);
   void paint_slot(int slot);
   void set_rounds(int slot, int rounds);
+  // Keeps the live count of the slot last taken in hand as that slot's rounds.
+  void bank_live_rounds();
   int rounds(int slot);
   void play_holder(std::string_view state);
   void show_reticles();

@@ -131,9 +131,15 @@ void UseObjects::take_weapon(engine::Weak<WeaponPickup> target) {
   (n == 1 ? sli->weapon_color1 : sli->weapon_color2) = pickup->chosen_color;
   sli->set_slot_color(n, pickup->chosen_color);
   pickup->add_weapon_to_inventory(n);
+  WeaponManager* m = pickup->weaponManager;
+  if (!m || m->which_slot_int() == n) {
+    // No held weapon of that name took the slot (logged there): the pickup stays in the world
+    // rather than vanish with nothing in hand.
+    return;
+  }
   pickup->equipnewpikcup(n);
   pickup->object().set_active(false);
-  if (WeaponManager* m = pickup->weaponManager) m->weapon_prime1 = n == 1;
+  m->weapon_prime1 = n == 1;
 }
 
 void UseObjects::remap_refs(engine::RefRemap& r) {

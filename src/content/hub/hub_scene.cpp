@@ -401,9 +401,10 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
     image.raycast_target = false;
     image.preserve_aspect = true;
     image.color = {0, 0, 0, 0};
-    ui::Text& name = text(view_obj, "Name", "", 22, {{0, 0}, {0, 1}, {0, -12}, {220, 30}}, ui::TextAnchor::middle_left,
+    ui::Text& name = text(view_obj, "Name", "", 22, {{0, 0}, {0, 1}, {0, -12}, {170, 30}}, ui::TextAnchor::middle_left,
                           palette::kText, true);
-    ui::Text& ammo = text(view_obj, "Ammo", "", 22, {{0, 0}, {0, 1}, {230, -12}, {110, 30}}, ui::TextAnchor::middle_left, kGold, true);
+    // The rounds end just short of the sell button, which takes the row's right end.
+    ui::Text& ammo = text(view_obj, "Ammo", "", 22, {{0, 0}, {0, 1}, {170, -12}, {80, 30}}, ui::TextAnchor::middle_right, kGold, true);
     auto& view = view_obj.add_component<game::WeaponSlotInventory>();
     view.slotIndex = s;
     view.weaponName = &name;

@@ -223,15 +223,20 @@ bool inside(const engine::GameObject* obj, const engine::GameObject* ancestor) {
   return false;
 }
 
-bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+// A label that only partly lies under a button is cut by it; one wholly beneath it is meant to be
+// hidden while the button shows (an empty slot's caption under its sell button).
+bool cut_by(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  const bool beneath = a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+  return overlap && !beneath;
 }
 
-TEST_F(HubTest, NoLabelOfADialogRunsIntoItsButtons) {
+TEST_F(HubTest, NoLabelRunsIntoAButton) {
   skip_rewards();
   open_hub();
   game::MenuMain& m = *menu();
-  for (engine::GameObject* dialog : {m.buyitempanel, m.sellitempanel, m.PopUp, m.DailyLogin, m.MissionPanel, &m.iit->object()}) {
+  for (engine::GameObject* dialog :
+       {m.buyitempanel, m.sellitempanel, m.PopUp, m.DailyLogin, m.MissionPanel, m.inventoryobh, m.storeobj}) {
     dialog->set_active(true);
     frames(1);
     const auto buttons = dialog->get_components_in_children<engine::ui::Button>(true);
@@ -240,7 +245,7 @@ TEST_F(HubTest, NoLabelOfADialogRunsIntoItsButtons) {
       const engine::ui::Rect tr = t->object().get_component<engine::ui::RectTransform>()->screen_rect();
       for (const auto* b : buttons) {
         if (inside(&t->object(), &b->object())) continue;  // the button's own caption
-        EXPECT_FALSE(overlap(tr, b->object().get_component<engine::ui::RectTransform>()->screen_rect()))
+        EXPECT_FALSE(cut_by(tr, b->object().get_component<engine::ui::RectTransform>()->screen_rect()))
             << dialog->name << ": " << t->object().name << " runs into " << b->object().name;
       }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
@@ -52,6 +53,17 @@ int draw_range(std::size_t catalogue, int wanted, const char* what) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void MenuMain::show_store_message(engine::Animator* message) {
+  // One message at a time: they share a place on screen, and two fading through each other
+  // cannot be read. A message still up is run to the end of its fade at once.
+  for (engine::Animator* other : {insuffunds, purchasefunds, wepfulload, itemfulload, soldmessage})
+    if (other && other != message && other->current_state_name() == kNoticeFadeState) other->play(kNoticeFadeState, -1, 1);
+  show_notice(message);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Stock
@@ -149,12 +161,12 @@ bool MenuMain::pay(const std::string& price_label) {
     return false;
   }
   if (money < *price) {
-    show_notice(insuffunds);
+    show_store_message(insuffunds);
     return false;
   }
   money -= *price;
   show_money();
-  show_notice(purchasefunds);
+  show_store_message(purchasefunds);
   return true;
 }
 
@@ -167,7 +179,7 @@ void MenuMain::yes_buy() {
   if (is_weapon) {
     // Room is checked before money: a player short of both sees only the capacity message.
     if (!sli->is_weapon_empty()) {
-      show_notice(wepfulload);
+      show_store_message(wepfulload);
       return;
     }
     if (!pay(price_label)) return;
@@ -196,7 +208,7 @@ void MenuMain::yes_buy() {
     sli->SaveInventory();
   } else if (is_item) {
     if (!sli->is_item_empty()) {
-      show_notice(itemfulload);
+      show_store_message(itemfulload);
       return;
     }
     if (!pay(price_label)) return;
@@ -284,7 +296,7 @@ void MenuMain::yes_sell() {
     }
     if (sellitempanel) sellitempanel->set_active(false);
   }
-  show_notice(soldmessage);
+  show_store_message(soldmessage);
   sli->MoneyCash = money;
   sli->SaveInventory();
 }

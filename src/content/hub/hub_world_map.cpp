@@ -244,7 +244,7 @@ void build_point_label(GameObject& point, engine::Quat facing) {
   text.raycast_target = false;
 }
 
-GameObject& build_point(engine::Scene& scene, int index, int mission, Vec3 at, engine::Quat facing) {
+GameObject& build_point(engine::Scene& scene, int mission, Vec3 at, engine::Quat facing) {
   GameObject& point = scene.create_object(game::kMissionPointName);
   point.transform().set_position(at);
   point.transform().set_local_scale({kMissionPointScale, kMissionPointScale, kMissionPointScale});
@@ -263,7 +263,6 @@ GameObject& build_point(engine::Scene& scene, int index, int mission, Vec3 at, e
   solid(point, "Pole", PrimitiveShape::cylinder, rgb(220, 220, 224), {0, -0.1f, 0}, {0.08f, 0.3f, 0.08f});
   solid(point, "Beacon", PrimitiveShape::sphere, accent, {0, 0.3f, 0}, {0.5f, 0.5f, 0.5f});
   point.set_active(false);  // the board shows its own points
-  (void)index;
   return point;
 }
 
@@ -286,7 +285,7 @@ WorldMap build_world_map(engine::Scene& scene) {
     Vec3 ground = cam + forward * ((cam.y - kMapGroundY) / -forward.y);
     ground.y = kMapGroundY + land_height(ground.x, ground.z);
     const Vec3 at = ground + Vec3{0, 0.5f * kMissionPointScale, 0};
-    map.mission_points.push_back(&build_point(scene, i, m, at, facing));
+    map.mission_points.push_back(&build_point(scene, m, at, facing));
     if (i > 0) {  // position 0 repeats a mission whose settlement is already built
       build_settlement(towns, ground, m);
       stops.push_back(ground);

@@ -103,15 +103,15 @@ void Engine::run_frame(double unscaled_dt) {
   in_frame_ = true;
   time_.begin_frame(unscaled_dt);
 
-  for (System* s : system_order_) s->input_stage();
+  for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->input_stage();
 
   advance_loads();
 
-  for (System* s : system_order_) s->ui_stage();
+  for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->ui_stage();
 
   run_starts();
 
-  for (System* s : system_order_) s->physics_stage();
+  for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->physics_stage();
 
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -121,7 +121,7 @@ void Engine::run_frame(double unscaled_dt) {
 
   sequences_.resume_due();
 
-  for (System* s : system_order_) s->animate_stage();
+  for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->animate_stage();
 
   const std::size_t m = components_.size();
   for (std::size_t i = 0; i < m; ++i) {
@@ -129,7 +129,7 @@ void Engine::run_frame(double unscaled_dt) {
     if (c && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) c->late_step();
   }
 
-  for (System* s : system_order_) s->draw_stage();
+  for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->draw_stage();
 
   end_of_frame_destroy();
   in_frame_ = false;
@@ -342,7 +342,11 @@ std::unique_ptr<Scene> Engine::build_scene(const SceneEntry& entry) {
 
 void Engine::activate_scene(Scene& s) {
   s.running_ = true;
-  for (std::size_t i = 0; i < s.roots_.size(); ++i) s.roots_[i]->refresh_active(true);
+  // A root may leave the scene while it wakes (keep_across_scenes), so walk a copy of the list.
+  std::vector<GameObject*> roots;
+  roots.reserve(s.roots_.size());
+  for (auto& r : s.roots_) roots.push_back(r.get());
+  for (GameObject* r : roots) r->refresh_active(true);
 }
 
 void Engine::swap_in(std::unique_ptr<Scene> next) {
@@ -351,7 +355,8 @@ void Engine::swap_in(std::unique_ptr<Scene> next) {
   }
   scene_ = std::move(next);
   activate_scene(*scene_);
-  for (System* s : system_order_) s->scene_replaced(*scene_);
+  // By index: a stage may create a system on first use, which appends to the list.
+  for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->scene_replaced(*scene_);
 }
 
 bool Engine::open_scene(int build_index) {

@@ -1,0 +1,155 @@
+#pragma once
+// The frame's input snapshot: touches, keys, the pointer (mouse) and the scroll axis.
+//
+// Coordinates are screen pixels with the origin at the bottom-left corner, x to the right and
+// y up, like the interface's canvas units. (A window backend whose events count from the top
+// flips y before feeding.)
+//
+// Backends feed raw events between frames (feed_*); input_stage() turns them into this frame's
+// snapshot. Sources registered with add_source() (the script player, a window backend) are asked
+// to feed at the very start of input_stage(), so what they feed counts in the same frame.
+// A key, button or touch changes state at most once per frame: a press and release that arrive
+// before one frame show as "went down" in that frame and "went up" in the next, so no tap is
+// lost.
+//
+// On a desktop the mouse stands in for one touch (mouse_as_touch): while its left button is
+// held there is a touch with id kMouseTouchId, marked from_mouse. Real touches keep the ids the
+// backend gives them; the first real touch also moves the pointer and holds its button 0, so
+// code that reads the pointer works on a phone.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+#include "engine/input/key.h"
+
+namespace engine {
+
+enum class TouchPhase { began, moved, stationary, ended, canceled };
+
+struct Touch {
+  int id = 0;
+  TouchPhase phase = TouchPhase::began;
+  Vec2 position{0, 0};        // [Units: px]
+  Vec2 delta{0, 0};           // [Units: px] movement since the previous frame (0 when it began)
+  Vec2 start_position{0, 0};  // [Units: px] where it began
+  bool from_mouse = false;    // the mouse standing in for a finger
+};
+
+// What a backend reports about one finger.
+enum class TouchAction { down, move, up, cancel };
+
+class Input;
+
+// Something that feeds input at the start of each frame's sampling.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  virtual void feed(Input& input) = 0;
+};
+
+class Input : public System {
+ public:
+  static constexpr int kMouseTouchId = 1000;    // the touch the mouse stands in for
+  static constexpr int kMousePointerId = -1;    // the mouse's pointer id in UI events
+  static constexpr int kPointerButtons = 3;     // 0 left, 1 right, 2 middle
+
+  explicit Input(Engine& engine);
+  void input_stage() override;
+
+  // --- keys ---
+  bool key(Key k) const;        // held
+  bool key_down(Key k) const;   // went down this frame
+  bool key_up(Key k) const;     // went up this frame
+  bool any_key() const;
+  bool any_key_down() const;
+
+  // --- touches: fingers down this frame, including those that ended this frame ---
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touch_count() const { return static_cast<int>(touches_.size()); }
+  const Touch* touch(int index) const;        // by position in the list; null when out of range
+  const Touch* touch_by_id(int id) const;
+
+  // --- pointer ---
+  Vec2 pointer_position() const { return pointer_; }  // [Units: px]
+  Vec2 pointer_delta() const { return pointer_delta_; }
+  bool pointer_button(int b) const;        // held
+  bool pointer_button_down(int b) const;   // went down this frame
+  bool pointer_button_up(int b) const;     // went up this frame
+  // A mouse has reported itself (moved or clicked); false on a phone and headless.
+  bool mouse_present() const { return mouse_present_; }
+
+  // Named axes:
+  //   "Mouse ScrollWheel"  scroll this frame, 0.1 per wheel notch, up positive (0 on a phone)
+  //   "Mouse X", "Mouse Y" pointer movement this frame, 0.1 per pixel
+  //   "Horizontal"         −1 / 0 / 1 from A/D and the left/right arrows
+  //   "Vertical"           −1 / 0 / 1 from S/W and the down/up arrows
+  // Unknown names read 0.
+  float axis(std::string_view name) const;
+
+  bool mouse_as_touch = true;
+
+  // --- feeding (backends, scripts) ---
+  void feed_key(Key k, bool down);
+  void feed_pointer_move(Vec2 position);
+  void feed_pointer_button(int button, bool down);
+  void feed_scroll(float notches);
+  void feed_touch(int id, TouchAction action, Vec2 position);
+  // Lets go of every key, button and touch (the window lost focus): they go up next frame.
+  void release_all();
+
+  void add_source(InputSource& s);
+  void remove_source(InputSource& s);
+
+ private:
+  enum class EventKind : std::uint8_t { key, button, move, scroll, touch };
+  struct Event {
+    EventKind kind = EventKind::key;
+    int code = 0;          // key code, button, touch id
+    bool down = false;     // key / button state
+    TouchAction action = TouchAction::down;
+    Vec2 position{0, 0};
+    float amount = 0;
+  };
+  struct Finger {
+    int id = 0;
+    Vec2 position{0, 0};
+    Vec2 start{0, 0};
+    Vec2 last_frame{0, 0};
+    bool began = false;     // landed this frame
+    bool lifted = false;    // left the glass this frame (reported once, then dropped)
+    bool canceled = false;
+    bool from_mouse = false;
+  };
+
+  void apply_events();
+  void emulate_touch_from_mouse();
+  void drive_pointer_from_touch();
+  void build_touches();
+  Finger* finger(int id);
+  bool finger_event(const Event& e);  // false: must wait for the next frame
+
+  Engine& engine_;
+  std::vector<InputSource*> sources_;
+  std::vector<Event> queue_;
+  std::vector<Event> deferred_;
+
+  std::bitset<kKeyCodeLimit> held_, down_, up_;
+  std::array<bool, kPointerButtons> mouse_held_{}, mouse_down_{}, mouse_up_{};  // the mouse itself
+  std::array<bool, kPointerButtons> button_held_{}, button_down_{}, button_up_{};  // mouse or finger
+  Vec2 pointer_{0, 0};
+  Vec2 pointer_last_frame_{0, 0};
+  Vec2 pointer_delta_{0, 0};
+  bool mouse_present_ = false;
+  float scroll_ = 0;
+
+  std::vector<Finger> fingers_;   // in landing order
+  std::vector<Touch> touches_;
+  int pointer_finger_ = -1;       // id of the real touch that drives the pointer, -1 none
+  bool pointer_finger_active_ = false;
+};
+
+}  // namespace engine

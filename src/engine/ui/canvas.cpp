@@ -1,0 +1,102 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::ui {
+
+bool Canvas::is_root() const {
+  for (const GameObject* o = object().parent(); o; o = o->parent())
+    if (o->get_component<Canvas>()) return false;
+  return true;
+}
+
+const Canvas& Canvas::root() const {
+  const Canvas* found = this;
+  for (const GameObject* o = object().parent(); o; o = o->parent())
+    if (auto* c = o->get_component<Canvas>()) found = c;
+  return *found;
+}
+
+float Canvas::scale_factor() const {
+  const Canvas& r = root();
+  if (r.render_mode != RenderMode::screen_overlay) return 1;
+  Engine* e = r.engine();
+  const float w = e ? static_cast<float>(e->screen().width()) : r.reference_resolution.x;
+  const float h = e ? static_cast<float>(e->screen().height()) : r.reference_resolution.y;
+  if (r.reference_resolution.x <= 0 || r.reference_resolution.y <= 0 || w <= 0 || h <= 0) return 1;
+  const float m = clamp01(r.match_width_or_height);
+  // Blending in log space keeps the result between the two ratios for any aspect.
+  const float lw = std::log2(w / r.reference_resolution.x);
+  const float lh = std::log2(h / r.reference_resolution.y);
+  return std::exp2(lw * (1 - m) + lh * m);
+}
+
+Rect Canvas::canvas_rect() const {
+  const Canvas& r = root();
+  if (r.render_mode == RenderMode::world_space) {
+    if (const auto* rt = r.object().get_component<RectTransform>())
+      return {-rt->pivot.x * rt->size_delta.x, -rt->pivot.y * rt->size_delta.y, rt->size_delta.x, rt->size_delta.y};
+    return {0, 0, r.reference_resolution.x, r.reference_resolution.y};
+  }
+  Engine* e = r.engine();
+  const float s = scale_factor();
+  if (!e) return {0, 0, r.reference_resolution.x, r.reference_resolution.y};
+  Screen& screen = e->screen();
+  return {0, 0, static_cast<float>(screen.width()) / s, static_cast<float>(screen.height()) / s};
+}
+
+bool Canvas::visible() const {
+  if (!is_active_and_enabled()) return false;
+  for (const GameObject* o = object().parent(); o; o = o->parent())
+    if (auto* c = o->get_component<Canvas>(); c && !c->enabled()) return false;
+  return true;
+}
+
+void Canvas::on_enable() {
+  if (Engine* e = engine()) e->system<UiSystem>().add_canvas(*this);
+}
+
+void Canvas::on_disable() {
+  if (Engine* e = engine())
+    if (auto* ui = e->find_system<UiSystem>()) ui->remove_canvas(*this);
+}
+
+namespace {
+template <class F>
+void for_groups(const GameObject& obj, F&& f) {
+  for (const GameObject* o = &obj; o; o = o->parent()) {
+    bool stop = false;
+    for (const auto& c : o->components()) {
+      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->enabled()) continue;
+      f(*g);
+      if (g->ignore_parent_groups) stop = true;
+    }
+    if (stop) return;
+  }
+}
+}  // namespace
+
+float group_alpha(const GameObject& obj) {
+  float a = 1;
+  for_groups(obj, [&](const CanvasGroup& g) { a *= g.alpha; });
+  return a;
+}
+
+bool group_interactable(const GameObject& obj) {
+  bool on = true;
+  for_groups(obj, [&](const CanvasGroup& g) { on = on && g.interactable; });
+  return on;
+}
+
+bool group_blocks_raycasts(const GameObject& obj) {
+  bool on = true;
+  for_groups(obj, [&](const CanvasGroup& g) { on = on && g.blocks_raycasts; });
+  return on;
+}
+
+}  // namespace engine::ui

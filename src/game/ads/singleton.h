@@ -1,0 +1,91 @@
+#pragma once
+// A scene component of which exactly one lives per app run.
+//
+// The first copy to wake registers itself and survives every later scene change; a copy that
+// wakes while another is registered destroys its own object (and never starts). instance()
+// returns the registered one, finding an active copy in the loaded scenes or creating an object
+// named after the type when there is none.
+//
+//   class AdsController : public engine::Behaviour<AdsController, Singleton<AdsController>> {
+//    public:
+//     static constexpr std::string_view kTypeName = "AdsController";
+//   };
+//   AdsController& ads = AdsController::instance(engine);
+//
+// One registration per type and engine (an engine is one app run), so tests that build several
+// engines each get their own. The registration is a weak handle: it empties itself when the
+// instance is destroyed.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace game {
+
+template <class T>
+class Singleton : public ::engine::Component {
+ public:
+  static T& instance(::engine::Engine& world) {
+    if (T* t = registered(world)) return *t;
+    for (T* found : world.find_components<T>())
+      if (found->enabled() && !found->object().destroy_pending()) {
+        register_instance(world, found);
+        return *found;
+      }
+    ::engine::GameObject blueprint{std::string(T::kTypeName)};
+    blueprint.add_component<T>();
+    ::engine::GameObject& made = world.instantiate(blueprint);
+    T* t = made.get_component<T>();
+    // The copy registered itself if it woke; a copy made before any scene runs wakes later.
+    if (!registered(world)) {
+      register_instance(world, t);
+      made.keep_across_scenes();
+    }
+    return *t;
+  }
+
+  // The registered instance, or null; never creates one.
+  static T* registered(const ::engine::Engine& world) {
+    auto& all = slots();
+    auto it = all.find(&world);
+    return it == all.end() ? nullptr : it->second.get();
+  }
+
+  // True for the copy that is the app's instance.
+  bool is_instance() const {
+    const ::engine::Engine* e = engine();
+    return e && registered(*e) == this;
+  }
+
+  void wake() override {
+    ::engine::Engine& e = *engine();
+    T* other = registered(e);
+    if (other == this) return;
+    if (other) {
+      // Disabled so that it never starts in the frame that destroys it.
+      set_enabled(false);
+      e.destroy(object());
+      return;
+    }
+    register_instance(e, static_cast<T*>(this));
+    object().keep_across_scenes();
+  }
+
+ private:
+  using Slots = std::unordered_map<const ::engine::Engine*, ::engine::Weak<T>>;
+  static Slots& slots() {
+    static Slots s;
+    return s;
+  }
+  static void register_instance(const ::engine::Engine& world, T* t) {
+    auto& all = slots();
+    // An engine that has gone leaves only an expired handle; drop those as we pass.
+    std::erase_if(all, [](const auto& entry) { return !entry.second; });
+    all[&world] = t;
+  }
+};
+
+}  // namespace game

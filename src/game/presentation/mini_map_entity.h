@@ -1,0 +1,30 @@
+#pragma once
+// The settings of one object's minimap icon, read by the minimap.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class MiniMapEntity : public engine::Behaviour<MiniMapEntity> {
+ public:
+  bool showDetails = false;
+  std::string icon;               // name of the icon's picture
+  bool rotateWithObject = true;
+  engine::Vec3 upAxis{0, 0, 0};
+  float rotation = 0;             // [Units: degrees]
+  engine::Vec2 size{0, 0};        // [Units: px]
+  bool clampInBorder = false;
+  float clampDist = 0;            // [Units: px]
+  std::vector<engine::GameObject*> objects;  // kept for the minimap's own use
+
+  void remap_refs(engine::RefRemap& r) override { r(objects); }
+};
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "kit/first_person_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#if __has_include("engine/anim/animator.h")
+#include "engine/anim/animator.h"
+#define KIT_HAS_ANIMATOR 1
+#endif
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "kit/input_bindings.h"
+#include "kit/key_input.h"
+#include "kit/movement_roll.h"
+#include "kit/shared_state.h"
+#include "kit/vitals.h"
+
+namespace kit {
+
+void FirstPersonController::wake() {
+  if (!camera_holder)
+    if (engine::GameObject* first = object().child(0)) camera_holder = &first->transform();
+  if (camera_holder) holder_rest_ = camera_holder->local_position();
+  if (!vitals) vitals = object().get_component<PlayerVitals>();
+  yaw = transform().euler_angles().y;
+}
+
+void FirstPersonController::start() {
+  engine::Engine* e = engine();
+  if (!e) return;
+  bindings_ = InputBindings::find(*e);
+  if (!camera_roll) camera_roll = e->find_component<MovementRoll>(true);
+}
+
+engine::Vec2 FirstPersonController::move_input(bool& run) const {
+  engine::Engine& e = *engine();
+  const SharedState& s = shared(e);
+  if (s.useMobileInput) {
+    const engine::Vec2 v = s.joystickInputVector;
+    run = glm::length(v) >= run_stick_threshold;
+    return v;
+  }
+  auto& input = e.system<engine::Input>();
+  engine::Vec2 v{input.axis("Horizontal"), input.axis("Vertical")};
+  run = bindings_ && bound_key_held(e, bindings_->Run);
+  return v;
+}
+
+engine::Vec2 FirstPersonController::look_input() const {
+  engine::Engine& e = *engine();
+  const SharedState& s = shared(e);
+  if (s.useMobileInput) return s.touchPanelLook;
+  if (!s.cursor_locked) return {0, 0};
+  auto& input = e.system<engine::Input>();
+  return {input.axis("Mouse X"), input.axis("Mouse Y")};
+}
+
+void FirstPersonController::apply_look(engine::Vec2 look) {
+  yaw += look.x * look_sensitivity;
+  pitch = std::clamp(pitch - look.y * look_sensitivity, -max_pitch, max_pitch);
+  transform().set_rotation(engine::euler_degrees({0, yaw, 0}));
+  if (camera_holder) camera_holder->set_local_rotation(engine::euler_degrees({pitch, 0, 0}));
+}
+
+void FirstPersonController::apply_move(engine::Vec3 velocity, float dt) {
+  // TODO(physics): drive the body's rigidbody and check the ground with a ray.
+  if (jump_requested_ && is_grounded) vertical_speed_ = jump_speed;
+  jump_requested_ = false;
+  transform().translate(velocity * dt);
+}
+
+void FirstPersonController::update_crouch(float dt) {
+  crouch_blend_ = engine::approach(crouch_blend_, is_crouching ? 1.0f : 0.0f, crouch_blend_speed * dt);
+  if (camera_holder) camera_holder->set_local_position(holder_rest_ - engine::Vec3(0, crouch_drop * crouch_blend_, 0));
+}
+
+void FirstPersonController::publish_gait() {
+  bool walk = is_walking;
+  bool run = is_running;
+#ifdef KIT_HAS_ANIMATOR
+  if (weapon_holder_animator) {
+    weapon_holder_animator->set_bool("Walk", is_walking);
+    weapon_holder_animator->set_bool("Run", is_running);
+    walk = weapon_holder_animator->get_bool("Walk");
+    run = weapon_holder_animator->get_bool("Run");
+  }
+#endif
+  if (camera_roll) camera_roll->multiplier = run ? 2.0f : (walk ? 1.0f : 0.0f);
+}
+
+void FirstPersonController::step() {
+  engine::Engine* e = engine();
+  if (!e) return;
+  const float dt = e->time().delta();
+  const bool alive = !shared(*e).is_player_dead;
+
+  bool run_wanted = false;
+  engine::Vec2 stick = alive ? move_input(run_wanted) : engine::Vec2(0, 0);
+  if (glm::length(stick) > 1) stick = glm::normalize(stick);
+  if (alive && dt > 0) apply_look(look_input());
+
+  if (!shared(*e).useMobileInput && bindings_ && alive) {
+    if (bound_key_down(*e, bindings_->Jump)) jump();
+    if (bound_key_down(*e, bindings_->Crouch)) toggle_crouch();
+  }
+
+  is_walking = glm::length(stick) > 0.1f && dt > 0;
+  const bool has_stamina = !vitals || vitals->stamina > 0;
+  is_running = is_walking && run_wanted && !is_crouching && has_stamina && stick.y > 0;
+
+  // Stamina moves in whole points; the fractions carry over between frames.
+  if (vitals && dt > 0) {
+    stamina_carry_ += (is_running ? -stamina_per_second_running : stamina_per_second_resting) * dt;
+    const int whole = static_cast<int>(stamina_carry_);
+    if (whole != 0) {
+      vitals->add_stamina(whole);
+      stamina_carry_ -= static_cast<float>(whole);
+    }
+    if (vitals->stamina >= 100 && stamina_carry_ > 0) stamina_carry_ = 0;
+  }
+
+  const float speed = is_crouching ? crouch_speed : (is_running ? run_speed : walk_speed);
+  const engine::Vec3 right = transform().right();
+  const engine::Vec3 forward = transform().forward();
+  engine::Vec3 velocity = (right * stick.x + forward * stick.y) * speed;
+  velocity.y = 0;
+  if (alive) apply_move(velocity, dt);
+  update_crouch(dt);
+  publish_gait();
+}
+
+void FirstPersonController::remap_refs(engine::RefRemap& r) {
+  r(camera_holder);
+#ifdef KIT_HAS_ANIMATOR
+  r(weapon_holder_animator);
+#endif
+  r(camera_roll);
+  r(vitals);
+}
+
+}  // namespace kit

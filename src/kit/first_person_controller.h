@@ -1,0 +1,86 @@
+#pragma once
+// The player's body: walking and running from the on-screen joystick or the keyboard (WASD,
+// the Run key held to run), looking from the touch look field or the mouse (while the cursor is
+// captured), jumping, crouching, and a capsule that collides with the level.
+//
+// The player object carries this controller and the tag "Player"; its first child is the camera
+// holder, which pitches with the look while the body yaws; the camera holder's first child
+// carries the lean controller. Every frame the controller sets the bools "Walk" and "Run" on the
+// weapon holder's animator and the camera roll's mode from them (2 running, 1 walking, 0 still).
+//
+// Running spends the vitals' stamina; with none left the player walks. A dead player, and a
+// frozen game, neither move nor look.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Animator;
+class Transform;
+}  // namespace engine
+
+namespace kit {
+
+class InputBindings;
+class MovementRoll;
+class PlayerVitals;
+
+class FirstPersonController : public engine::Behaviour<FirstPersonController> {
+ public:
+  // --- movement ---
+  float walk_speed = 3.5f;     // [Units: m/s]
+  float run_speed = 6.5f;      // [Units: m/s]
+  float crouch_speed = 1.8f;   // [Units: m/s]
+  float jump_speed = 4.5f;     // [Units: m/s] upward speed a jump starts with
+  float gravity = 15;          // [Units: m/s²] when the body has no rigidbody of its own
+  float run_stick_threshold = 0.9f;  // [Limit: 0..1] joystick push that runs on a phone
+  float stamina_per_second_running = 8;   // [Units: points/s]
+  float stamina_per_second_resting = 12;  // [Units: points/s] regained while not running
+
+  // --- look ---
+  float look_sensitivity = 2;  // [Units: degrees per look unit] (mouse axes: 0.1 per pixel)
+  float max_pitch = 80;        // [Units: degrees] up and down from level
+
+  // --- crouch ---
+  bool is_crouching = false;     // written directly by stance controls
+  float crouch_drop = 0.6f;      // [Units: m] how far the camera holder sinks
+  float crouch_blend_speed = 8;  // [Units: 1/s]
+
+  // --- state, readable ---
+  bool is_grounded = true;
+  bool is_walking = false;
+  bool is_running = false;
+  float yaw = 0;    // [Units: degrees] body heading
+  float pitch = 0;  // [Units: degrees] camera holder, positive looks down
+
+  // --- scene links (looked up when not set) ---
+  engine::Transform* camera_holder = nullptr;      // the first child
+  engine::Animator* weapon_holder_animator = nullptr;
+  MovementRoll* camera_roll = nullptr;              // the scene's camera roll
+  PlayerVitals* vitals = nullptr;                   // on this object
+
+  // Jump as if the jump input was pressed (only from the ground).
+  void jump() { jump_requested_ = true; }
+  void toggle_crouch() { is_crouching = !is_crouching; }
+
+  void wake() override;
+  void start() override;
+  void step() override;
+  void remap_refs(engine::RefRemap& r) override;
+
+ private:
+  engine::Vec2 move_input(bool& run) const;
+  engine::Vec2 look_input() const;
+  void apply_look(engine::Vec2 look);
+  void apply_move(engine::Vec3 velocity, float dt);
+  void update_crouch(float dt);
+  void publish_gait();
+
+  InputBindings* bindings_ = nullptr;
+  bool jump_requested_ = false;
+  float vertical_speed_ = 0;
+  float stamina_carry_ = 0;  // fractions of a stamina point not yet spent or regained
+  float crouch_blend_ = 0;
+  engine::Vec3 holder_rest_{0, 0, 0};
+};
+
+}  // namespace kit

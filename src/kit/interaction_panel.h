@@ -1,0 +1,48 @@
+#pragma once
+// The panel shown beside an inventory item that was pressed: it keeps the selected item and its
+// grid slot, and offers use and remove actions.
+//
+//   use_selected: a consumable is used (a grenade first records its grid slot as the slot of the
+//     grenade in hand, so the throw can empty it); other kinds are not used.
+//   drop_selected / remove_selected: the very item leaves the inventory and its grid slot; a
+//     "Grenade" that is in hand outside the hub is first put away for the melee weapon.
+//     remove_selected also has the profile written (the hub's inventory page and the store's
+//     sale); drop_selected does not (a mission saves at its end).
+// Every action closes the panel.
+#include "engine/core/component.h"
+
+namespace kit {
+
+class InventoryItem;
+class ItemInventory;
+class LoadoutHooks;
+class ProfileSaver;
+
+class InventoryInteractionPanel : public engine::Behaviour<InventoryInteractionPanel> {
+ public:
+  InventoryItem* selected_item = nullptr;
+  int selected_slot = -1;  // grid index of the selected item
+
+  // Scene links, looked up at start when not set.
+  ItemInventory* inventory = nullptr;
+  LoadoutHooks* loadout = nullptr;
+  ProfileSaver* saver = nullptr;
+
+  // Selects an item and shows the panel (its own object).
+  void open(InventoryItem& item, int slot);
+  // Hides the panel; the selection is kept for readers such as the store's sell panel.
+  void close();
+
+  void use_selected();
+  void drop_selected();
+  void remove_selected();
+
+  void start() override;
+  void remap_refs(engine::RefRemap& r) override;
+
+ private:
+  void look_up_links();
+  void remove(bool save);
+};
+
+}  // namespace kit

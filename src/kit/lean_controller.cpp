@@ -1,0 +1,24 @@
+#include "kit/lean_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+
+namespace kit {
+
+void LeanController::wake() {
+  rest_position_ = transform().local_position();
+  rest_rotation_ = transform().local_rotation();
+}
+
+void LeanController::step() {
+  engine::Engine* e = engine();
+  if (!e) return;
+  const float target = lean_state == kLeft ? 1.0f : (lean_state == kRight ? -1.0f : 0.0f);
+  current_ = engine::approach(current_, target, lean_speed * e->time().delta());
+  // A positive roll about forward tips the head to the left.
+  transform().set_local_rotation(rest_rotation_ * engine::euler_degrees({0, 0, lean_angle * current_}));
+  transform().set_local_position(rest_position_ + engine::Vec3(-lean_offset * current_, 0, 0));
+}
+
+}  // namespace kit

@@ -1,0 +1,211 @@
+#include "kit/weapon.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#if __has_include("engine/anim/animator.h")
+#include "engine/anim/animator.h"
+#define KIT_HAS_ANIMATOR 1
+#endif
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "kit/input_bindings.h"
+#include "kit/key_input.h"
+#include "kit/damageable.h"
+#include "kit/item_inventory.h"
+#include "kit/recoil_receiver.h"
+#include "kit/shared_state.h"
+
+namespace kit {
+
+namespace {
+
+bool feeds(const InventoryItem& item, int ammo_id) {
+  // Only ammunition feeds a weapon: a drink shares id 0 with nothing it could load.
+  return item.item_kind() == ItemKind::ammo && item.item_id() == ammo_id;
+}
+
+}  // namespace
+
+void Weapon::look_up_links() {
+  engine::Engine* e = engine();
+  if (!e) return;
+  if (!inventory) inventory = e->find_component<ItemInventory>(true);
+  if (!loadout) loadout = e->find_component<LoadoutHooks>(true);
+}
+
+void Weapon::wake() {
+#ifdef KIT_HAS_ANIMATOR
+  if (!animator) animator = object().get_component<engine::Animator>();
+#endif
+}
+
+void Weapon::start() {
+  look_up_links();
+  if (engine::Engine* e = engine()) bindings_ = InputBindings::find(*e);
+}
+
+void Weapon::play_state(const std::string& state) {
+#ifdef KIT_HAS_ANIMATOR
+  if (animator && !state.empty()) animator->play(state, -1, 0);
+#else
+  (void)state;
+#endif
+}
+
+void Weapon::refresh_hud() {
+  if (kind != WeaponKind::firearm) return;  // the loadout writes the melee and grenade lines
+  if (ammo_text) ammo_text->text = std::to_string(currentAmmo) + " / " + std::to_string(total_ammo());
+  if (name_text) name_text->text = weaponName;
+}
+
+int Weapon::total_ammo() const {
+  if (!inventory) return 0;
+  int total = 0;
+  for (InventoryItem* item : inventory->carried_items())
+    if (feeds(*item, ammo_item_id)) total += std::max(item->item_ammo(), 0);
+  return total;
+}
+
+bool Weapon::ready_to_fire(double now) const {
+  if (!is_active_and_enabled() || reloading_) return false;
+  engine::Engine* e = engine();
+  if (!e || shared(*e).is_player_dead) return false;
+  // A hair of slack, so a rate that is a whole number of frames is not lost to rounding.
+  return now - last_shot_ + 1e-6 >= fire_rate;
+}
+
+bool Weapon::fire_once() {
+  engine::Engine* e = engine();
+  if (!e) return false;
+  const double now = e->time().now();
+  if (!ready_to_fire(now)) return false;
+  switch (kind) {
+    case WeaponKind::firearm: return shoot(now);
+    case WeaponKind::melee: return swing(now);
+    case WeaponKind::grenade: return throw_grenade(now);
+  }
+  return false;
+}
+
+bool Weapon::shoot(double now) {
+  if (currentAmmo <= 0) {
+    if (reload_when_empty) reload();
+    return false;
+  }
+  --currentAmmo;
+  last_shot_ = now;
+  play_state(fire_state);
+  // TODO(physics): cast the shot's ray and hit the Damageable it meets.
+  if (recoil) recoil->AddRecoil(recoil_angles.x, recoil_angles.y, recoil_angles.z);
+  return true;
+}
+
+bool Weapon::swing(double now) {
+  last_shot_ = now;
+  play_state(fire_state);
+  // TODO(physics): the swing's short ray.
+  return true;
+}
+
+bool Weapon::throw_grenade(double now) {
+  last_shot_ = now;
+  engine::Engine* e = engine();
+  // TODO(physics): copy the grenade body and send it along the aim.
+  (void)grenade_template;
+  if (inventory) inventory->remove_thrown_grenade(shared(*e).grenade_slot);
+  if (loadout) loadout->grenade_thrown();
+  return true;
+}
+
+void Weapon::start_firing() {
+  trigger_held_ = true;
+  fire_once();
+}
+
+void Weapon::stop_firing() { trigger_held_ = false; }
+
+void Weapon::set_aim(bool on) {
+  // A melee weapon or a grenade has no sights.
+  is_aiming = on && kind == WeaponKind::firearm;
+}
+
+bool Weapon::reload() {
+  if (kind != WeaponKind::firearm || reloading_ || !is_active_and_enabled()) return false;
+  if (currentAmmo >= magazine_size || total_ammo() <= 0) return false;
+  engine::Engine* e = engine();
+  if (!e) return false;
+  reloading_ = true;
+  reload_ends_ = e->time().now() + reload_time;
+  set_aim(false);
+  play_state(reload_state);
+  return true;
+}
+
+void Weapon::finish_reload() {
+  reloading_ = false;
+  if (!inventory) return;
+  int need = magazine_size - currentAmmo;
+  // Copy the list first: removing an emptied item changes the inventory under us.
+  for (InventoryItem* item : inventory->carried_items()) {
+    if (need <= 0) break;
+    if (!feeds(*item, ammo_item_id)) continue;
+    const int take = std::clamp(item->item_ammo(), 0, need);
+    item->set_item_ammo(item->item_ammo() - take);
+    currentAmmo += take;
+    need -= take;
+    if (item->item_ammo() <= 0) inventory->remove_spent_item(*item);
+  }
+}
+
+void Weapon::read_desktop_input() {
+  engine::Engine* e = engine();
+  if (!e || !bindings_) return;
+  // With the cursor free a window is open: clicks belong to it, not to the trigger.
+  if (!shared(*e).cursor_locked) return;
+  if (bound_key_down(*e, bindings_->FiremodeSingle)) automatic = false;
+  if (bound_key_down(*e, bindings_->FiremodeAuto)) automatic = allow_automatic;
+  if (bound_key_down(*e, bindings_->Aim)) toggle_aim();
+  if (bound_key_down(*e, bindings_->Reload)) reload();
+  if (bound_key_down(*e, bindings_->Fire)) {
+    start_firing();
+  } else if (trigger_held_ && !bound_key_held(*e, bindings_->Fire)) {
+    stop_firing();
+  }
+}
+
+void Weapon::step() {
+  engine::Engine* e = engine();
+  if (!e) return;
+  if (reloading_ && e->time().now() >= reload_ends_) finish_reload();
+  if (!shared(*e).useMobileInput) read_desktop_input();
+  if (trigger_held_ && automatic) fire_once();
+  // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
+#ifdef KIT_HAS_ANIMATOR
+  if (animator && is_aiming != shown_aim_ && animator->has_parameter("Aim")) animator->set_bool("Aim", is_aiming);
+#endif
+  shown_aim_ = is_aiming;
+  refresh_hud();
+}
+
+void Weapon::on_disable() {
+  // Leaving the hand cuts a reload off; nothing has been spent yet.
+  reloading_ = false;
+  trigger_held_ = false;
+  is_aiming = false;
+}
+
+void Weapon::remap_refs(engine::RefRemap& r) {
+  r(grenade_template);
+#ifdef KIT_HAS_ANIMATOR
+  r(animator);
+#endif
+  r(ammo_text);
+  r(name_text);
+  r(aim_origin);
+  r(recoil);
+  r(inventory);
+  r(loadout);
+}
+
+}  // namespace kit

@@ -1,17 +1,29 @@
 #pragma once
 // The game's scene table: build index, name and builder of each of the five scenes.
+#include "game/scenes/scene_ids.h"
+
 namespace engine {
+class Scene;
 class SceneTable;
-}
+}  // namespace engine
 
 namespace content {
 
-inline constexpr int kIntro = 0;
-inline constexpr int kTitleScreen = 1;
-inline constexpr int kMission = 2;
-inline constexpr int kHub = 3;
-inline constexpr int kTutorial = 4;
+inline constexpr int kIntro = game::kIntroScene;
+inline constexpr int kTitleScreen = game::kTitleScene;
+inline constexpr int kMission = game::kMissionScene;
+inline constexpr int kHub = game::kHubScene;
+inline constexpr int kTutorial = game::kTutorialScene;
 
 void register_scenes(engine::SceneTable& table);
+
+// --- the builders, one file each ---
+void build_intro(engine::Scene& scene);
+void build_title(engine::Scene& scene);
+// Stand-ins until the hub, the mission and the tutorial are built: a label and a way back to
+// the title screen.
+void build_placeholder_hub(engine::Scene& scene);
+void build_placeholder_mission(engine::Scene& scene);
+void build_placeholder_tutorial(engine::Scene& scene);
 
 }  // namespace content

@@ -1,0 +1,126 @@
+#include "content/ui_parts.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace content::ui_parts {
+
+using engine::GameObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+engine::GameObject& canvas(engine::Scene& scene, std::string name, int sort_order) {
+  GameObject& root = scene.create_object(std::move(name));
+  root.add_component<ui::RectTransform>();
+  auto& c = root.add_component<ui::Canvas>();
+  c.sort_order = sort_order;
+  return root;
+}
+
+ui::RectTransform& fill_parent(GameObject& obj, float inset) {
+  auto* rt = obj.get_component<ui::RectTransform>();
+  if (!rt) rt = &obj.add_component<ui::RectTransform>();
+  rt->anchor_min = {0, 0};
+  rt->anchor_max = {1, 1};
+  rt->pivot = {0.5f, 0.5f};
+  rt->anchored_position = {0, 0};
+  rt->size_delta = {-2 * inset, -2 * inset};
+  return *rt;
+}
+
+ui::RectTransform& place(GameObject& obj, const Place& p) {
+  auto* rt = obj.get_component<ui::RectTransform>();
+  if (!rt) rt = &obj.add_component<ui::RectTransform>();
+  rt->anchor_min = p.anchor;
+  rt->anchor_max = p.anchor;
+  rt->pivot = p.pivot;
+  rt->anchored_position = p.offset;
+  rt->size_delta = p.size;
+  return *rt;
+}
+
+ui::Image& panel(GameObject& parent, std::string name, engine::Color color, const Place& p, bool blocks) {
+  GameObject& obj = parent.create_child(std::move(name));
+  place(obj, p);
+  auto& image = obj.add_component<ui::Image>();
+  image.color = color;
+  image.raycast_target = blocks;
+  return image;
+}
+
+ui::Image& full_screen_image(GameObject& parent, std::string name, engine::Color color, bool blocks) {
+  GameObject& obj = parent.create_child(std::move(name));
+  fill_parent(obj);
+  auto& image = obj.add_component<ui::Image>();
+  image.color = color;
+  image.raycast_target = blocks;
+  return image;
+}
+
+ui::Text& label(GameObject& parent, std::string name, std::string text, int font_size, const Place& p,
+                ui::TextAnchor align, engine::Color color) {
+  GameObject& obj = parent.create_child(std::move(name));
+  place(obj, p);
+  auto& t = obj.add_component<ui::Text>();
+  t.text = std::move(text);
+  t.font_size = font_size;
+  t.alignment = align;
+  t.color = color;
+  t.raycast_target = false;
+  return t;
+}
+
+namespace {
+ui::ColorBlock colors_for() {
+  ui::ColorBlock c;
+  // The image carries the style's colour; the block only brightens it under the pointer and
+  // darkens it when pressed.
+  c.normal = engine::Color::from_bytes(225, 225, 225);
+  c.highlighted = {1, 1, 1, 1};
+  c.pressed = engine::Color::from_bytes(170, 170, 170);
+  c.selected = c.normal;
+  c.disabled = engine::Color::from_bytes(120, 120, 120, 160);
+  c.fade_duration = 0.08f;
+  return c;
+}
+}  // namespace
+
+ui::Button& button(GameObject& parent, std::string name, std::string caption, const Place& p, ButtonStyle style,
+                   std::function<void()> on_click) {
+  ui::Image& face = panel(parent, std::move(name), style == ButtonStyle::primary ? palette::kAccent : palette::kPanelRaised, p);
+  GameObject& obj = face.object();
+  auto& b = obj.add_component<ui::Button>();
+  b.colors = colors_for();
+  b.target_graphic = &face;
+  if (on_click) b.on_click.push_back(std::move(on_click));
+  ui::Text& text = label(obj, "Caption", std::move(caption), 24, centred({0, 0}, p.size));
+  fill_parent(text.object());
+  text.font_style = ui::FontStyle::bold;
+  return b;
+}
+
+ui::Text& check_row(GameObject& parent, std::string name, std::string caption, const Place& p,
+                    std::function<void()> on_click) {
+  ui::Button& row = button(parent, std::move(name), "", p, ButtonStyle::secondary, std::move(on_click));
+  GameObject& obj = row.object();
+  // The row's own caption sits on the left; the box with the mark on the right.
+  if (GameObject* c = obj.find_child("Caption")) {
+    auto* t = c->get_component<ui::Text>();
+    t->text = std::move(caption);
+    t->alignment = ui::TextAnchor::middle_left;
+    t->font_style = ui::FontStyle::normal;
+    fill_parent(*c, 0).size_delta = {-2 * kMargin, 0};
+  }
+  const float box = p.size.y - 16;
+  ui::Image& frame = panel(obj, "Box", palette::kBackdrop, {{1, 0.5f}, {1, 0.5f}, {-kMargin * 0.5f, 0}, {box, box}}, false);
+  ui::Text& mark = label(frame.object(), "Mark", "", 26, centred({0, 0}, {box, box}), ui::TextAnchor::middle_center,
+                         palette::kAccent);
+  mark.font_style = ui::FontStyle::bold;
+  return mark;
+}
+
+}  // namespace content::ui_parts

@@ -1,0 +1,380 @@
+#include "game/loadout/weapon_manager.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/ui/text.h"
+#include "engine/util/log.h"
+#include "game/loadout/inventory.h"
+#include "game/loadout/notice.h"
+#include "game/loadout/weapon_paint.h"
+#include "game/loadout/weapon_pickup.h"
+#include "game/profile/save_load_inventory.h"
+#include "kit/weapon.h"
+#include "kit/weapon_sway.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kMissionScene = "Mission";
+constexpr std::string_view kHubScene = "Menu";
+constexpr std::string_view kPlayerTag = "Player";
+constexpr std::string_view kMainCameraTag = "MainCamera";
+constexpr float kDropDistance = 0.5f;  // [Units: m] in front of the camera
+constexpr int kHideLayer = 1;          // the holder's layer that hides the weapons on death
+
+void show(kit::Weapon* w, bool on) {
+  if (w) w->object().set_active(on);
+}
+
+void set_text(engine::ui::Text* t, std::string s) {
+  if (t) t->text = std::move(s);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scene start and the first frame
+
+SaveLoadInventory* WeaponManager::save_component() {
+  if (!save_load_inventory)
+    if (engine::Engine* e = engine()) save_load_inventory = e->find_component<SaveLoadInventory>(true);
+  return save_load_inventory;
+}
+
+void WeaponManager::show_reticles() {
+  if (reticleStatic) reticleStatic->set_active(UseNonPhysicalReticle);
+  if (reticleDynamic) reticleDynamic->set_active(!UseNonPhysicalReticle);
+}
+
+void WeaponManager::start() {
+  engine::Engine* e = engine();
+  if (!inventory && e) inventory = e->find_component<Inventory>(true);
+  if (const engine::Scene* s = object().scene()) {
+    if (s->name() == kMissionScene) is_menu = false;
+    if (s->name() == kHubScene) is_menu = true;
+  }
+  slots.assign(static_cast<std::size_t>(std::max(slotsSize, 0)), WeaponSlot{});
+  if (haveMeleeWeaponByDefault && !slots.empty()) {
+    slots[0].storedWeapon = melleeDefaultWeapon;
+    activeSlot = 0;
+  }
+  if (!swayTransform && e)
+    if (auto* sway = e->find_component<kit::WeaponSway>(true)) swayTransform = &sway->transform();
+  if (!is_menu) {
+    if (scopeImage) scopeImage->set_active(false);
+    show_reticles();
+    if (e)
+      if (engine::GameObject* player = e->find_with_tag(kPlayerTag)) playerTransform = &player->transform();
+  }
+  if (swayTransform) {
+    for (kit::Weapon* w : swayTransform->object().get_components_in_children<kit::Weapon>(true))
+      weapons.push_back(w);
+  } else {
+    engine::log::warning("The weapon manager finds no weapon holder; it holds no weapons");
+  }
+  load_wep_inventory = true;
+}
+
+void WeaponManager::step() {
+  if (!load_wep_inventory) return;
+  if (SaveLoadInventory* sli = save_component()) {
+    if (is_tutorial) sli->LoadPlayerStats();
+    else sli->LoadInventory();
+  } else {
+    engine::log::error("The weapon manager has no save component; the profile is not loaded");
+  }
+  ChangeWeaponMobile(true);
+  load_wep_inventory = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rounds, paint and texts of slots 1 and 2
+
+int WeaponManager::rounds(int slot) {
+  SaveLoadInventory* sli = save_component();
+  if (!sli) return 0;
+  return slot == 1 ? sli->weapon1_Ammo : sli->weapon2_Ammo;
+}
+
+void WeaponManager::set_rounds(int slot, int value) {
+  SaveLoadInventory* sli = save_component();
+  if (!sli) return;
+  if (slot == 1) sli->weapon1_Ammo = value;
+  if (slot == 2) sli->weapon2_Ammo = value;
+}
+
+void WeaponManager::paint_slot(int slot) {
+  kit::Weapon* w = stored(slot);
+  SaveLoadInventory* sli = save_component();
+  if (!w || !sli || (slot != 1 && slot != 2)) return;
+  paint_parts(weapon_paint_parts(w->object()), sli->slot_color(slot));
+}
+
+void WeaponManager::show_empty_slot_lines(int slot) {
+  if (is_menu) return;
+  const std::string n = std::to_string(slot);
+  set_text(ammotext, "-------------------\nEmpty Slot " + n + "\n------------------");
+  set_text(weapontext, "Empty Slot " + n);
+}
+
+void WeaponManager::play_holder(std::string_view state) {
+  if (weaponHolderAnimator) weaponHolderAnimator->play(state);
+}
+
+void WeaponManager::hide_active_weapon() { show(active_weapon(), false); }
+
+void WeaponManager::hide_grenade_if_showing() {
+  if (!is_menu && grenade_showing()) show(grenade, false);
+}
+
+bool WeaponManager::grenade_showing() const { return grenade && grenade->object().active_self(); }
+
+// ---------------------------------------------------------------------------------------------
+// Switching
+
+void WeaponManager::HideAll() {
+  if (!valid_slot(activeSlot) || is_menu) return;
+  hide_active_weapon();
+  play_holder("Hide");
+}
+
+void WeaponManager::take_knife_for_empty_slot(int slot) {
+  HideAll();
+  switchSlotIndex = 0;
+  change_weapon_new(0);
+  if (melleeDefaultWeapon) melleeDefaultWeapon->set_aim(false);
+  show_empty_slot_lines(slot);
+}
+
+void WeaponManager::ChangeWeaponMobile(bool equipMelee) {
+  if (equipMelee) {
+    if (!haveMeleeWeaponByDefault || !melleeDefaultWeapon || is_menu) return;
+    HideAll();
+    switchSlotIndex = 0;
+    change_weapon_new(0);
+    melleeDefaultWeapon->set_aim(false);
+    set_text(ammotext, "x1");
+    set_text(weapontext, "Knife");
+    return;
+  }
+
+  // Keep the rounds of the weapon being left.
+  if (kit::Weapon* w = active_weapon(); w && (switchSlotIndex == 1 || switchSlotIndex == 2))
+    set_rounds(switchSlotIndex, w->currentAmmo);
+
+  const bool to_slot_1 = !weapon_prime1;
+  weapon_prime1 = !weapon_prime1;
+  const int target = to_slot_1 ? 1 : 2;
+  if (stored(target)) {
+    switchSlotIndex = target;
+    HideAll();
+    change_weapon_new(target);
+  } else {
+    take_knife_for_empty_slot(target);
+  }
+}
+
+void WeaponManager::change_weapon_new(int slotnum) {
+  hide_grenade_if_showing();
+  kit::Weapon* w = stored(slotnum);
+  if (!w) return;
+  hide_active_weapon();
+  activeSlot = slotnum;
+  show(w, true);
+  if (slotnum == 1 || slotnum == 2) {
+    w->currentAmmo = rounds(slotnum);
+    paint_slot(slotnum);
+  }
+  play_holder("Unhide");
+}
+
+void WeaponManager::SlotChange() {
+  hide_grenade_if_showing();
+  if (!active_weapon() || !stored(switchSlotIndex)) return;
+  hide_active_weapon();
+  activeSlot = switchSlotIndex;
+  show(active_weapon(), true);
+  paint_slot(activeSlot);
+  play_holder("Unhide");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storing and dropping
+
+void WeaponManager::Save_Weapons(std::string_view weaponName, engine::GameObject* temp, int slotnum) {
+  if (!valid_slot(slotnum)) {
+    engine::log::error("There is no weapon slot " + std::to_string(slotnum) + " to store " + std::string(weaponName) + " in");
+    return;
+  }
+  if (!is_menu) hide_active_weapon();
+  activeSlot = slotnum;
+  kit::Weapon* found = nullptr;
+  for (kit::Weapon* w : weapons)
+    if (w && w->weaponName == weaponName) {
+      found = w;
+      break;
+    }
+  if (!found) {
+    engine::log::warning("No held weapon is named " + std::string(weaponName) + "; the slot stays empty");
+    return;
+  }
+  const WeaponPickup* pickup = temp ? temp->get_component<WeaponPickup>() : nullptr;
+  if (slotnum == 1 || slotnum == 2) set_rounds(slotnum, pickup ? pickup->ammoInWeaponCount : 0);
+  WeaponSlot& slot = slots[static_cast<std::size_t>(slotnum)];
+  slot.storedWeapon = found;
+  slot.storedDropObject = temp;
+  switchSlotIndex = slotnum;
+}
+
+void WeaponManager::DropWeaponFromSlot(int slot) {
+  if (!valid_slot(slot)) return;
+  HideAll();
+  activeSlot = slot;
+  WeaponSlot& s = slots[static_cast<std::size_t>(slot)];
+  show(s.storedWeapon, false);
+  if (engine::GameObject* drop = s.storedDropObject.get()) {
+    if (auto* pickup = drop->get_component<WeaponPickup>(); pickup && s.storedWeapon)
+      pickup->ammoInWeaponCount = s.storedWeapon->currentAmmo;
+    engine::Engine* e = engine();
+    if (engine::GameObject* camera = e ? e->find_with_tag(kMainCameraTag) : nullptr) {
+      const engine::Transform& view = camera->transform();
+      drop->transform().set_position(view.position() + view.forward() * kDropDistance);
+    } else {
+      engine::log::warning("No main camera to drop " + drop->name + " in front of");
+    }
+    drop->set_active(true);
+  }
+  s.storedDropObject = {};
+  s.storedWeapon = nullptr;
+  if (!slots.empty()) {
+    slots[0].storedWeapon = melleeDefaultWeapon;
+    activeSlot = 0;
+  }
+  ChangeWeaponMobile(true);
+  if (slot == 2) weapon_prime1 = false;
+  if (slot == 1) weapon_prime1 = true;
+  show_empty_slot_lines(slot);
+}
+
+void WeaponManager::DropWeaponSlotFromStore(int slot) {
+  if (!valid_slot(slot)) return;
+  WeaponSlot& s = slots[static_cast<std::size_t>(slot)];
+  if (engine::GameObject* drop = s.storedDropObject.get()) {
+    if (auto* pickup = drop->get_component<WeaponPickup>(); pickup && s.storedWeapon)
+      pickup->ammoInWeaponCount = s.storedWeapon->currentAmmo;
+    drop->set_active(true);
+  }
+  s.storedDropObject = {};
+  s.storedWeapon = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grenade, death and respawn
+
+void WeaponManager::ShowGrenade() {
+  HideAll();
+  show(grenade, true);
+}
+
+void WeaponManager::UnhideWeaponAfterGrenadeDrop() {
+  show(grenade, false);
+  if (!valid_slot(activeSlot)) return;
+  play_holder("Unhide");
+  show(active_weapon(), true);
+}
+
+void WeaponManager::put_grenade_away() {
+  show(grenade, false);
+  ChangeWeaponMobile(true);
+}
+
+void WeaponManager::HideWeaponOnDeath() {
+  if (!weaponHolderAnimator) return;
+  weaponHolderAnimator->set_layer_weight(kHideLayer, 0);
+  weaponHolderAnimator->set_bool("HideWeapon", true);
+}
+
+void WeaponManager::UnhideWeaponOnRespawn() {
+  show_reticles();
+  if (!weaponHolderAnimator) return;
+  weaponHolderAnimator->set_layer_weight(kHideLayer, 1);
+  weaponHolderAnimator->set_bool("HideWeapon", false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+WeaponSlot* WeaponManager::FindFreeSlot() {
+  for (WeaponSlot& s : slots)
+    if (s.free()) return &s;
+  return nullptr;
+}
+
+WeaponSlot* WeaponManager::FindEquipedSlot() {
+  for (WeaponSlot& s : slots)
+    if (!s.free()) return &s;
+  return nullptr;
+}
+
+int WeaponManager::which_slot_int() const {
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].free()) return static_cast<int>(i);
+  return static_cast<int>(slots.size());
+}
+
+bool WeaponManager::checkweaponsfree() const { return which_slot_int() < static_cast<int>(slots.size()); }
+
+bool WeaponManager::IsWeaponAlreadyPicked(std::string_view weaponName) const { return FindWeaponByName(weaponName) != nullptr; }
+
+kit::Weapon* WeaponManager::FindWeaponByName(std::string_view name) const {
+  for (const WeaponSlot& s : slots)
+    if (s.storedWeapon && s.storedWeapon->weaponName == name) return s.storedWeapon;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notices
+
+void WeaponManager::notice(std::string_view line, float r, float g, float b) {
+  if (!statsfulltext) {
+    engine::log::warning("The weapon manager has no notice to show \"" + std::string(line) + "\"");
+    return;
+  }
+  if (auto* text = statsfulltext->object().get_component<engine::ui::Text>()) {
+    text->color = {r, g, b, 1};
+    text->text = line;
+  }
+  show_notice(statsfulltext);
+}
+
+void WeaponManager::item_usedtext(int i) {
+  notice(i == 0 ? "Health Restored" : i == 1 ? "Hunger Restored" : "Hydration Restored", 0, 1, 1);
+}
+
+void WeaponManager::show_statsfull(int i) {
+  notice(i == 0 ? "Health Full" : i == 1 ? "Hunger Full" : "Hydration Full", 1, 0, 0);
+}
+
+void WeaponManager::remap_refs(engine::RefRemap& r) {
+  r(weapons);
+  r(melleeDefaultWeapon);
+  r(grenade);
+  for (WeaponSlot& s : slots) r(s.storedWeapon);
+  r(scopeImage);
+  r(reticleDynamic);
+  r(reticleStatic);
+  r(weaponHolderAnimator);
+  r(playerTransform);
+  r(swayTransform);
+  r(inventory);
+  r(save_load_inventory);
+  r(statsfulltext);
+  r(ammotext);
+  r(weapontext);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "game/profile/save_file.h"
+
+#include "engine/util/log.h"
+
+namespace game {
+
+std::string save_file_path(const engine::DataFolder& folder, std::string_view name) {
+  std::string path = folder.path();
+  path += name;
+  return path;
+}
+
+namespace detail {
+
+SaveText read_save_text(const engine::DataFolder& folder, const std::string& path) {
+  if (!folder.exists(path)) return {SaveFileStatus::missing, {}};
+  std::optional<std::string> text = folder.read_text(path);
+  // The folder has logged why it could not read a file that is there.
+  if (!text) return {reject_save_file(folder, path, "the file cannot be read"), {}};
+  return {SaveFileStatus::loaded, std::move(*text)};
+}
+
+SaveFileStatus reject_save_file(const engine::DataFolder& folder, const std::string& path, std::string_view reason) {
+  std::string line = "The save file " + path + " is unusable (";
+  line += reason;
+  line += "); the game goes on without it";
+  engine::log::error(line);
+  if (folder.set_aside(path)) return SaveFileStatus::set_aside;
+  engine::log::error("The save file " + path + " stays where it is and will not be written this scene");
+  return SaveFileStatus::stuck;
+}
+
+}  // namespace detail
+}  // namespace game

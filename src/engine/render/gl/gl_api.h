@@ -1,0 +1,7 @@
+#pragma once
+// OpenGL 3.3 core declarations. The system's libGL exports every core entry point, so the
+// functions are called directly; the context is made by engine/platform/window.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>

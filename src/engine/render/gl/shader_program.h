@@ -1,0 +1,37 @@
+#pragma once
+// A linked vertex + fragment program with its uniform locations looked up once.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+#include "engine/render/gl/gl_api.h"
+
+namespace engine::gl {
+
+class ShaderProgram {
+ public:
+  ShaderProgram() = default;
+  ~ShaderProgram();
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  // Compiles and links; on failure returns false with the compiler's log in `error`.
+  bool build(std::string_view vertex_source, std::string_view fragment_source, std::string& error);
+  void use() const { glUseProgram(program_); }
+  GLuint id() const { return program_; }
+
+  GLint location(const char* name);  // −1 for a uniform the compiler removed
+  void set(const char* name, int v) { glUniform1i(location(name), v); }
+  void set(const char* name, float v) { glUniform1f(location(name), v); }
+  void set(const char* name, Vec3 v) { glUniform3f(location(name), v.x, v.y, v.z); }
+  void set(const char* name, Vec4 v) { glUniform4f(location(name), v.x, v.y, v.z, v.w); }
+  void set(const char* name, const Mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, &m[0][0]); }
+
+ private:
+  GLuint program_ = 0;
+  // Keyed by the name's address: callers pass string literals, so a lookup allocates nothing.
+  std::unordered_map<const char*, GLint> locations_;
+};
+
+}  // namespace engine::gl

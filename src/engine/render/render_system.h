@@ -1,0 +1,90 @@
+#pragma once
+// The renderer's frame work: it knows every enabled camera, light, mesh renderer and scene
+// render setting, and in the draw stage turns them (and the interface's draw list) into a
+// RenderFrame that its backend draws. Without a backend, and always headless, it draws nothing;
+// camera queries still work, since they are plain math.
+//
+// Batching: opaque mesh copies are grouped by mesh and shading, so a scene of thousands of
+// renderers built from a handful of shapes takes a handful of instanced draw calls. Copies
+// whose bounding sphere lies outside a camera's view are skipped for that camera.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/render_settings.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+
+class RenderSystem : public System {
+ public:
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem() override;
+
+  void draw_stage() override;
+
+  // The backend that draws; not owned, and it must be set back to null before it goes away.
+  // Null (the default) draws nothing.
+  void set_backend(RenderBackend* backend) { backend_ = backend; }
+  RenderBackend* backend() const { return backend_; }
+
+  // Builds this frame's description from the scene without drawing it.
+  const RenderFrame& build_frame();
+  const RenderFrame& last_frame() const { return frame_; }
+  const RenderStats& stats() const { return stats_; }
+
+  // The running scene's render settings (the first enabled one), else the defaults.
+  const RenderSettings& settings() const;
+
+  // Enabled cameras on active objects, in the order they became enabled.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  std::size_t renderer_count() const { return renderers_.size(); }
+
+  // --- registration, called by the components as they are enabled and disabled ---
+  void add(MeshRenderer& r);
+  void remove(MeshRenderer& r);
+  void add(Camera& c);
+  void remove(Camera& c);
+  void add(Light& l);
+  void remove(Light& l);
+  void add(RenderSettings& s);
+  void remove(RenderSettings& s);
+
+ private:
+  struct Prepared {
+    Mat4 model;
+    Vec3 center;    // world bounding sphere
+    float radius;
+    std::uint64_t key;  // mesh id and shading, for grouping
+    MeshRenderer* renderer;
+  };
+  struct Visible {
+    std::uint64_t key;
+    float depth;
+    std::uint32_t prepared;
+  };
+
+  void fill_lighting();
+  void fill_pass(const Camera& cam);
+  void push_instance(const Prepared& p);
+
+  Engine& engine_;
+  RenderBackend* backend_ = nullptr;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<RenderSettings*> settings_;
+  RenderSettings defaults_;
+
+  RenderFrame frame_;
+  RenderStats stats_;
+  std::vector<Prepared> prepared_;
+  std::vector<Visible> visible_;
+  std::vector<Camera*> sorted_cameras_;
+};
+
+}  // namespace engine

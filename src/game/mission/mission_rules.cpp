@@ -128,22 +128,4 @@ std::string end_stats_text(int health, int hydration, int satiety, std::string_v
   return stats_text("  ", health, hydration, satiety, rank_title, exp);
 }
 
-RankProgress apply_rank_up(int rank, int exp_with_reward) {
-  if (exp_with_reward >= exp_threshold(rank)) {
-    const int next = rank == std::numeric_limits<int>::max() ? rank : rank + 1;
-    return {next, 0, true};
-  }
-  return {rank, exp_with_reward, false};
-}
-
-std::string exp_counter_text(int exp, int rank) {
-  return std::to_string(exp) + "/" + std::to_string(exp_threshold(rank));
-}
-
-float end_exp_bar_width(int exp, int rank) {
-  if (rank <= 0) return 0;
-  const float threshold = static_cast<float>(exp_threshold(rank));
-  return static_cast<float>(exp) / threshold * kEndExpBarFullWidth;
-}
-
 }  // namespace game::mission

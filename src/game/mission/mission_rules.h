@@ -1,7 +1,8 @@
 #pragma once
 // The rules of a mission as data and arithmetic: the six enemy kinds, which enemies each of the
-// sixteen missions asks for at a rank, the rewards, the objective list and the stats texts, and
-// what the end panel shows of rank and EXP. The mission controller (mission_menu.h) applies them.
+// sixteen missions asks for at a rank, the rewards, the objective list and
+// the stats texts. Rank titles, thresholds and the rank-up rule are the ladder's (hub/rank_ladder.h).
+// The mission controller (mission_menu.h) applies them.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,6 @@ namespace game::mission {
 
 inline constexpr int kMissionCount = 16;  // mission numbers 0..15
 inline constexpr int kKindCount = 6;
-inline constexpr int kExpPerRank = 230;   // EXP needed to leave rank r: 230 × r
 
 // Template index in the controller's `all_enemies`, creation order, and index of the counter.
 enum class Kind { walker = 0, crawler = 1, arms_dealer = 2, dog = 3, soldier = 4, runner = 5 };
@@ -66,24 +66,7 @@ std::string hunger_readout(int satiety);
 std::string play_stats_text(int health, int hydration, int satiety, std::string_view rank_title, int exp);
 std::string end_stats_text(int health, int hydration, int satiety, std::string_view rank_title, int exp);
 
-// EXP needed to leave a rank, wide enough for any stored rank.
-inline std::int64_t exp_threshold(int rank) { return std::int64_t{kExpPerRank} * rank; }
-
-// What a won mission does to rank and EXP once the reward is in: reaching the threshold drops
-// all EXP and raises the rank by one (never more than one per mission).
-struct RankProgress {
-  int rank;
-  int exp;
-  bool ranked_up;
-};
-RankProgress apply_rank_up(int rank, int exp_with_reward);
-
-// The end panel's "115/230".
-std::string exp_counter_text(int exp, int rank);
-// Width of the end panel's EXP bar fill: exp ÷ (230 × rank) × 96 in single precision. A rank of
-// 0 or less has no threshold; its bar is empty rather than a division by zero.
-float end_exp_bar_width(int exp, int rank);
-inline constexpr float kEndExpBarFullWidth = 96;
-inline constexpr float kEndExpBarHeight = 15.38f;
+// The end panel's EXP bar: the rank ladder gives its width (rank_ladder.h), this its height.
+inline constexpr float kEndExpBarHeight = 15.38f;  // [Units: canvas units]
 
 }  // namespace game::mission

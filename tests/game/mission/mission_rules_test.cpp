@@ -55,24 +55,6 @@ TEST(MissionRules, StatsTextsDifferOnlyInTheLeadingSpaces) {
   EXPECT_EQ(gm::health_readout(-4), "Health: -4");
 }
 
-TEST(MissionRules, RankUpDropsTheSurplusAndRisesByOne) {
-  auto p = gm::apply_rank_up(3, 711);
-  EXPECT_TRUE(p.ranked_up);
-  EXPECT_EQ(p.rank, 4);
-  EXPECT_EQ(p.exp, 0);
-  EXPECT_EQ(gm::exp_counter_text(p.exp, p.rank), "0/920");
-  auto q = gm::apply_rank_up(1, 37);
-  EXPECT_FALSE(q.ranked_up);
-  EXPECT_EQ(gm::exp_counter_text(q.exp, q.rank), "37/230");
-  EXPECT_NEAR(gm::end_exp_bar_width(37, 1), 15.44f, 0.01f);
-}
-
-TEST(MissionRules, RankOfZeroOrLessNeverDivides) {
-  EXPECT_EQ(gm::end_exp_bar_width(50, 0), 0.0f);
-  EXPECT_EQ(gm::end_exp_bar_width(50, -3), 0.0f);
-  EXPECT_EQ(gm::exp_counter_text(50, 0), "50/0");
-}
-
 TEST(MissionRules, OutOfRangeMissionNumberFallsBackToZero) {
   engine::log::Capture logs;
   EXPECT_EQ(gm::usable_mission_number(15), 15);

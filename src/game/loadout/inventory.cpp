@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/util/log.h"
+#include "game/loadout/drop_point.h"
 #include "game/loadout/item.h"
 #include "game/loadout/weapon_manager.h"
 #include "kit/inventory_grid.h"
@@ -15,10 +16,6 @@
 namespace game {
 
 namespace {
-
-// The tag the engine's main camera carries; dropped items land in front of it.
-constexpr std::string_view kMainCameraTag = "MainCamera";
-constexpr float kDropDistance = 0.5f;  // [Units: m] in front of the camera
 
 enum class Vital { health, satiety, hydration };
 
@@ -100,10 +97,8 @@ bool Inventory::CheckIfItemExist(std::string_view name) const { return first_tit
 void Inventory::take_out(Item& item, bool destroy) {
   if (!destroy && !item.object().destroy_pending()) {
     engine::Engine* e = engine();
-    engine::GameObject* camera = e ? e->find_with_tag(kMainCameraTag) : nullptr;
-    if (camera) {
-      const engine::Transform& view = camera->transform();
-      item.object().transform().set_position(view.position() + view.forward() * kDropDistance);
+    if (auto at = e ? drop_point(*e) : std::nullopt) {
+      item.object().transform().set_position(*at);
     } else {
       // Without a camera the item comes back where it was picked up.
       engine::log::warning("No main camera to drop " + item.title + " in front of");

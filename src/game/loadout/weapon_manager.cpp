@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
 #include "engine/util/log.h"
+#include "game/loadout/drop_point.h"
 #include "game/loadout/inventory.h"
 #include "game/loadout/notice.h"
 #include "game/loadout/weapon_paint.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr std::string_view kMissionScene = "Mission";
 constexpr std::string_view kHubScene = "Menu";
 constexpr std::string_view kPlayerTag = "Player";
-constexpr std::string_view kMainCameraTag = "MainCamera";
-constexpr float kDropDistance = 0.5f;  // [Units: m] in front of the camera
 constexpr int kHideLayer = 1;          // the holder's layer that hides the weapons on death
 
 void show(kit::Weapon* w, bool on) {
@@ -240,9 +239,8 @@ void WeaponManager::DropWeaponFromSlot(int slot) {
     if (auto* pickup = drop->get_component<WeaponPickup>(); pickup && s.storedWeapon)
       pickup->ammoInWeaponCount = s.storedWeapon->currentAmmo;
     engine::Engine* e = engine();
-    if (engine::GameObject* camera = e ? e->find_with_tag(kMainCameraTag) : nullptr) {
-      const engine::Transform& view = camera->transform();
-      drop->transform().set_position(view.position() + view.forward() * kDropDistance);
+    if (auto at = e ? drop_point(*e) : std::nullopt) {
+      drop->transform().set_position(*at);
     } else {
       engine::log::warning("No main camera to drop " + drop->name + " in front of");
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/util/log.h"
 
 namespace game {
@@ -77,9 +78,10 @@ std::vector<engine::GameObject*> weapon_paint_parts(engine::GameObject& weapon) 
 namespace game {
 
 void paint_parts(const std::vector<engine::GameObject*>& parts, engine::Color color) {
-  // TODO(render): set "_Color" on each part's own renderer material once renderers land.
-  (void)parts;
-  (void)color;
+  for (engine::GameObject* part : parts) {
+    if (auto* renderer = part->get_component<engine::MeshRenderer>()) renderer->material().set_color("_Color", color);
+    else engine::log::warning("The part " + part->name + " has no renderer to paint");
+  }
 }
 
 }  // namespace game

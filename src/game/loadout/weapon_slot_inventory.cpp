@@ -1,0 +1,73 @@
+#include "game/loadout/weapon_slot_inventory.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/loadout/weapon_manager.h"
+#include "game/loadout/weapon_pickup.h"
+#include "kit/weapon.h"
+
+namespace game {
+
+namespace {
+
+void show(engine::ui::Button* b, bool on) {
+  if (b) b->object().set_active(on);
+}
+
+void set_text(engine::ui::Text* t, std::string s) {
+  if (t) t->text = std::move(s);
+}
+
+}  // namespace
+
+void WeaponSlotInventory::start() {
+  if (!image) image = object().get_component<engine::ui::Image>();
+  if (!weaponManager)
+    if (engine::Engine* e = engine()) weaponManager = e->find_component<WeaponManager>(true);
+}
+
+void WeaponSlotInventory::step() {
+  const WeaponSlot* slot = nullptr;
+  if (weaponManager && slotIndex >= 0 && slotIndex < static_cast<int>(weaponManager->slots.size()))
+    slot = &weaponManager->slots[static_cast<std::size_t>(slotIndex)];
+  const kit::Weapon* weapon = slot ? slot->storedWeapon : nullptr;
+
+  if (weapon) {
+    if (image) {
+      // The held weapon names its picture only; the pickup that gave it carries the same one.
+      const engine::GameObject* drop = slot->storedDropObject.get();
+      const WeaponPickup* pickup = drop ? drop->get_component<WeaponPickup>() : nullptr;
+      if (pickup) image->sprite = pickup->icon;
+      image->color.a = 1;
+    }
+    set_text(ammoCount, std::to_string(weapon->currentAmmo));
+    set_text(weaponName, weapon->weaponName);
+    show(dropButton, true);
+    show(sellButton, true);
+  } else {
+    if (image) {
+      image->sprite = nullptr;
+      image->color = {0, 0, 0, 0};
+    }
+    set_text(ammoCount, "");
+    set_text(weaponName, "");
+    show(dropButton, false);
+    show(sellButton, false);
+  }
+}
+
+void WeaponSlotInventory::remap_refs(engine::RefRemap& r) {
+  r(weaponName);
+  r(ammoCount);
+  r(dropButton);
+  r(sellButton);
+  r(image);
+  r(weaponManager);
+}
+
+}  // namespace game

@@ -5,10 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#if __has_include("engine/anim/animator.h")
 #include "engine/anim/animator.h"
-#define KIT_HAS_ANIMATOR 1
-#endif
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -81,14 +78,12 @@ void FirstPersonController::update_crouch(float dt) {
 void FirstPersonController::publish_gait() {
   bool walk = is_walking;
   bool run = is_running;
-#ifdef KIT_HAS_ANIMATOR
   if (weapon_holder_animator) {
     weapon_holder_animator->set_bool("Walk", is_walking);
     weapon_holder_animator->set_bool("Run", is_running);
     walk = weapon_holder_animator->get_bool("Walk");
     run = weapon_holder_animator->get_bool("Run");
   }
-#endif
   if (camera_roll) camera_roll->multiplier = run ? 2.0f : (walk ? 1.0f : 0.0f);
 }
 
@@ -109,8 +104,11 @@ void FirstPersonController::step() {
   }
 
   is_walking = glm::length(stick) > 0.1f && dt > 0;
-  const bool has_stamina = !vitals || vitals->stamina > 0;
-  is_running = is_walking && run_wanted && !is_crouching && has_stamina && stick.y > 0;
+  if (vitals) {
+    if (vitals->stamina <= 0) winded_ = true;
+    if (vitals->stamina >= stamina_to_run_again) winded_ = false;
+  }
+  is_running = is_walking && run_wanted && !is_crouching && !winded_ && stick.y > 0;
 
   // Stamina moves in whole points; the fractions carry over between frames.
   if (vitals && dt > 0) {
@@ -135,9 +133,7 @@ void FirstPersonController::step() {
 
 void FirstPersonController::remap_refs(engine::RefRemap& r) {
   r(camera_holder);
-#ifdef KIT_HAS_ANIMATOR
   r(weapon_holder_animator);
-#endif
   r(camera_roll);
   r(vitals);
 }

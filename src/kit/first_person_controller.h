@@ -8,7 +8,8 @@
 // carries the lean controller. Every frame the controller sets the bools "Walk" and "Run" on the
 // weapon holder's animator and the camera roll's mode from them (2 running, 1 walking, 0 still).
 //
-// Running spends the vitals' stamina; with none left the player walks. A dead player, and a
+// Running spends the vitals' stamina; with none left the player walks until it is back to
+// `stamina_to_run_again`. A dead player, and a
 // frozen game, neither move nor look.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -35,6 +36,7 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
   float run_stick_threshold = 0.9f;  // [Limit: 0..1] joystick push that runs on a phone
   float stamina_per_second_running = 8;   // [Units: points/s]
   float stamina_per_second_resting = 12;  // [Units: points/s] regained while not running
+  int stamina_to_run_again = 25;          // a winded player walks until stamina is back to this
 
   // --- look ---
   float look_sensitivity = 2;  // [Units: degrees per look unit] (mouse axes: 0.1 per pixel)
@@ -78,7 +80,8 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
   InputBindings* bindings_ = nullptr;
   bool jump_requested_ = false;
   float vertical_speed_ = 0;
-  float stamina_carry_ = 0;  // fractions of a stamina point not yet spent or regained
+  float stamina_carry_ = 0;
+  bool winded_ = false;     // ran stamina down to 0 and has not yet caught breath  // fractions of a stamina point not yet spent or regained
   float crouch_blend_ = 0;
   engine::Vec3 holder_rest_{0, 0, 0};
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "kit/shared_state.h"
+#include "kit/teardown.h"
 
 namespace kit {
 
@@ -53,7 +54,9 @@ void Joystick::remap_refs(engine::RefRemap& r) { r(handle); }
 
 void Joystick::on_disable() {
   // A stick switched off mid-drag must not leave the player walking.
-  if (held_) stop();
+  if (!held_) return;
+  if (going_away(object())) handle = nullptr;  // the knob may already be gone
+  stop();
 }
 
 }  // namespace kit

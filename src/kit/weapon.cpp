@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
-#if __has_include("engine/anim/animator.h")
 #include "engine/anim/animator.h"
-#define KIT_HAS_ANIMATOR 1
-#endif
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
-#include "kit/input_bindings.h"
-#include "kit/key_input.h"
 #include "kit/damageable.h"
+#include "kit/input_bindings.h"
 #include "kit/item_inventory.h"
+#include "kit/key_input.h"
 #include "kit/recoil_receiver.h"
 #include "kit/shared_state.h"
+#include "kit/teardown.h"
 
 namespace kit {
 
@@ -32,12 +32,20 @@ void Weapon::look_up_links() {
   if (!e) return;
   if (!inventory) inventory = e->find_component<ItemInventory>(true);
   if (!loadout) loadout = e->find_component<LoadoutHooks>(true);
+  if (!recoil) recoil = e->find_component<RecoilReceiver>(true);
+  engine::Camera* main = engine::Camera::main(*e);
+  if (!aim_camera && kind == WeaponKind::firearm) aim_camera = main;
+  // Shots leave from the middle of the view, where the crosshair is.
+  if (!aim_origin && main) aim_origin = &main->transform();
 }
 
 void Weapon::wake() {
-#ifdef KIT_HAS_ANIMATOR
   if (!animator) animator = object().get_component<engine::Animator>();
-#endif
+  if (!audio) audio = object().get_component<engine::AudioSource>();
+}
+
+void Weapon::play_sound(const engine::AudioClipRef& clip) {
+  if (audio && clip) audio->play_one_shot(clip);
 }
 
 void Weapon::start() {
@@ -46,11 +54,15 @@ void Weapon::start() {
 }
 
 void Weapon::play_state(const std::string& state) {
-#ifdef KIT_HAS_ANIMATOR
   if (animator && !state.empty()) animator->play(state, -1, 0);
-#else
-  (void)state;
-#endif
+}
+
+void Weapon::update_zoom(float dt) {
+  if (scope_overlay && scope_overlay->active_self() != is_aiming) scope_overlay->set_active(is_aiming);
+  if (!aim_camera) return;
+  if (rest_field_of_view_ < 0) rest_field_of_view_ = aim_camera->field_of_view;
+  const float target = is_aiming ? aim_field_of_view : rest_field_of_view_;
+  aim_camera->field_of_view = engine::approach(aim_camera->field_of_view, target, aim_zoom_speed * dt);
 }
 
 void Weapon::refresh_hud() {
@@ -90,12 +102,13 @@ bool Weapon::fire_once() {
 
 bool Weapon::shoot(double now) {
   if (currentAmmo <= 0) {
-    if (reload_when_empty) reload();
+    if (!(reload_when_empty && reload())) play_sound(empty_sound);
     return false;
   }
   --currentAmmo;
   last_shot_ = now;
   play_state(fire_state);
+  play_sound(fire_sound);
   // TODO(physics): cast the shot's ray and hit the Damageable it meets.
   if (recoil) recoil->AddRecoil(recoil_angles.x, recoil_angles.y, recoil_angles.z);
   return true;
@@ -104,6 +117,7 @@ bool Weapon::shoot(double now) {
 bool Weapon::swing(double now) {
   last_shot_ = now;
   play_state(fire_state);
+  play_sound(fire_sound);
   // TODO(physics): the swing's short ray.
   return true;
 }
@@ -139,6 +153,7 @@ bool Weapon::reload() {
   reload_ends_ = e->time().now() + reload_time;
   set_aim(false);
   play_state(reload_state);
+  play_sound(reload_sound);
   return true;
 }
 
@@ -181,10 +196,10 @@ void Weapon::step() {
   if (!shared(*e).useMobileInput) read_desktop_input();
   if (trigger_held_ && automatic) fire_once();
   // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
-#ifdef KIT_HAS_ANIMATOR
   if (animator && is_aiming != shown_aim_ && animator->has_parameter("Aim")) animator->set_bool("Aim", is_aiming);
-#endif
   shown_aim_ = is_aiming;
+  // Unscaled: the sights still settle while the game is frozen behind a panel.
+  update_zoom(e->time().unscaled_delta());
   refresh_hud();
 }
 
@@ -193,14 +208,19 @@ void Weapon::on_disable() {
   reloading_ = false;
   trigger_held_ = false;
   is_aiming = false;
+  if (going_away(object())) return;
+  // The next weapon in hand starts from the plain view.
+  if (aim_camera && rest_field_of_view_ > 0) aim_camera->field_of_view = rest_field_of_view_;
+  if (scope_overlay) scope_overlay->set_active(false);
 }
 
 void Weapon::remap_refs(engine::RefRemap& r) {
   r(grenade_template);
-#ifdef KIT_HAS_ANIMATOR
   r(animator);
-#endif
+  r(audio);
   r(ammo_text);
+  r(aim_camera);
+  r(scope_overlay);
   r(name_text);
   r(aim_origin);
   r(recoil);

@@ -17,12 +17,15 @@
 #include <limits>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/texture.h"
 
 namespace engine {
 class Animator;
+class AudioSource;
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -78,18 +81,27 @@ class Weapon : public engine::Behaviour<Weapon> {
 
   // --- aiming ---
   bool is_aiming = false;
+  engine::Camera* aim_camera = nullptr;   // narrows its view while aiming; the main camera if unset
+  float aim_field_of_view = 40;           // [Units: degrees]
+  float aim_zoom_speed = 10;              // [Units: 1/s]
+  engine::GameObject* scope_overlay = nullptr;  // shown while aiming (a sniper's scope)
 
   // --- presentation ---
   engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
   std::string fire_state;     // animator state played per shot or swing ("" none)
   std::string reload_state;   // animator state played when a reload starts ("" none)
+  engine::AudioSource* audio = nullptr;   // the one on its object if unset
+  engine::AudioClipRef fire_sound;        // per shot, swing or throw
+  engine::AudioClipRef reload_sound;      // when a reload starts
+  engine::AudioClipRef empty_sound;       // a trigger pull on an empty magazine
   // The heads-up lines a firearm in hand keeps up to date: "loaded / carried" and its name.
   engine::ui::Text* ammo_text = nullptr;
   engine::ui::Text* name_text = nullptr;
 
   // --- scene links (looked up at start when not set) ---
-  engine::Transform* aim_origin = nullptr;  // where shots start and point; own transform if null
-  RecoilReceiver* recoil = nullptr;
+  // Where shots start and point: the main camera if unset, else the weapon's own transform.
+  engine::Transform* aim_origin = nullptr;
+  RecoilReceiver* recoil = nullptr;         // the scene's first view kick if unset
   ItemInventory* inventory = nullptr;
   LoadoutHooks* loadout = nullptr;
 
@@ -125,6 +137,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   void read_desktop_input();
   void refresh_hud();
   void play_state(const std::string& state);
+  void play_sound(const engine::AudioClipRef& clip);
   InputBindings* bindings_ = nullptr;
 
   double last_shot_ = -std::numeric_limits<double>::infinity();
@@ -132,6 +145,8 @@ class Weapon : public engine::Behaviour<Weapon> {
   bool reloading_ = false;
   bool trigger_held_ = false;
   bool shown_aim_ = false;  // the "Aim" value last given to the animator
+  float rest_field_of_view_ = -1;  // the camera's own view, taken when first zoomed
+  void update_zoom(float dt);
 };
 
 }  // namespace kit

@@ -1,6 +1,8 @@
 #include "kit/weapon.h"
 
 #include "engine/core/test_world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "fakes.h"
 #include "kit/shared_state.h"
 
@@ -168,6 +170,29 @@ TEST_F(WeaponTest, AimToggleAndOnlyFirearmsAim) {
   weapon.kind = kit::WeaponKind::melee;
   weapon.toggle_aim();
   EXPECT_FALSE(weapon.is_aiming);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WeaponTest, HudShowsLoadedAndCarriedRoundsAndAimingZoomsTheView) {
+  auto& hud = scene().create_object("Ammo").add_component<engine::ui::Text>();
+  auto& cam_obj = scene().create_object("Camera");
+  auto& cam = cam_obj.add_component<engine::Camera>();
+  cam.field_of_view = 60;
+  weapon.ammo_text = &hud;
+  weapon.aim_camera = &cam;
+  carry(7, 25, "Rifle rounds");
+  carry(7, 15, "More rifle rounds");
+  weapon.currentAmmo = 12;
+  frames(1);
+  EXPECT_EQ(hud.text, "12 / 40");
+  weapon.toggle_aim();
+  frames(30);
+  EXPECT_NEAR(cam.field_of_view, weapon.aim_field_of_view, 0.5f);
+  weapon.object().set_active(false);
+  EXPECT_FLOAT_EQ(cam.field_of_view, 60) << "putting the weapon away restores the view";
 }
 
 }  // namespace

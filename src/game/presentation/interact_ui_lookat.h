@@ -1,0 +1,13 @@
+#pragma once
+// An interaction label placed in the level: every frame it turns its forward axis toward the
+// main camera (world up as the up hint).
+#include "engine/core/component.h"
+
+namespace game {
+
+class interactUILookat : public engine::Behaviour<interactUILookat> {
+ public:
+  void step() override;
+};
+
+}  // namespace game

@@ -1,0 +1,135 @@
+// The first-person controller: gait, stamina, look and the camera roll's mode.
+#include "kit/first_person_controller.h"
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/core/test_world.h"
+#include "engine/input/input.h"
+#include "kit/input_bindings.h"
+#include "kit/movement_roll.h"
+#include "kit/shared_state.h"
+#include "kit/vitals.h"
+
+namespace {
+
+class RollProbe : public engine::Behaviour<RollProbe>, public kit::MovementRoll {};
+
+class ControllerTest : public testing_support::EngineTest {
+ protected:
+  ControllerTest() : player(scene().create_object("Player")) {
+    auto& keys = scene().create_object("Input").add_component<kit::InputBindings>();
+    keys.Run = static_cast<int>(engine::Key::left_shift);
+    keys.Jump = static_cast<int>(engine::Key::space);
+    keys.Crouch = static_cast<int>(engine::Key::c);
+    roll = &scene().create_object("Camera roll").add_component<RollProbe>();
+
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->add_bool("Walk");
+    controller->add_bool("Run");
+    controller->add_layer("Base").add_state("Idle");
+    auto& holder = scene().create_object("WeaponHolder");
+    animator = &holder.add_component<engine::Animator>();
+    animator->controller = controller;
+
+    player.tag = "Player";
+    player.create_child("CameraHolder").create_child("Lean");
+    vitals = &player.add_component<kit::PlayerVitals>();
+    vitals->useConsumeSystem = false;
+    fpc = &player.add_component<kit::FirstPersonController>();
+    fpc->weapon_holder_animator = animator;
+    frames(1);
+  }
+
+  engine::Input& input() { return engine_.system<engine::Input>(); }
+  void hold(engine::Key k, bool down) { input().feed_key(k, down); }
+
+  engine::GameObject& player;
+  kit::FirstPersonController* fpc = nullptr;
+  kit::PlayerVitals* vitals = nullptr;
+  engine::Animator* animator = nullptr;
+  RollProbe* roll = nullptr;
+};
+
+TEST_F(ControllerTest, KeyboardWalksAndRunsWithTheGaitBoolsAndRollMode) {
+  EXPECT_EQ(fpc->camera_holder, &player.child(0)->transform());
+  hold(engine::Key::w, true);
+  frames(2);
+  EXPECT_TRUE(animator->get_bool("Walk"));
+  EXPECT_FALSE(animator->get_bool("Run"));
+  EXPECT_EQ(roll->multiplier, 1);
+  hold(engine::Key::left_shift, true);
+  frames(2);
+  EXPECT_TRUE(animator->get_bool("Run"));
+  EXPECT_EQ(roll->multiplier, 2);
+  hold(engine::Key::w, false);
+  hold(engine::Key::left_shift, false);
+  frames(2);
+  EXPECT_FALSE(animator->get_bool("Walk"));
+  EXPECT_FALSE(animator->get_bool("Run"));
+  EXPECT_EQ(roll->multiplier, 0);
+}
+
+TEST_F(ControllerTest, WalkingMovesAlongTheBodysHeading) {
+  fpc->yaw = 90;  // facing +x
+  hold(engine::Key::w, true);
+  const engine::Vec3 start = player.transform().position();
+  frames(30);
+  const engine::Vec3 moved = player.transform().position() - start;
+  EXPECT_NEAR(moved.x, fpc->walk_speed, 0.25f);
+  EXPECT_NEAR(moved.z, 0, 0.05f);
+}
+
+TEST_F(ControllerTest, RunningSpendsStaminaAndAnEmptyTankWalks) {
+  vitals->stamina = 3;
+  kit::shared(engine_).useMobileInput = true;
+  kit::shared(engine_).joystickInputVector = {0, 1};  // pushed to the rim
+  frames(2);
+  EXPECT_TRUE(fpc->is_running);
+  frames(30);
+  EXPECT_LT(vitals->stamina, fpc->stamina_to_run_again);
+  EXPECT_FALSE(fpc->is_running) << "winded: walks while stamina comes back";
+  EXPECT_TRUE(fpc->is_walking);
+  frames(90);
+  EXPECT_TRUE(fpc->is_running) << "breath caught after resting from the run";
+}
+
+TEST_F(ControllerTest, TouchLookTurnsTheBodyAndPitchesTheCameraHolderWithinLimits) {
+  kit::shared(engine_).useMobileInput = true;
+  kit::shared(engine_).touchPanelLook = {10, 0};
+  frames(1);
+  kit::shared(engine_).touchPanelLook = {0, 0};
+  EXPECT_NEAR(fpc->yaw, 10 * fpc->look_sensitivity, 1e-3);
+  EXPECT_NEAR(player.transform().forward().x, std::sin(glm::radians(fpc->yaw)), 1e-3);
+  kit::shared(engine_).touchPanelLook = {0, -1000};
+  frames(1);
+  EXPECT_FLOAT_EQ(fpc->pitch, fpc->max_pitch);
+}
+
+TEST_F(ControllerTest, AFrozenGameOrADeadPlayerNeitherMovesNorLooks) {
+  kit::shared(engine_).useMobileInput = true;
+  kit::shared(engine_).joystickInputVector = {0, 1};
+  kit::shared(engine_).touchPanelLook = {5, 5};
+  engine_.time().set_scale(0);
+  const engine::Vec3 start = player.transform().position();
+  frames(10);
+  EXPECT_EQ(player.transform().position(), start);
+  EXPECT_EQ(fpc->yaw, 0);
+  EXPECT_FALSE(fpc->is_walking);
+  engine_.time().set_scale(1);
+  vitals->health = 0;
+  frames(10);
+  EXPECT_EQ(player.transform().position(), start);
+  EXPECT_EQ(fpc->yaw, 0);
+}
+
+TEST_F(ControllerTest, CrouchFlagLowersTheCameraAndSlowsTheWalk) {
+  const float standing = fpc->camera_holder->local_position().y;
+  fpc->is_crouching = true;
+  frames(30);
+  EXPECT_NEAR(fpc->camera_holder->local_position().y, standing - fpc->crouch_drop, 0.01f);
+  hold(engine::Key::c, true);
+  frames(1);
+  EXPECT_FALSE(fpc->is_crouching) << "the crouch key toggles the same flag";
+}
+
+}  // namespace

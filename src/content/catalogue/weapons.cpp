@@ -28,7 +28,7 @@ kit::Weapon& held(engine::GameObject& holder, std::string name, WeaponKind kind)
   auto& w = obj.add_component<kit::Weapon>();
   w.weaponName = std::move(name);
   w.kind = kind;
-  w.settings.icon = w.weaponName;
+  w.settings.icon = weapon_icon(w.weaponName);
   build_held_model(obj);
   return w;
 }

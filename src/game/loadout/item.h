@@ -64,7 +64,7 @@ class Item : public engine::Behaviour<Item>, public kit::InventoryItem {
   kit::ItemKind item_kind() const override { return static_cast<kit::ItemKind>(type); }
   int item_ammo() const override { return ammo; }
   void set_item_ammo(int rounds) override { ammo = rounds; }
-  engine::ui::SpriteRef item_icon() const { return icon; }
+  engine::ui::SpriteRef item_icon() const override { return icon; }
   engine::GameObject& item_object() override { return object(); }
 };
 

@@ -8,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/loadout/weapon_manager.h"
-#include "game/loadout/weapon_pickup.h"
 #include "kit/weapon.h"
 
 namespace game {
@@ -39,10 +38,7 @@ void WeaponSlotInventory::step() {
 
   if (weapon) {
     if (image) {
-      // The held weapon names its picture only; the pickup that gave it carries the same one.
-      const engine::GameObject* drop = slot->storedDropObject.get();
-      const WeaponPickup* pickup = drop ? drop->get_component<WeaponPickup>() : nullptr;
-      if (pickup) image->sprite = pickup->icon;
+      image->sprite = weapon->settings.icon;
       image->color.a = 1;
     }
     set_text(ammoCount, std::to_string(weapon->currentAmmo));

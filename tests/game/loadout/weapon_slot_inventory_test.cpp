@@ -43,7 +43,8 @@ TEST_F(SlotViewTest, AnOccupiedSlotShowsItsWeaponAndItsButtons) {
   rig.save->add_weapon_inventory(glock, 1);
   held("Glock")->currentAmmo = 11;
   frames(1);
-  EXPECT_EQ(rig.slot1->sprite, glock.icon);
+  EXPECT_EQ(rig.slot1->sprite, held("Glock")->settings.icon);
+  EXPECT_EQ(rig.slot1->sprite, glock.icon);  // the same picture as its pickup
   EXPECT_NE(rig.slot1->sprite, nullptr);
   EXPECT_EQ(rig.slot1->color, (engine::Color{0.2f, 0.4f, 0.6f, 1}));  // its own colour, fully opaque
   EXPECT_EQ(view->weaponName->text, "Glock");

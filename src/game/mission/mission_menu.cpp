@@ -235,7 +235,7 @@ mission::Counters missionMenu::counters() const {
 // ---------------------------------------------------------------------------------------------
 // Every frame
 
-void missionMenu::step() {
+void missionMenu::late_step() {
   if (!set_up_done_ && (!sli || sli->is_weaponManager_loaded >= 1)) set_up_with_profile();
 
   engine::Time& time = engine()->time();

@@ -14,6 +14,11 @@
 // load (this controller's object is built after the weapon manager's, so that is the first
 // frame). Until then no enemy is placed and no end check runs.
 //
+// The frame's work runs after every component's step and the animators: a zombie that died in
+// this frame's step has already lowered its counter and a blow landed at this frame's hit moment
+// has already hurt, so the last kill and a fatal blow of the same frame are both seen, and the
+// counters are checked first.
+//
 // Sound fallbacks for bad input: a stored mission number outside 0..15 plays mission 0 (logged);
 // enemy placement gives up redrawing after kPlacementDraws draws and takes the farthest spawn
 // point it saw (logged); a rank of 0 or less shows an empty EXP bar instead of dividing by 0.
@@ -143,7 +148,7 @@ class missionMenu : public engine::Behaviour<missionMenu> {
   bool set_up_done() const { return set_up_done_; }
 
   void start() override;
-  void step() override;
+  void late_step() override;
   void remap_refs(engine::RefRemap& r) override;
 
  private:

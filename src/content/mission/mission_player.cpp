@@ -1,0 +1,144 @@
+#include "content/mission/mission_player.h"
+
+#include <memory>
+
+#include "content/catalogue/items.h"
+#include "content/catalogue/weapons.h"
+#include "content/ui_parts.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/loadout/inventory.h"
+#include "game/loadout/weapon_manager.h"
+#include "game/presentation/input_manager.h"
+#include "game/profile/save_load_inventory.h"
+#include "kit/first_person_controller.h"
+#include "kit/inventory_grid.h"
+#include "kit/lean_controller.h"
+#include "kit/vitals.h"
+#include "kit/weapon_sway.h"
+
+namespace content::mission_player {
+
+namespace {
+
+engine::ControllerRef notice_controller() {
+  static const engine::ControllerRef c = [] {
+    auto ctl = std::make_shared<engine::AnimatorController>();
+    ctl->add_bool("show");
+    auto& base = ctl->add_layer("Base");
+    base.add_state("idle");
+    auto fade = std::make_shared<engine::AnimationClip>();
+    fade->name = "fadeout";
+    fade->length = 2;
+    fade->tracks.push_back(engine::Track::floats("", engine::AnimProperty::graphic_alpha, {{0, 1}, {1.4f, 1}, {2, 0}}));
+    base.add_state("fadeout", fade);
+    return ctl;
+  }();
+  return c;
+}
+
+engine::ControllerRef holder_controller() {
+  static const engine::ControllerRef c = [] {
+    auto ctl = std::make_shared<engine::AnimatorController>();
+    ctl->add_bool("HideWeapon");
+    ctl->add_bool("Walk");
+    ctl->add_bool("Run");
+    auto& base = ctl->add_layer("Base");
+    base.add_state("Unhide");
+    base.add_state("Hide");
+    auto& hide = ctl->add_layer("HideWeapon", 1);
+    hide.add_state("Shown");
+    return ctl;
+  }();
+  return c;
+}
+
+}  // namespace
+
+Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& grid_parent) {
+  namespace ui = engine::ui;
+  Player p;
+
+  scene.create_object("InputManager").add_component<game::InputManager>();
+
+  engine::GameObject& body = scene.create_object("Player");
+  body.tag = "Player";
+  p.body = &body;
+  p.vitals = &body.add_component<kit::PlayerVitals>();
+  p.controller = &body.add_component<kit::FirstPersonController>();
+
+  engine::GameObject& holder = body.create_child("CameraHolder");
+  holder.transform().set_local_position({0, 1.6f, 0});
+  engine::GameObject& lean = holder.create_child("Lean");
+  lean.add_component<kit::LeanController>();
+  engine::GameObject& camera = lean.create_child("MainCamera");
+  camera.tag = "MainCamera";
+  auto& cam = camera.add_component<engine::Camera>();
+  cam.field_of_view = 65;
+  cam.near_clip = 0.05f;
+  cam.far_clip = 400;
+  cam.background = engine::Color::from_bytes(40, 46, 56);
+  camera.add_component<engine::AudioListener>();
+  p.camera = &camera;
+
+  engine::GameObject& sway = camera.create_child("WeaponHolder");
+  sway.add_component<kit::WeaponSway>();
+  auto& holder_anim = sway.add_component<engine::Animator>();
+  holder_anim.controller = holder_controller();
+  content::HeldWeapons held = content::build_held_weapons(sway);
+  p.controller->weapon_holder_animator = &holder_anim;
+
+  engine::GameObject& inv = scene.create_object("Inventory");
+  p.grid = &grid_parent.add_component<kit::InventoryGrid>();
+  p.inventory = &inv.add_component<game::Inventory>();
+  p.inventory->inventoryUI = p.grid;
+  p.inventory->playerStats = p.vitals;
+
+  using ui_parts::Place;
+  ui::Text& notice = ui_parts::label(hud, "StatsFullText", "", 26, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {600, 40}});
+  notice.color.a = 0;
+  auto& notice_anim = notice.object().add_component<engine::Animator>();
+  notice_anim.controller = notice_controller();
+  ui::Text& ammo = ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 0}, {-40, 250}, {260, 40}},
+                                   ui::TextAnchor::middle_right);
+  ui::Text& weapon_name = ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 285}, {260, 30}},
+                                          ui::TextAnchor::middle_right, ui_parts::palette::kTextMuted);
+  ui::Image& slot1 = ui_parts::panel(hud, "PrimaryItem1", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-40, 320}, {90, 30}}, false);
+  ui::Image& slot2 = ui_parts::panel(hud, "PrimaryItem2", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-140, 320}, {90, 30}}, false);
+
+  engine::GameObject& catalogue = scene.create_object("Catalogue");
+  std::vector<game::Item*> items = content::build_item_catalogue(catalogue.create_child("Items"));
+  std::vector<game::WeaponPickup*> pickups = content::build_weapon_catalogue(catalogue.create_child("Weapons"));
+  catalogue.set_active(false);
+
+  engine::GameObject& save_obj = scene.create_object("SaveLoadInventory");
+  p.save = &save_obj.add_component<game::SaveLoadInventory>();
+  p.save->all_items = items;
+  p.save->all_weapons = pickups;
+  p.save->inventory = p.inventory;
+  p.save->PrimaryItem1 = &slot1;
+  p.save->PrimaryItem2 = &slot2;
+
+  engine::GameObject& wm = scene.create_object("WeaponManager");
+  p.weapons = &wm.add_component<game::WeaponManager>();
+  p.weapons->melleeDefaultWeapon = held.knife;
+  p.weapons->grenade = held.grenade;
+  p.weapons->weaponHolderAnimator = &holder_anim;
+  p.weapons->save_load_inventory = p.save;
+  p.weapons->statsfulltext = &notice_anim;
+  p.weapons->ammotext = &ammo;
+  p.weapons->weapontext = &weapon_name;
+  p.weapons->playerTransform = &body.transform();
+  p.weapons->swayTransform = &sway.transform();
+  p.save->weaponmanger = p.weapons;
+  p.inventory->weaponManager = p.weapons;
+  return p;
+}
+
+}  // namespace content::mission_player

@@ -46,6 +46,7 @@ class FakeEnemyWorld : public game::enemies::EnemyWorld {
   float nav_half_size = 1e9f;          // |x|, |z| the mesh reaches
   float body_half_width = 0.4f;        // [Units: m]
   float body_height = 1.8f;            // [Units: m]
+  float body_base = 0;                 // [Units: m] where a body's box starts below its object
   std::unordered_map<const engine::GameObject*, Agent> agents;
   std::unordered_map<const engine::GameObject*, Body> bodies;
   int rays = 0;
@@ -118,7 +119,8 @@ class FakeEnemyWorld : public game::enemies::EnemyWorld {
     std::vector<Box> v;
     auto add = [&](engine::GameObject& o) {
       const Vec3 p = o.transform().position();
-      v.push_back({p - Vec3{body_half_width, 0, body_half_width}, p + Vec3{body_half_width, body_height, body_half_width}, &o});
+      v.push_back({p + Vec3{-body_half_width, body_base, -body_half_width},
+                   p + Vec3{body_half_width, body_base + body_height, body_half_width}, &o});
     };
     engine_.for_each_object([&](engine::GameObject& o) {
       if (!o.active_in_hierarchy()) return;

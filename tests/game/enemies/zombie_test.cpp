@@ -1,0 +1,285 @@
+// The zombies and their vision in the real mission scene, on the stand-in world.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/anim/animator.h"
+#include "game/enemies/npc_vision.h"
+#include "game/enemies/zombie_enemy.h"
+#include "game/mission/mission_world.h"
+#include "game/presentation/mini_map_entity.h"
+
+namespace {
+
+using engine::Vec3;
+
+class Zombies : public mission_testing::MissionWorld {
+ protected:
+  static constexpr float kY = -2.2f;  // the streets
+  // An open stretch of street, far from buildings.
+  static constexpr Vec3 kSpot{-80, kY, -60};
+
+  game::NPCVision& vision_of(game::ZombieEnemy& z) { return *z.vision; }
+  const enemy_testing::FakeEnemyWorld::Agent& agent_of(game::ZombieEnemy& z) { return world->agent(z.object()); }
+  // Keeps the player out of every zombie's way while a test looks at one.
+  void park_player_far() { player->transform().set_position({80, kY, 80}); }
+};
+
+TEST_F(Zombies, AHitZombieChasesOutOfSightUntilItDies) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  // The player stands behind it: never in its cone.
+  stage(z, kSpot, 0, kSpot + Vec3{0, 0, -10});
+  frames(5);
+  EXPECT_FALSE(vision_of(z).isPlayerVisible);
+  EXPECT_FALSE(z.isWorried);
+  z.ApplyHit(0);  // no damage still alarms
+  EXPECT_TRUE(z.isWorried);
+  for (int i = 0; i < 300; ++i) {
+    frames(1);
+    ASSERT_FALSE(vision_of(z).isPlayerVisible);
+    ASSERT_TRUE(agent_of(z).destination.has_value());
+    ASSERT_EQ(*agent_of(z).destination, player->transform().position());
+    ASSERT_FLOAT_EQ(agent_of(z).speed, z.runSpeed);
+  }
+  z.ApplyHit(static_cast<int>(z.health));  // exactly 0: dies in its next frame, not now
+  EXPECT_EQ(z.health, 0);
+  EXPECT_TRUE(z.enabled());
+  frames(1);
+  EXPECT_TRUE(z.dead());
+  EXPECT_FALSE(z.enabled());
+  EXPECT_FALSE(world->agent_enabled(z.object()));
+  EXPECT_TRUE(world->body(z.object()).ragdoll);
+  EXPECT_FALSE(world->body(z.object()).living_collider);
+  EXPECT_FALSE(world->body(z.object()).driver);
+  EXPECT_FALSE(z.object().get_component<game::MiniMapEntity>()->enabled());
+  EXPECT_FALSE(z.animator->enabled());  // an upright one falls as a ragdoll
+  EXPECT_EQ(mm->num_zombiewalker, 0);
+}
+
+TEST_F(Zombies, ALoneZombieGoesBackToWanderingAndRoarsAgain) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  stage(z, kSpot, 0, kSpot + Vec3{0, 0, 10});  // in front, in the open
+  frames(5);
+  ASSERT_TRUE(vision_of(z).isPlayerVisible);
+  EXPECT_FALSE(z.notRoared);  // roared at the sighting
+  EXPECT_FLOAT_EQ(agent_of(z).speed, z.runSpeed);
+  player->transform().set_position(kSpot + Vec3{0, 0, -10});  // behind it now
+  frames(5);
+  EXPECT_FALSE(vision_of(z).isPlayerVisible);
+  EXPECT_TRUE(z.notRoared);
+  EXPECT_FLOAT_EQ(agent_of(z).speed, z.wanderingSpeed);
+  const int before = agent_of(z).destinations_set;
+  player->transform().set_position(kSpot + Vec3{0, 0, 12});
+  frames(5);
+  EXPECT_TRUE(vision_of(z).isPlayerVisible);
+  EXPECT_FALSE(z.notRoared);
+  EXPECT_GT(agent_of(z).destinations_set, before);
+}
+
+TEST_F(Zombies, WanderingPicksANewDestinationOnItsTimer) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  stage(z, kSpot, 0, {80, kY, 80});
+  frames(2);
+  const int first = agent_of(z).destinations_set;
+  ASSERT_GE(first, 1);  // no path at first: a destination at once
+  const Vec3 start = z.transform().position();
+  const int before = agent_of(z).destinations_set;
+  run_until([&] { return agent_of(z).destinations_set > before; }, 20);
+  EXPECT_NEAR(z.timerW, 0, 1e-6);
+  // Destinations lie on the navigation mesh within the wandering radius.
+  const Vec3 d = *agent_of(z).destination;
+  EXPECT_LE(glm::distance(d, start), 2 * z.wanderingRadius);
+  EXPECT_FLOAT_EQ(d.y, kY);
+}
+
+TEST_F(Zombies, NoPointOnTheMeshNearTheDrawMeansTheWorldOrigin) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  world->nav_half_size = -1e9f;  // nowhere is near the mesh
+  world->floor_y = 1e6f;
+  EXPECT_EQ(z.RandomNavSphere(z.transform().position(), 10, 1), Vec3(0, 0, 0));
+}
+
+TEST_F(Zombies, ACrawlerReachesFartherThanAnUprightZombie) {
+  open_mission(1, 1);  // a walker and a crawler
+  park_player_far();
+  frames(1);
+  for (std::size_t i = 0; i < 2; ++i) {
+    game::ZombieEnemy& z = zombie(i);
+    stage(z, kSpot, 0, kSpot + Vec3{0, 0, 2.0f});
+    const int before = vitals->health;
+    z.FightHit();
+    if (z.is_not_crawling)
+      EXPECT_EQ(vitals->health, before) << z.object().tag;
+    else
+      EXPECT_LT(vitals->health, before) << z.object().tag;
+  }
+}
+
+TEST_F(Zombies, ALandedAttackDealsOneToMaxDamageLessOne) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  z.maxDamage = 10;
+  stage(z, kSpot, 0, kSpot + Vec3{0, 0, 1});
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) {
+    vitals->health = 100;
+    z.FightHit();
+    seen.insert(100 - vitals->health);
+  }
+  EXPECT_EQ(*seen.begin(), 1);
+  EXPECT_EQ(*seen.rbegin(), 9);
+}
+
+TEST_F(Zombies, TheAttackAnimationHurtsAtItsHitMoment) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  stage(z, kSpot, 0, kSpot + Vec3{0, 0, 1.2f});
+  z.ApplyHit(0);  // worried: it chases; closer than the attack distance, "Attack" plays
+  frames(3);
+  ASSERT_EQ(z.animator->current_state_name(), "Attack");
+  const int before = vitals->health;
+  run_until([&] { return vitals->health < before; }, 3);
+  EXPECT_LT(vitals->health, before);
+}
+
+TEST_F(Zombies, ZombiesOnOtherLayersNeverAlarmEachOther) {
+  open_mission(1, 1);
+  park_player_far();
+  game::ZombieEnemy& a = zombie(0);
+  game::ZombieEnemy& b = zombie(1);
+  a.transform().set_position(kSpot);
+  b.transform().set_position(kSpot + Vec3{2, 0, 0});
+  b.object().layer = a.object().layer + 1;
+  frames(20);  // a friend scan or two
+  a.ApplyHit(1);
+  frames(30);
+  EXPECT_TRUE(a.isWorried);
+  EXPECT_FALSE(b.isWorried);
+  EXPECT_TRUE(a.friendsList.empty());
+  // On the same layer the alarm spreads.
+  b.object().layer = a.object().layer;
+  frames(20);
+  EXPECT_TRUE(b.isWorried);
+}
+
+TEST_F(Zombies, ADeadZombieOfAnotherTagChangesNoCounter) {
+  open_mission(1, 1);
+  park_player_far();
+  game::ZombieEnemy& z = zombie(1);
+  z.object().tag = "Untagged";
+  z.ApplyHit(1000);
+  frames(1);
+  EXPECT_TRUE(z.dead());
+  EXPECT_EQ(mm->num_zombiewalker, 1);
+  EXPECT_EQ(mm->num_zombiecrawler, 1);
+}
+
+TEST_F(Zombies, TheDogPlaysItsDeathWithTheAnimatorOn) {
+  open_mission(10, 1);
+  park_player_far();
+  game::ZombieEnemy& dog = zombie(0);
+  ASSERT_TRUE(dog.is_dog);
+  dog.ApplyHit(1000);
+  frames(10);
+  EXPECT_TRUE(dog.animator->enabled());
+  EXPECT_TRUE(dog.animator->get_bool("death"));
+  EXPECT_EQ(dog.animator->current_state_name(), "Death");
+}
+
+TEST_F(Zombies, MoveTurnsTowardTheMovementAndSetsForward) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  stage(z, kSpot, 0, {80, kY, 80});
+  z.Move({1, 0, 0}, false, false);  // to its right
+  EXPECT_TRUE(z.m_IsGrounded);
+  EXPECT_NEAR(z.m_TurnAmount, 1.5708f, 1e-4f);
+  EXPECT_NEAR(z.m_ForwardAmount, 0, 1e-5f);
+  EXPECT_GT(z.transform().local_euler_angles().y, 0.5f);  // turned toward +x
+  z.transform().set_position({kSpot.x, 30, kSpot.z});  // in the air: no ground, no root motion
+  z.Move({0, 0, 1}, false, false);
+  EXPECT_FALSE(z.m_IsGrounded);
+  EXPECT_EQ(z.m_GroundNormal, Vec3(0, 1, 0));
+  EXPECT_FALSE(z.animator->apply_root_motion);
+}
+
+// --- the vision check ---
+
+class Vision : public Zombies {
+ protected:
+  game::ZombieEnemy* z = nullptr;
+  game::NPCVision* v = nullptr;
+  Vec3 eye{0, 0, 0};
+  void SetUp() override {
+    open_mission(0, 1);
+    z = &zombie(0);
+    stage(*z, kSpot, 0, {80, kY, 80});
+    frames(2);  // the zombie and its vision start
+    v = z->vision;
+    eye = v->transform().position();
+    // The player's body reaches above and below the point the eye looks at.
+    world->body_base = -1.5f;
+    world->body_height = 3;
+  }
+  // The player where the eye looks at them at `degrees` from straight ahead, `distance` away,
+  // level with the eye (so the angle is exactly the one asked).
+  void player_at(float degrees, float distance) {
+    const float a = glm::radians(degrees);
+    const Vec3 fwd = v->transform().forward(), right = v->transform().right();
+    player->transform().set_position(eye + (fwd * std::cos(a) + right * std::sin(a)) * distance);
+  }
+};
+
+TEST_F(Vision, OnTheConesEdgeIsNotSeen) {
+  player_at(v->FOV / 2 - 1, 8);
+  v->check_once();
+  EXPECT_TRUE(v->isPlayerVisible);
+  player_at(v->FOV / 2, 8);
+  v->check_once();
+  EXPECT_FALSE(v->isPlayerVisible);
+  player_at(170, 3);  // behind, whatever the distance
+  v->isPlayerVisible = true;
+  v->check_once();
+  EXPECT_FALSE(v->isPlayerVisible);
+}
+
+TEST_F(Vision, AWallBetweenHidesThePlayer) {
+  player_at(0, 10);
+  v->check_once();
+  ASSERT_TRUE(v->isPlayerVisible);
+  EXPECT_EQ(v->lastPlayerPosition, player->transform().position());
+  const Vec3 mid = eye + v->transform().forward() * 5.0f;
+  world->level.push_back({mid - Vec3{3, 3, 0.2f}, mid + Vec3{3, 3, 0.2f}, nullptr});
+  v->check_once();
+  EXPECT_FALSE(v->isPlayerVisible);
+}
+
+TEST_F(Vision, BeyondRangeInTheOpenTheFlagStaysAsItWas) {
+  // Level with the eye, inside the cone, 40 away down the open street.
+  player->transform().set_position(eye + Vec3{0, 0, 40});
+  v->isPlayerVisible = true;
+  v->check_once();
+  EXPECT_TRUE(v->isPlayerVisible);
+  v->isPlayerVisible = false;
+  v->check_once();
+  EXPECT_FALSE(v->isPlayerVisible);
+}
+
+TEST_F(Vision, ChecksRunOnTheirPeriodAndStandStillWhenFrozen) {
+  const int before = world->rays;
+  player_at(0, 10);
+  frames(30);  // one second: about ten checks, each waiting out whole frames of 1/30 s
+  const int per_second = world->rays - before;
+  EXPECT_GE(per_second, 7);
+  EXPECT_LE(per_second, 11);
+  engine_.time().set_scale(0);
+  const int frozen = world->rays;
+  frames(30);
+  EXPECT_EQ(world->rays, frozen);
+  engine_.time().set_scale(1);
+}
+
+}  // namespace

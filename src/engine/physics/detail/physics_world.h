@@ -1,0 +1,241 @@
+#pragma once
+// Inside the physics system: the Bullet world and the records that tie its objects to our
+// colliders, rigidbodies and joints. Only the physics sources include this.
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+
+namespace engine {
+class GameObject;
+class Rigidbody;
+class RagdollJoint;
+}  // namespace engine
+
+namespace engine::detail {
+
+inline btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat to_quat(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform to_bt(Vec3 p, Quat q) { return btTransform(to_bt(q), to_bt(p)); }
+
+// Broad-phase groups. Pairs are made only where something can happen: a dynamic body meets
+// anything; a trigger meets what has a rigidbody, or anything when it has one itself.
+enum Group : int {
+  kStaticSolid = 1 << 0,
+  kStaticTrigger = 1 << 1,
+  kBodySolid = 1 << 2,    // kinematic bodies, and static-only shapes under a rigidbody
+  kBodyTrigger = 1 << 3,  // triggers under a rigidbody
+  kDynamic = 1 << 4,
+};
+int group_mask(int group);
+
+// What a user pointer on a Bullet object points at.
+enum class Owner : int { none = 0, collider = 1, body = 2 };
+
+struct BodyRecord;
+
+// What a collider's fields and world scale gave when its shape was built.
+struct ShapeParams {
+  ShapeKind kind = ShapeKind::box;
+  Vec3 center{0};
+  Vec3 size{0};
+  float radius = 0;
+  float height = 0;
+  int direction = 1;
+  const TriangleMesh* mesh = nullptr;
+  Vec3 scale{1};
+  bool trigger = false;
+  bool operator==(const ShapeParams&) const = default;
+};
+
+// The collider's shape in world space, for the exact query tests.
+struct QueryShape {
+  Vec3 position{0};  // centre of the shape (for a mesh: the object's origin)
+  Quat rotation{1, 0, 0, 0};
+  Vec3 half{0};            // box half extents
+  float radius = 0;        // sphere, capsule
+  float half_segment = 0;  // capsule: half the distance between the cap centres
+  int axis = 1;            // capsule
+  Vec3 scale{1};           // mesh
+};
+
+struct MeshShape {
+  std::shared_ptr<const TriangleMesh> source;
+  std::unique_ptr<btTriangleIndexVertexArray> arrays;
+  std::unique_ptr<btBvhTriangleMeshShape> bvh;
+};
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  std::uint64_t serial = 0;
+  int index = -1;                 // in PhysicsWorld::colliders
+  Rigidbody* owner = nullptr;     // reported in hits
+  BodyRecord* body = nullptr;     // set while the shape is a child of the body's compound
+  BodyRecord* owner_body = nullptr;  // set while standing alone under a body (triggers, meshes)
+  int child_index = -1;
+  std::unique_ptr<btCollisionShape> shape;    // primitive, or the scaled wrapper of a mesh
+  std::shared_ptr<MeshShape> mesh;
+  std::unique_ptr<btCollisionObject> object;  // when standing alone
+  int group = 0;
+  ShapeParams params;
+  QueryShape query;
+  btTransform local;  // pose in the body's frame (compound children)
+  unsigned seen_version = ~0u;
+  GameObject* seen_parent = nullptr;
+  int layer = 0;
+  bool pending = false;
+  bool has_shape = false;
+};
+
+struct BodyRecord {
+  Rigidbody* rb = nullptr;
+  int index = -1;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRecord*> children;
+  std::vector<ColliderRecord*> owned;  // standing alone below it, reporting it in hits
+  bool in_world = false;
+  bool kinematic = false;  // as the world has it
+  int depth = 0;
+  unsigned seen_version = ~0u;
+  int layer = 0;
+  // Settings as last applied.
+  float mass = -1;
+  float drag = -1;
+  float angular_drag = -1;
+  bool use_gravity = true;
+  unsigned freeze = 0xFFFFFFFFu;
+  bool mass_dirty = true;
+};
+
+struct JointRecord {
+  RagdollJoint* joint = nullptr;
+  int index = -1;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;
+  bool rest_known = false;
+  btTransform rest_a;   // the bodies' placement when the joint was first seen: its rest pose
+  btTransform rest_b;
+  btTransform frame_a;  // in body a's frame
+  btTransform frame_b;  // in body b's frame
+};
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  const std::uint32_t* layer_matrix = nullptr;
+};
+
+struct TriggerPair {
+  ColliderRecord* a;
+  ColliderRecord* b;
+  bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+struct PhysicsWorld {
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // --- records (physics_world.cpp) ---
+  ColliderRecord* of(const Collider& c) const;
+  BodyRecord* of(const Rigidbody& rb) const;
+  JointRecord* of(const RagdollJoint& j) const;
+  // The nearest registered rigidbody on the object or above.
+  Rigidbody* owner_of(const GameObject& start) const;
+
+  void add_collider(Collider& c);
+  void remove_collider(Collider& c);
+  void add_body(Rigidbody& rb);
+  void remove_body(Rigidbody& rb);
+  void add_joint(RagdollJoint& j);
+  void remove_joint(RagdollJoint& j);
+  void set_kinematic(BodyRecord& b, bool on);
+
+  void mark_pending(ColliderRecord& r);
+  // Brings colliders enabled or changed since the last pass into the world (cheap when none).
+  void process_pending();
+  // The whole synchronisation: every changed transform and setting.
+  void sync_all();
+  // After stepping: dynamic bodies move their objects.
+  void write_back();
+  // After stepping: trigger pairs that began or ended, fired to the listeners.
+  void detect_triggers();
+
+  // The record a Bullet object (and a compound child index) stands for.
+  ColliderRecord* record_of(const btCollisionObject* obj, int child) const;
+
+  // --- the Bullet world ---
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+  std::uint32_t layer_matrix[layers::kCount];
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<std::unique_ptr<JointRecord>> joints;
+  std::vector<ColliderRecord*> pending;
+  std::vector<BodyRecord*> write_order;  // bodies, parents before children
+  bool write_order_dirty = false;
+  bool joints_dirty = false;
+  std::uint64_t next_serial = 1;
+
+  std::vector<TriggerPair> touching;  // trigger pairs overlapping after the last step
+  std::vector<TriggerPair> scratch_pairs;
+
+  // Query scratch, kept to reuse its storage.
+  std::vector<const btDbvtNode*> stack;
+  std::vector<Collider*> overlap_scratch;
+
+ private:
+  bool build_shape(ColliderRecord& r);
+  std::shared_ptr<MeshShape> mesh_shape(const std::shared_ptr<const TriangleMesh>& src, const std::string& name);
+  btTransform world_pose(ColliderRecord& r);
+  void place(ColliderRecord& r);
+  void detach(ColliderRecord& r);
+  void resolve(ColliderRecord& r);
+  void touch_body(BodyRecord& b);
+  void flush_bodies();
+  void update_mass(BodyRecord& b);
+  void update_membership(BodyRecord& b);
+  void add_body_to_world(BodyRecord& b);
+  void apply_gravity(BodyRecord& b);
+  void apply_settings(BodyRecord& b);
+  void drop_joints_of(BodyRecord& b);
+  BodyRecord* joint_body(const RagdollJoint& j) const;
+  BodyRecord* joint_target(const RagdollJoint& j) const;
+  void capture_rest(JointRecord& jr, BodyRecord& a, BodyRecord& b);
+  void compute_frames(JointRecord& jr, BodyRecord& a);
+  void update_joints();
+  void mark_subtree_pending(GameObject& root);
+
+  std::vector<BodyRecord*> touched_;
+  std::vector<BodyRecord*> written_;
+  std::unordered_map<const TriangleMesh*, std::weak_ptr<MeshShape>> mesh_cache_;
+  struct Event {
+    Collider* a;
+    std::uint64_t serial_a;
+    Collider* b;
+    std::uint64_t serial_b;
+    bool enter;
+  };
+  std::vector<Event> events_;
+};
+
+}  // namespace engine::detail

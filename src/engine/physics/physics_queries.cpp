@@ -1,0 +1,392 @@
+// Scene queries: the broad phase of the Bullet world picks candidates, and the exact tests of
+// shape_tests.h decide. Nothing here allocates once the scratch lists have grown.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/detail/physics_world.h"
+#include "engine/physics/detail/shape_tests.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::Owner;
+using detail::PhysicsWorld;
+using detail::RayHit;
+using detail::to_bt;
+using detail::to_vec;
+
+namespace {
+
+// --- broad phase ----------------------------------------------------------------------------
+
+struct RaySlab {
+  Vec3 origin;
+  Vec3 inv;          // 1 / direction, per axis (unused where parallel)
+  bool parallel[3];
+};
+
+RaySlab make_slab(Vec3 o, Vec3 d) {
+  RaySlab s{o, Vec3{0}, {false, false, false}};
+  for (int i = 0; i < 3; ++i) {
+    s.parallel[i] = std::fabs(d[i]) < 1e-12f;
+    s.inv[i] = s.parallel[i] ? 0.0f : 1.0f / d[i];
+  }
+  return s;
+}
+
+bool ray_meets_box(const RaySlab& s, const btVector3& lo, const btVector3& hi, float reach) {
+  float t0 = 0, t1 = reach;
+  for (int i = 0; i < 3; ++i) {
+    if (s.parallel[i]) {
+      if (s.origin[i] < lo[i] || s.origin[i] > hi[i]) return false;
+      continue;
+    }
+    float a = (lo[i] - s.origin[i]) * s.inv[i];
+    float b = (hi[i] - s.origin[i]) * s.inv[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// Visits the Bullet objects whose bounds the ray meets within `reach`, which the visitor may
+// shorten as it finds nearer hits.
+template <class Visit>
+void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
+  const RaySlab slab = make_slab(o, d);
+  for (btDbvt& tree : w.broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    w.stack.clear();
+    w.stack.push_back(tree.m_root);
+    while (!w.stack.empty()) {
+      const btDbvtNode* n = w.stack.back();
+      w.stack.pop_back();
+      if (!ray_meets_box(slab, n->volume.Mins(), n->volume.Maxs(), reach)) continue;
+      if (n->isinternal()) {
+        w.stack.push_back(n->childs[0]);
+        w.stack.push_back(n->childs[1]);
+      } else {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+        visit(static_cast<const btCollisionObject*>(proxy->m_clientObject), reach);
+      }
+    }
+  }
+}
+
+template <class Visit>
+void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
+  const btDbvtVolume box = btDbvtVolume::FromMM(to_bt(lo), to_bt(hi));
+  for (btDbvt& tree : w.broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    w.stack.clear();
+    w.stack.push_back(tree.m_root);
+    while (!w.stack.empty()) {
+      const btDbvtNode* n = w.stack.back();
+      w.stack.pop_back();
+      if (!Intersect(n->volume, box)) continue;
+      if (n->isinternal()) {
+        w.stack.push_back(n->childs[0]);
+        w.stack.push_back(n->childs[1]);
+      } else {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+        visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      }
+    }
+  }
+}
+
+// The records a Bullet object carries: itself, or the children of a body.
+template <class Fn>
+void for_each_record(const btCollisionObject* obj, Fn&& fn) {
+  switch (static_cast<Owner>(obj->getUserIndex())) {
+    case Owner::collider: fn(*static_cast<ColliderRecord*>(obj->getUserPointer())); break;
+    case Owner::body:
+      for (ColliderRecord* r : static_cast<BodyRecord*>(obj->getUserPointer())->children) fn(*r);
+      break;
+    case Owner::none: break;
+  }
+}
+
+bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
+  const Collider& c = *r.collider;
+  return r.has_shape && layers::in_mask(c.object().layer, mask) && (triggers || !c.is_trigger);
+}
+
+// The segment a capsule's caps are centred on.
+void capsule_segment(const detail::QueryShape& q, Vec3& a, Vec3& b) {
+  Vec3 axis{0};
+  axis[q.axis] = q.half_segment;
+  const Vec3 e = q.rotation * axis;
+  a = q.position - e;
+  b = q.position + e;
+}
+
+// --- exact ray tests --------------------------------------------------------------------------
+
+class MeshRay : public btTriangleCallback {
+ public:
+  MeshRay(Vec3 o, Vec3 d) : o_(o), d_(d) {}
+  void processTriangle(btVector3* tri, int, int) override {
+    RayHit h;
+    if (detail::ray_triangle(o_, d_, best, to_vec(tri[0]), to_vec(tri[1]), to_vec(tri[2]), h)) {
+      best = h.t;
+      normal = h.normal;
+      found = true;
+    }
+  }
+  float best = 1;  // fraction of the segment
+  Vec3 normal{0, 1, 0};
+  bool found = false;
+
+ private:
+  Vec3 o_, d_;
+};
+
+bool ray_record(const ColliderRecord& r, Vec3 o, Vec3 d, float reach, RayHit& hit) {
+  const detail::QueryShape& q = r.query;
+  switch (r.params.kind) {
+    case ShapeKind::sphere: return detail::ray_sphere(o, d, reach, q.position, q.radius, hit);
+    case ShapeKind::box: {
+      const Quat inv = glm::conjugate(q.rotation);
+      if (!detail::ray_box(inv * (o - q.position), inv * d, reach, q.half, hit)) return false;
+      hit.normal = q.rotation * hit.normal;
+      return true;
+    }
+    case ShapeKind::capsule: {
+      Vec3 a, b;
+      capsule_segment(q, a, b);
+      return detail::ray_capsule(o, d, reach, a, b, q.radius, hit);
+    }
+    case ShapeKind::mesh: {
+      // In the mesh's own unscaled frame a point of the segment keeps its fraction.
+      const Quat inv = glm::conjugate(q.rotation);
+      const Vec3 from = (inv * (o - q.position)) / q.scale;
+      const Vec3 to = (inv * (o + d * reach - q.position)) / q.scale;
+      MeshRay cb(from, to - from);
+      r.mesh->bvh->performRaycast(&cb, to_bt(from), to_bt(to));
+      if (!cb.found) return false;
+      hit.t = cb.best * reach;
+      Vec3 n = q.rotation * glm::normalize(cb.normal / q.scale);
+      if (glm::dot(n, d) > 0) n = -n;
+      hit.normal = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+// --- exact sphere tests -------------------------------------------------------------------------
+
+class MeshSphere : public btTriangleCallback {
+ public:
+  MeshSphere(const detail::QueryShape& q, Vec3 c, float r) : q_(q), c_(c), r2_(r * r) {}
+  void processTriangle(btVector3* tri, int, int) override {
+    if (touching) return;
+    Vec3 v[3];
+    for (int i = 0; i < 3; ++i) v[i] = q_.position + q_.rotation * (to_vec(tri[i]) * q_.scale);
+    const Vec3 p = detail::closest_point_on_triangle(c_, v[0], v[1], v[2]);
+    const Vec3 e = p - c_;
+    touching = glm::dot(e, e) <= r2_;
+  }
+  bool touching = false;
+
+ private:
+  const detail::QueryShape& q_;
+  Vec3 c_;
+  float r2_;
+};
+
+bool sphere_touches(const ColliderRecord& r, Vec3 c, float radius) {
+  const detail::QueryShape& q = r.query;
+  switch (r.params.kind) {
+    case ShapeKind::sphere: {
+      const Vec3 e = c - q.position;
+      const float reach = radius + q.radius;
+      return glm::dot(e, e) <= reach * reach;
+    }
+    case ShapeKind::box:
+      return detail::sq_distance_point_box(glm::conjugate(q.rotation) * (c - q.position), q.half) <= radius * radius;
+    case ShapeKind::capsule: {
+      Vec3 a, b;
+      capsule_segment(q, a, b);
+      const float reach = radius + q.radius;
+      return detail::sq_distance_point_segment(c, a, b) <= reach * reach;
+    }
+    case ShapeKind::mesh: {
+      const Vec3 local = (glm::conjugate(q.rotation) * (c - q.position)) / q.scale;
+      const Vec3 ext = Vec3{radius} / glm::abs(q.scale);
+      MeshSphere cb(q, c, radius);
+      r.mesh->bvh->processAllTriangles(&cb, to_bt(local - ext), to_bt(local + ext));
+      return cb.touching;
+    }
+  }
+  return false;
+}
+
+RaycastHit make_hit(const ColliderRecord& r, Vec3 o, Vec3 d, const RayHit& h) {
+  RaycastHit hit;
+  hit.collider = r.collider;
+  hit.object = &r.collider->object();
+  hit.rigidbody = r.owner;
+  hit.rigidbody_object = r.owner ? &r.owner->object() : nullptr;
+  hit.point = o + d * h.t;
+  hit.normal = h.normal;
+  hit.distance = h.t;
+  return hit;
+}
+
+// How far an unlimited ray must go to leave every object's bounds.
+float reach_of_world(PhysicsWorld& w, Vec3 o) {
+  float reach = 0;
+  for (btDbvt& tree : w.broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    const Vec3 lo = to_vec(tree.m_root->volume.Mins()), hi = to_vec(tree.m_root->volume.Maxs());
+    const Vec3 far = glm::max(glm::abs(lo - o), glm::abs(hi - o));
+    reach = std::max(reach, glm::length(far) + 1.0f);
+  }
+  return reach;
+}
+
+bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
+  const float len = glm::length(d);
+  if (!(len > 1e-12f) || !std::isfinite(len) || !(max_distance >= 0) || glm::any(glm::isnan(o))) return false;
+  d /= len;
+  return true;
+}
+
+}  // namespace
+
+// =============================================================================================
+
+std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                                           TriggerQuery triggers) {
+  PhysicsWorld& w = *world_;
+  w.process_pending();
+  if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
+  float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
+  const bool with_triggers = use_triggers(triggers);
+  const ColliderRecord* best = nullptr;
+  RayHit best_hit;
+  walk_ray(w, origin, direction, reach, [&](const btCollisionObject* obj, float& limit) {
+    for_each_record(obj, [&](const ColliderRecord& r) {
+      if (!accepts(r, mask, with_triggers)) return;
+      RayHit h;
+      if (ray_record(r, origin, direction, limit, h)) {
+        best = &r;
+        best_hit = h;
+        limit = h.t;
+      }
+    });
+  });
+  if (!best) return std::nullopt;
+  return make_hit(*best, origin, direction, best_hit);
+}
+
+std::size_t Physics::raycast_all(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                                 std::vector<RaycastHit>& out, TriggerQuery triggers) {
+  out.clear();
+  PhysicsWorld& w = *world_;
+  w.process_pending();
+  if (!valid_ray(origin, direction, max_distance)) return 0;
+  float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
+  const bool with_triggers = use_triggers(triggers);
+  walk_ray(w, origin, direction, reach, [&](const btCollisionObject* obj, float& limit) {
+    for_each_record(obj, [&](const ColliderRecord& r) {
+      RayHit h;
+      if (accepts(r, mask, with_triggers) && ray_record(r, origin, direction, limit, h))
+        out.push_back(make_hit(r, origin, direction, h));
+    });
+  });
+  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out.size();
+}
+
+std::size_t Physics::overlap_sphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out,
+                                    TriggerQuery triggers) {
+  out.clear();
+  PhysicsWorld& w = *world_;
+  w.process_pending();
+  if (!(radius >= 0) || glm::any(glm::isnan(center))) return 0;
+  const bool with_triggers = use_triggers(triggers);
+  walk_box(w, center - Vec3{radius}, center + Vec3{radius}, [&](const btCollisionObject* obj) {
+    for_each_record(obj, [&](const ColliderRecord& r) {
+      if (accepts(r, mask, with_triggers) && sphere_touches(r, center, radius)) out.push_back(r.collider);
+    });
+  });
+  return out.size();
+}
+
+namespace {
+
+class SweepResult : public btCollisionWorld::ConvexResultCallback {
+ public:
+  SweepResult(const PhysicsWorld& w, LayerMask mask, bool triggers, const std::vector<Collider*>& skip)
+      : w_(w), mask_(mask), triggers_(triggers), skip_(skip) {}
+
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* rec = w_.record_of(r.m_hitCollisionObject, child);
+    if (!rec || !accepts(*rec, mask_, triggers_) ||
+        std::find(skip_.begin(), skip_.end(), rec->collider) != skip_.end())
+      return m_closestHitFraction;
+    if (r.m_hitFraction < m_closestHitFraction) {
+      m_closestHitFraction = r.m_hitFraction;
+      best = rec;
+      point = to_vec(r.m_hitPointLocal);
+      normal = to_vec(normal_in_world ? r.m_hitNormalLocal
+                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+    }
+    return m_closestHitFraction;
+  }
+
+  ColliderRecord* best = nullptr;
+  Vec3 point{0}, normal{0, 1, 0};
+
+ private:
+  const PhysicsWorld& w_;
+  LayerMask mask_;
+  bool triggers_;
+  const std::vector<Collider*>& skip_;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> Physics::spherecast(Vec3 origin, float radius, Vec3 direction, float max_distance,
+                                              LayerMask mask, TriggerQuery triggers) {
+  if (!(radius > 0)) return raycast(origin, direction, max_distance, mask, triggers);
+  PhysicsWorld& w = *world_;
+  w.process_pending();
+  if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
+  const float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
+  // What the sphere overlaps where it starts is not in its way.
+  overlap_sphere(origin, radius, mask, w.overlap_scratch, triggers);
+  const bool with_triggers = use_triggers(triggers);
+  btSphereShape sphere(radius);
+  btTransform from, to;
+  from.setIdentity();
+  to.setIdentity();
+  from.setOrigin(to_bt(origin));
+  to.setOrigin(to_bt(origin + direction * reach));
+  SweepResult result(w, mask, with_triggers, w.overlap_scratch);
+  w.world.convexSweepTest(&sphere, from, to, result);
+  if (!result.best) return std::nullopt;
+  RaycastHit hit;
+  const ColliderRecord& r = *result.best;
+  hit.collider = r.collider;
+  hit.object = &r.collider->object();
+  hit.rigidbody = r.owner;
+  hit.rigidbody_object = r.owner ? &r.owner->object() : nullptr;
+  hit.point = result.point;
+  hit.normal = glm::length(result.normal) > 1e-6f ? glm::normalize(result.normal) : Vec3{0, 1, 0};
+  hit.distance = result.m_closestHitFraction * reach;
+  return hit;
+}
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+// Ray casts and sphere overlaps: nearest hit, reach, layers, triggers, bodies, exact shapes.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/test_world.h"
+#include "engine/physics/physics.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::CapsuleCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::Physics;
+using engine::SphereCollider;
+using engine::Vec3;
+namespace layers = engine::layers;
+
+class PhysicsQueries : public testing_support::EngineTest {
+ protected:
+  Physics& physics() { return engine_.system<Physics>(); }
+
+  GameObject& box(const char* name, Vec3 at, Vec3 size = {1, 1, 1}) {
+    GameObject& o = scene().create_object(name);
+    o.transform().set_position(at);
+    o.add_component<BoxCollider>().size = size;
+    return o;
+  }
+  GameObject& sphere(const char* name, Vec3 at, float radius) {
+    GameObject& o = scene().create_object(name);
+    o.transform().set_position(at);
+    o.add_component<SphereCollider>().radius = radius;
+    return o;
+  }
+};
+
+TEST_F(PhysicsQueries, RayReturnsTheNearestOfSeveralHits) {
+  box("far", {0, 0, 9});
+  box("near", {0, 0, 3});
+  box("middle", {0, 0, 6});
+  frames(1);
+
+  auto hit = physics().raycast({0, 0, 0}, {0, 0, 2});  // direction need not be unit length
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "near");
+  EXPECT_NEAR(hit->distance, 2.5f, 1e-4f);
+  EXPECT_NEAR(hit->point.z, 2.5f, 1e-4f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+
+  std::vector<engine::RaycastHit> all;
+  ASSERT_EQ(physics().raycast_all({0, 0, 0}, {0, 0, 1}, 100, layers::kDefaultRaycast, all), 3u);
+  EXPECT_EQ(all[0].object->name, "near");
+  EXPECT_EQ(all[1].object->name, "middle");
+  EXPECT_EQ(all[2].object->name, "far");
+
+  EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, -1}));
+  EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 0})) << "a zero direction hits nothing";
+}
+
+TEST_F(PhysicsQueries, MaximumLengthIsHonoured) {
+  struct Case {
+    float surface;  // distance of the facing surface from the ray's origin
+    float reach;
+    bool hit;
+  };
+  const Case cases[] = {{1.4f, 1.5f, true}, {1.6f, 1.5f, false}, {1.5f, 1.5f, true}, {400.0f, engine::kUnlimited, true}};
+  for (const Case& c : cases) {
+    GameObject& item = box("item", {0, 0, c.surface + 0.5f});
+    auto hit = physics().raycast({0, 0, 0}, {0, 0, 1}, c.reach);
+    EXPECT_EQ(hit.has_value(), c.hit) << "surface at " << c.surface << ", reach " << c.reach;
+    if (hit) {
+      EXPECT_NEAR(hit->distance, c.surface, 1e-3f);
+    }
+    item.set_active(false);
+  }
+}
+
+TEST_F(PhysicsQueries, IgnoredLayersAreNotHit) {
+  GameObject& ignored = box("ignored", {0, 0, 2});
+  ignored.layer = layers::kIgnoreRaycast;
+  GameObject& enemy = box("enemy", {0, 0, 4});
+  enemy.layer = 9;
+  box("wall", {0, 0, 6});
+  frames(1);
+
+  auto hit = physics().raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "enemy") << "the default mask leaves out \"Ignore Raycast\"";
+
+  hit = physics().raycast({0, 0, 0}, {0, 0, 1}, 100, layers::kDefaultRaycast & ~layers::mask_of(9));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "wall");
+
+  hit = physics().raycast({0, 0, 0}, {0, 0, 1}, 100, layers::kAll);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "ignored");
+
+  // A layer changed at run time counts from then on.
+  enemy.layer = layers::kDefault;
+  ignored.layer = layers::kDefault;
+  hit = physics().raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "ignored");
+
+  physics().layers().set_name(9, "Enemy");
+  EXPECT_EQ(physics().layers().mask({"Enemy", "Default"}), layers::mask_of(9) | layers::mask_of(0));
+}
+
+TEST_F(PhysicsQueries, HitReportsTheRigidbodysObject) {
+  GameObject& zombie = scene().create_object("zombie");
+  zombie.transform().set_position({0, 0, 5});
+  zombie.add_component<engine::Rigidbody>().set_kinematic(true);
+  GameObject& arm = zombie.create_child("arm");
+  arm.transform().set_local_position({0, 0, -1});
+  arm.add_component<BoxCollider>();
+  box("crate", {3, 0, 5});
+  frames(1);
+
+  auto hit = physics().raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &arm);
+  EXPECT_EQ(hit->rigidbody_object, &zombie);
+  EXPECT_EQ(&hit->owner(), &zombie);
+  EXPECT_NEAR(hit->distance, 3.5f, 1e-4f);
+
+  hit = physics().raycast({3, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rigidbody_object, nullptr);
+  EXPECT_EQ(hit->owner().name, "crate");
+}
+
+TEST_F(PhysicsQueries, RayFromInsideAShapeLeavesIt) {
+  // An eye inside its own body sees past it.
+  GameObject& body = scene().create_object("body");
+  auto& capsule = body.add_component<CapsuleCollider>();
+  capsule.radius = 0.4f;
+  capsule.height = 1.8f;
+  capsule.center = {0, 0.9f, 0};
+  box("wall", {0, 1, 5}, {4, 4, 1});
+  sphere("ball", {0, 1, -5}, 0.5f);
+
+  auto hit = physics().raycast({0, 1.6f, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "wall");
+  hit = physics().raycast({0, 1, 0}, {0, 0, -1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "ball");
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+  // From outside, the capsule is hit on its side.
+  hit = physics().raycast({-3, 1, 0}, {1, 0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &body);
+  EXPECT_NEAR(hit->distance, 2.6f, 1e-4f);
+  EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsQueries, TriggersAndDisabledCollidersAreSkipped) {
+  GameObject& zone = box("zone", {0, 0, 2});
+  zone.get_component<BoxCollider>()->is_trigger = true;
+  GameObject& door = box("door", {0, 0, 4});
+  box("wall", {0, 0, 6});
+
+  auto hit = physics().raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "door");
+  hit = physics().raycast({0, 0, 0}, {0, 0, 1}, 100, layers::kDefaultRaycast, engine::TriggerQuery::include);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "zone");
+  physics().queries_hit_triggers = true;
+  EXPECT_EQ(physics().raycast({0, 0, 0}, {0, 0, 1})->object->name, "zone");
+  physics().queries_hit_triggers = false;
+
+  door.get_component<BoxCollider>()->set_enabled(false);
+  EXPECT_EQ(physics().raycast({0, 0, 0}, {0, 0, 1})->object->name, "wall");
+  door.get_component<BoxCollider>()->set_enabled(true);
+  EXPECT_EQ(physics().raycast({0, 0, 0}, {0, 0, 1})->object->name, "door");
+}
+
+TEST_F(PhysicsQueries, MovedAndReshapedCollidersAreSeen) {
+  GameObject& crate = box("crate", {0, 0, 5});
+  frames(1);
+  crate.transform().set_position({0, 0, 10});
+  physics().sync_transforms();
+  EXPECT_NEAR(physics().raycast({0, 0, 0}, {0, 0, 1})->distance, 9.5f, 1e-4f);
+
+  crate.transform().set_position({0, 0, 3});
+  frames(1);  // the physics stage synchronises too
+  EXPECT_NEAR(physics().raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-4f);
+
+  crate.get_component<BoxCollider>()->size = {1, 1, 3};
+  crate.transform().set_local_scale({1, 1, 2});
+  frames(1);
+  EXPECT_NEAR(physics().raycast({0, 0, -1}, {0, 0, 1})->distance, 1.0f, 1e-4f) << "3 long, scaled by 2, centred at 3";
+  EXPECT_FALSE(physics().raycast({0, 0, -1}, {0, 0, 1}, 0.9f));
+
+  // Placed right after being added, before any frame: still seen.
+  GameObject& post = scene().create_object("post");
+  post.add_component<SphereCollider>();
+  post.transform().set_position({5, 5, 0});
+  auto hit = physics().raycast({0, 5, 0}, {1, 0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &post);
+}
+
+TEST_F(PhysicsQueries, MeshColliderIsHitFromEitherSide) {
+  auto mesh = std::make_shared<engine::TriangleMesh>();
+  mesh->vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  GameObject& ground = scene().create_object("ground");
+  ground.transform().set_position({0, -1, 0});
+  ground.add_component<engine::MeshCollider>().mesh = mesh;
+
+  auto hit = physics().raycast({1, 3, 1}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 4.0f, 1e-4f);
+  EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
+  hit = physics().raycast({1, -3, 1}, {0, 1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->normal.y, -1.0f, 1e-4f);
+  EXPECT_FALSE(physics().raycast({6, 3, 0}, {0, -1, 0}));
+
+  std::vector<Collider*> found;
+  EXPECT_EQ(physics().overlap_sphere({0, -0.5f, 0}, 0.6f, found), 1u);
+  EXPECT_EQ(physics().overlap_sphere({0, -0.5f, 0}, 0.4f, found), 0u);
+}
+
+TEST_F(PhysicsQueries, SphereOverlapFindsExactlyTheCollidersInside) {
+  // Sphere of radius 2 at the origin.
+  box("inside box", {1, 0, 0});
+  sphere("touching sphere", {0, 2.5f, 0}, 0.5f);
+  GameObject& cap = scene().create_object("capsule poking in");
+  cap.transform().set_position({0, 0, 2.9f});
+  cap.add_component<CapsuleCollider>().direction = CapsuleCollider::z_axis;  // reaches z = 1.9
+
+  // Bounds overlap the sphere's bounds, shapes do not.
+  sphere("corner sphere", {1.7f, 1.7f, 0}, 0.35f);  // 2.40 away, reaches 2.05
+  GameObject& tilted = box("tilted box", {2.1f, 2.1f, 0});
+  tilted.transform().set_euler_angles({0, 0, 45});  // its bounds reach (1.39, 1.39), its nearest face 2.47
+  box("far box", {10, 0, 0});
+
+  std::vector<Collider*> found;
+  physics().overlap_sphere({0, 0, 0}, 2.0f, found);
+  std::vector<std::string> names;
+  for (Collider* c : found) names.push_back(c->object().name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"capsule poking in", "inside box", "touching sphere"}));
+
+  // Layer masks filter, and the output is refilled, not appended to.
+  cap.layer = 8;
+  physics().overlap_sphere({0, 0, 0}, 2.0f, layers::mask_of(8), found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(&found[0]->object(), &cap);
+}
+
+TEST_F(PhysicsQueries, SphereCastFindsTheFirstThingInTheWay) {
+  box("wall", {0, 0, 6});
+  sphere("ball", {1.2f, 0, 3}, 0.5f);  // a ray along z misses it, a sphere of radius 1 does not
+  sphere("start", {0, 0, 0}, 0.3f);    // overlapped at the start: ignored
+
+  EXPECT_EQ(physics().raycast({0, 0, 0}, {0, 0, 1}, 20)->object->name, "wall") << "a ray leaves what it starts in";
+  auto hit = physics().spherecast({0, 0, 0}, 1.0f, {0, 0, 1}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "ball");
+  hit = physics().spherecast({0, 0, 0}, 0.5f, {0, 0, 1}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name, "wall");
+  EXPECT_NEAR(hit->distance, 5.0f, 0.05f);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -72,6 +73,11 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   p.body = &body;
   p.vitals = &body.add_component<kit::PlayerVitals>();
   p.controller = &body.add_component<kit::FirstPersonController>();
+  // What the enemies' sight rays and blows find of the player.
+  auto& capsule = body.add_component<engine::CapsuleCollider>();
+  capsule.radius = 0.4f;
+  capsule.height = 1.8f;
+  capsule.center = {0, 0.9f, 0};
 
   engine::GameObject& holder = body.create_child("CameraHolder");
   holder.transform().set_local_position({0, 1.6f, 0});

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "game/ads/adverts_code.h"
+#include "game/enemies/enemy_world_engine.h"
 #include "game/loadout/item.h"
 #include "game/mission/mission_menu.h"
 #include "game/scenes/fade.h"
@@ -42,6 +43,7 @@ void build_items(engine::GameObject& items) {
 }  // namespace
 
 void build_mission(engine::Scene& scene) {
+  game::enemies::use_engine_world(scene.engine());
   mission_level::Level level = mission_level::build(scene);
 
   mission_hud::Canvases canvases = mission_hud::build_canvases(scene);

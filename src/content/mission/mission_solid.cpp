@@ -1,6 +1,7 @@
 #include "content/mission/mission_solid.h"
 
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/shapes.h"
 
@@ -24,6 +25,7 @@ engine::GameObject& add_solid_box(engine::GameObject& parent, std::string name, 
                                   engine::Vec3 size, float yaw, engine::Color color) {
   engine::GameObject& obj = shaped_box(parent, std::move(name), centre, size, yaw, color);
   obj.layer = 0;
+  obj.add_component<engine::BoxCollider>();  // the unit box, scaled with the object
   return obj;
 }
 

@@ -47,6 +47,8 @@ EnemyWorld& enemy_world(engine::Engine& engine) {
   return h.world ? *h.world : static_cast<EnemyWorld&>(h.none);
 }
 
+bool has_enemy_world(engine::Engine& engine) { return engine.system<WorldHolder>().world != nullptr; }
+
 void set_enemy_world(engine::Engine& engine, std::unique_ptr<EnemyWorld> world) {
   engine.system<WorldHolder>().world = std::move(world);
 }

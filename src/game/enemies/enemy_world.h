@@ -69,5 +69,6 @@ class EnemyWorld {
 // The engine's world; a stand-in that finds nothing when none was set.
 EnemyWorld& enemy_world(engine::Engine& engine);
 void set_enemy_world(engine::Engine& engine, std::unique_ptr<EnemyWorld> world);
+bool has_enemy_world(engine::Engine& engine);
 
 }  // namespace game::enemies

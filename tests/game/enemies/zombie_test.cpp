@@ -4,6 +4,9 @@
 #include <set>
 
 #include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_enemy.h"
 #include "game/mission/mission_world.h"
@@ -49,9 +52,13 @@ TEST_F(Zombies, AHitZombieChasesOutOfSightUntilItDies) {
   EXPECT_TRUE(z.dead());
   EXPECT_FALSE(z.enabled());
   EXPECT_FALSE(world->agent_enabled(z.object()));
-  EXPECT_TRUE(world->body(z.object()).ragdoll);
-  EXPECT_FALSE(world->body(z.object()).living_collider);
-  EXPECT_FALSE(world->body(z.object()).driver);
+  // A ragdoll: the living body off, every limb's collider on and every limb moved by physics.
+  EXPECT_FALSE(z.object().get_component<engine::Collider>()->enabled());
+  for (auto* c : z.object().get_components_in_children<engine::Collider>(true))
+    if (&c->object() != &z.object()) {
+      EXPECT_TRUE(c->enabled()) << c->object().name;
+    }
+  for (auto* rb : z.object().get_components_in_children<engine::Rigidbody>(true)) EXPECT_FALSE(rb->is_kinematic());
   EXPECT_FALSE(z.object().get_component<game::MiniMapEntity>()->enabled());
   EXPECT_FALSE(z.animator->enabled());  // an upright one falls as a ragdoll
   EXPECT_EQ(mm->num_zombiewalker, 0);
@@ -61,18 +68,21 @@ TEST_F(Zombies, ALoneZombieGoesBackToWanderingAndRoarsAgain) {
   open_mission(0, 1);
   game::ZombieEnemy& z = zombie(0);
   stage(z, kSpot, 0, kSpot + Vec3{0, 0, 10});  // in front, in the open
-  frames(5);
+  run_until([&] { return vision_of(z).isPlayerVisible; }, 1);
+  frames(1);
   ASSERT_TRUE(vision_of(z).isPlayerVisible);
   EXPECT_FALSE(z.notRoared);  // roared at the sighting
   EXPECT_FLOAT_EQ(agent_of(z).speed, z.runSpeed);
   player->transform().set_position(kSpot + Vec3{0, 0, -10});  // behind it now
-  frames(5);
+  run_until([&] { return !vision_of(z).isPlayerVisible; }, 1);
+  frames(1);
   EXPECT_FALSE(vision_of(z).isPlayerVisible);
   EXPECT_TRUE(z.notRoared);
   EXPECT_FLOAT_EQ(agent_of(z).speed, z.wanderingSpeed);
   const int before = agent_of(z).destinations_set;
   player->transform().set_position(kSpot + Vec3{0, 0, 12});
-  frames(5);
+  run_until([&] { return vision_of(z).isPlayerVisible; }, 1);
+  frames(1);  // the zombie acts on what its vision saw
   EXPECT_TRUE(vision_of(z).isPlayerVisible);
   EXPECT_FALSE(z.notRoared);
   EXPECT_GT(agent_of(z).destinations_set, before);
@@ -220,40 +230,44 @@ class Vision : public Zombies {
     frames(2);  // the zombie and its vision start
     v = z->vision;
     eye = v->transform().position();
-    // The player's body reaches above and below the point the eye looks at.
-    world->body_base = -1.5f;
-    world->body_height = 3;
   }
-  // The player where the eye looks at them at `degrees` from straight ahead, `distance` away,
-  // level with the eye (so the angle is exactly the one asked).
+  // The player's feet where the eye sees them at exactly `degrees` from straight ahead, off to
+  // the right and down, `distance` away: the sight ray meets the body before the feet.
+  // Checks now, with the physics seeing what was moved since its last stage.
+  void check() {
+    engine_.system<engine::Physics>().sync_transforms();
+    v->check_once();
+  }
   void player_at(float degrees, float distance) {
     const float a = glm::radians(degrees);
-    const Vec3 fwd = v->transform().forward(), right = v->transform().right();
-    player->transform().set_position(eye + (fwd * std::cos(a) + right * std::sin(a)) * distance);
+    const Vec3 fwd = v->transform().forward();
+    const Vec3 side = glm::normalize(v->transform().right() - v->transform().up());
+    player->transform().set_position(eye + (fwd * std::cos(a) + side * std::sin(a)) * distance);
   }
 };
 
 TEST_F(Vision, OnTheConesEdgeIsNotSeen) {
-  player_at(v->FOV / 2 - 1, 8);
-  v->check_once();
+  player_at(v->FOV / 2 - 1, 2.5f);
+  check();
   EXPECT_TRUE(v->isPlayerVisible);
-  player_at(v->FOV / 2, 8);
-  v->check_once();
+  player_at(v->FOV / 2, 2.5f);
+  check();
   EXPECT_FALSE(v->isPlayerVisible);
   player_at(170, 3);  // behind, whatever the distance
   v->isPlayerVisible = true;
-  v->check_once();
+  check();
   EXPECT_FALSE(v->isPlayerVisible);
 }
 
 TEST_F(Vision, AWallBetweenHidesThePlayer) {
-  player_at(0, 10);
-  v->check_once();
+  player->transform().set_position(kSpot + Vec3{0, 0, 10});
+  check();
   ASSERT_TRUE(v->isPlayerVisible);
   EXPECT_EQ(v->lastPlayerPosition, player->transform().position());
-  const Vec3 mid = eye + v->transform().forward() * 5.0f;
-  world->level.push_back({mid - Vec3{3, 3, 0.2f}, mid + Vec3{3, 3, 0.2f}, nullptr});
-  v->check_once();
+  engine::GameObject& wall = engine_.current_scene()->create_object("Wall");
+  wall.transform().set_position(kSpot + Vec3{0, 1.5f, 5});
+  wall.add_component<engine::BoxCollider>().size = {6, 3, 0.4f};
+  check();
   EXPECT_FALSE(v->isPlayerVisible);
 }
 
@@ -261,10 +275,10 @@ TEST_F(Vision, BeyondRangeInTheOpenTheFlagStaysAsItWas) {
   // Level with the eye, inside the cone, 40 away down the open street.
   player->transform().set_position(eye + Vec3{0, 0, 40});
   v->isPlayerVisible = true;
-  v->check_once();
+  check();
   EXPECT_TRUE(v->isPlayerVisible);
   v->isPlayerVisible = false;
-  v->check_once();
+  check();
   EXPECT_FALSE(v->isPlayerVisible);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real mission scene, headless, on a throw-away data folder with a fixed seed and frame
-// time. Physics and navigation are the stand-in of fake_enemy_world.h, laid over the level's
-// own boxes, so enemies can be placed, hit, watched and killed frame by frame.
+// time, on the engine's physics; navigation is the stand-in of fake_enemy_world.h, so enemies
+// can be placed, hit, watched and killed frame by frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,10 +37,6 @@ class MissionWorld : public ::testing::Test {
     engine_.scene_table().add(kHubIndex, "Menu", [](engine::Scene& s) { s.create_object("Hub"); });
     auto w = std::make_unique<enemy_testing::FakeEnemyWorld>(engine_);
     world = w.get();
-    for (const auto& b : content::mission_level::solids()) {
-      const engine::Vec3 half = b.size * 0.5f;
-      world->level.push_back({b.centre - half, b.centre + half, nullptr});
-    }
     world->floor_y = content::mission_level::kGroundY;
     world->nav_half_size = content::mission_level::kHalfSize - 3;
     game::enemies::set_enemy_world(engine_, std::move(w));
@@ -74,7 +70,6 @@ class MissionWorld : public ::testing::Test {
   }
   void open() {
     world->agents.clear();  // objects of an earlier scene are gone; their addresses come back
-    world->bodies.clear();
     engine_.open_scene(kMissionIndex);
     frames(1);
     mm = engine_.find_component<game::missionMenu>();

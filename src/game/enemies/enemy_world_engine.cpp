@@ -1,0 +1,105 @@
+#include "game/enemies/enemy_world_engine.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+
+namespace game::enemies {
+
+namespace {
+
+class EngineWorld final : public EnemyWorld {
+ public:
+  explicit EngineWorld(engine::Engine& e) : engine_(e) {}
+
+  // --- navigation agent ---
+  // Until the navigation agent component exists the agent is its switch alone: enemies are
+  // placed and stand ready, but are walked by nothing.
+  bool agent_enabled(const engine::GameObject& enemy) const override {
+    auto it = agents_.find(&enemy);
+    return it == agents_.end() || it->second.enabled;
+  }
+  void set_agent_enabled(engine::GameObject& enemy, bool on) override { agents_[&enemy].enabled = on; }
+  void set_agent_speed(engine::GameObject& enemy, float speed) override { agents_[&enemy].speed = speed; }
+  void set_agent_destination(engine::GameObject& enemy, engine::Vec3 where) override {
+    agents_[&enemy].destination = where;
+    agents_[&enemy].has_destination = true;
+  }
+  bool agent_has_path(const engine::GameObject& enemy) const override {
+    auto it = agents_.find(&enemy);
+    return it != agents_.end() && it->second.has_destination;
+  }
+  std::optional<engine::Vec3> nearest_nav_point(engine::Vec3, float, int) override { return std::nullopt; }
+
+  // --- queries ---
+  std::optional<WorldHit> raycast(engine::Vec3 origin, engine::Vec3 direction, float max_distance,
+                                  const engine::GameObject* ignore) override {
+    engine::Physics& physics = engine_.system<engine::Physics>();
+    auto first = physics.raycast(origin, direction, max_distance);
+    if (!first) return std::nullopt;
+    if (!ignored(*first, ignore)) return to_hit(*first);
+    // Rare: the ray left our own body through one of its other colliders. Look past them.
+    physics.raycast_all(origin, direction, max_distance, engine::layers::kDefaultRaycast, hits_);
+    for (const engine::RaycastHit& h : hits_)
+      if (!ignored(h, ignore)) return to_hit(h);
+    return std::nullopt;
+  }
+  void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::GameObject*>& out) override {
+    out.clear();
+    engine_.system<engine::Physics>().overlap_sphere(centre, radius, engine::layers::kDefaultRaycast, colliders_);
+    for (engine::Collider* c : colliders_) out.push_back(&c->object());
+  }
+
+  // --- body ---
+  void set_ragdoll(engine::GameObject& enemy, bool on) override {
+    for (engine::Collider* c : enemy.get_components_in_children<engine::Collider>(true)) c->set_enabled(on);
+    engine::set_ragdoll_kinematic(enemy, !on);
+  }
+  void set_body_collider_enabled(engine::GameObject& enemy, bool on) override {
+    if (auto* c = enemy.get_component<engine::Collider>()) c->set_enabled(on);
+  }
+  void freeze_body_rotation(engine::GameObject& enemy) override {
+    if (auto* rb = enemy.get_component<engine::Rigidbody>()) rb->freeze_rotation(true);
+  }
+  engine::Vec3 body_velocity(const engine::GameObject& enemy) const override {
+    auto* rb = enemy.get_component<engine::Rigidbody>();
+    return rb ? rb->velocity() : engine::Vec3{0, 0, 0};
+  }
+  void set_body_velocity(engine::GameObject& enemy, engine::Vec3 v) override {
+    if (auto* rb = enemy.get_component<engine::Rigidbody>()) rb->set_velocity(v);
+  }
+  void set_ai_driver_enabled(engine::GameObject&, bool) override {}
+
+ private:
+  struct Agent {
+    bool enabled = true;
+    bool has_destination = false;
+    float speed = 0;
+    engine::Vec3 destination{0, 0, 0};
+  };
+
+  static bool ignored(const engine::RaycastHit& h, const engine::GameObject* ignore) {
+    if (!ignore) return false;
+    const engine::GameObject& o = *h.object;
+    return &o == ignore || o.is_descendant_of(*ignore);
+  }
+  static WorldHit to_hit(const engine::RaycastHit& h) { return {&h.owner(), h.point, h.normal, h.distance}; }
+
+  engine::Engine& engine_;
+  std::unordered_map<const engine::GameObject*, Agent> agents_;
+  std::vector<engine::RaycastHit> hits_;
+  std::vector<engine::Collider*> colliders_;
+};
+
+}  // namespace
+
+std::unique_ptr<EnemyWorld> make_engine_world(engine::Engine& engine) { return std::make_unique<EngineWorld>(engine); }
+
+void use_engine_world(engine::Engine& engine) {
+  if (!has_enemy_world(engine)) set_enemy_world(engine, make_engine_world(engine));
+}
+
+}  // namespace game::enemies

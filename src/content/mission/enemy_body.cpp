@@ -20,6 +20,7 @@ void limb_body(engine::GameObject& limb, engine::Rigidbody* parent_body, float m
                float swing) {
   engine::GameObject* mesh = limb.find_child("Mesh");
   auto& box = limb.add_component<engine::BoxCollider>();
+  box.set_enabled(false);  // the ragdoll is off until death
   if (mesh) {
     box.center = mesh->transform().local_position();
     box.size = mesh->transform().local_scale();
@@ -59,6 +60,9 @@ void add_enemy_body(engine::GameObject& root, const Tuning& t) {
   engine::GameObject* trunk = root.find_child("Body");
   if (!trunk) return;
   auto& trunk_box = trunk->add_component<engine::BoxCollider>();
+  // Templates come with the ragdoll off, as the zombie keeps it while alive: a crowd of copies
+  // made in one place never piles hundreds of limb shapes into one spot of the physics world.
+  trunk_box.set_enabled(false);
   if (t.is_dog) {
     trunk_box.size = {0.32f, 0.34f, 0.9f};
   } else if (!t.is_not_crawling) {
@@ -75,6 +79,7 @@ void add_enemy_body(engine::GameObject& root, const Tuning& t) {
   using Kind = engine::RagdollJoint::Kind;
   if (engine::GameObject* head = trunk->find_child("Head")) {
     auto& ball = head->add_component<engine::SphereCollider>();
+    ball.set_enabled(false);
     ball.radius = 0.15f;
     auto& rb = head->add_component<engine::Rigidbody>();
     rb.mass = 4;

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "kit/input_bindings.h"
 #include "kit/key_input.h"
 #include "kit/movement_roll.h"
@@ -23,6 +24,8 @@ void FirstPersonController::wake() {
     if (engine::GameObject* first = object().child(0)) camera_holder = &first->transform();
   if (camera_holder) holder_rest_ = camera_holder->local_position();
   if (!vitals) vitals = object().get_component<PlayerVitals>();
+  if (!body) body = object().get_component<engine::Rigidbody>();
+  if (body) body->freeze_rotation(true);  // the look turns the body, not collisions
   yaw = transform().euler_angles().y;
 }
 
@@ -63,11 +66,38 @@ void FirstPersonController::apply_look(engine::Vec2 look) {
   if (camera_holder) camera_holder->set_local_rotation(engine::euler_degrees({pitch, 0, 0}));
 }
 
+bool FirstPersonController::check_ground() {
+  engine::Engine* e = engine();
+  if (!e) return false;
+  // From inside the bottom of the capsule (a ray that starts inside a shape does not hit it)
+  // down to a little below its bottom.
+  engine::Vec3 bottom = transform().position();
+  float start_above = 0.1f;
+  if (auto* capsule = object().get_component<engine::CapsuleCollider>()) {
+    bottom = transform().transform_point(capsule->center - engine::Vec3(0, capsule->height * 0.5f, 0));
+    start_above = capsule->radius;
+  }
+  const engine::Vec3 from = bottom + engine::kUp * start_above;
+  return e->system<engine::Physics>()
+      .raycast(from, -engine::kUp, start_above + ground_check_distance, engine::layers::kDefaultRaycast,
+               engine::TriggerQuery::ignore)
+      .has_value();
+}
+
 void FirstPersonController::apply_move(engine::Vec3 velocity, float dt) {
-  // TODO(physics): drive the body's rigidbody and check the ground with a ray.
-  if (jump_requested_ && is_grounded) vertical_speed_ = jump_speed;
+  const bool jump_now = jump_requested_;
   jump_requested_ = false;
-  transform().translate(velocity * dt);
+  if (!body || body->is_kinematic() || !body->is_active_and_enabled()) {
+    is_grounded = true;
+    transform().translate(velocity * dt);
+    return;
+  }
+  is_grounded = check_ground();
+  engine::Vec3 v = body->velocity();
+  v.x = velocity.x;
+  v.z = velocity.z;
+  if (jump_now && is_grounded) v.y = jump_speed;
+  body->set_velocity(v);
 }
 
 void FirstPersonController::update_crouch(float dt) {
@@ -136,6 +166,7 @@ void FirstPersonController::remap_refs(engine::RefRemap& r) {
   r(weapon_holder_animator);
   r(camera_roll);
   r(vitals);
+  r(body);
 }
 
 }  // namespace kit

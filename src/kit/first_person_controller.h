@@ -16,6 +16,7 @@
 
 namespace engine {
 class Animator;
+class Rigidbody;
 class Transform;
 }  // namespace engine
 
@@ -32,7 +33,7 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
   float run_speed = 6.5f;      // [Units: m/s]
   float crouch_speed = 1.8f;   // [Units: m/s]
   float jump_speed = 4.5f;     // [Units: m/s] upward speed a jump starts with
-  float gravity = 15;          // [Units: m/s²] when the body has no rigidbody of its own
+  float ground_check_distance = 0.15f;  // [Units: m] below the capsule's bottom
   float run_stick_threshold = 0.9f;  // [Limit: 0..1] joystick push that runs on a phone
   float stamina_per_second_running = 8;   // [Units: points/s]
   float stamina_per_second_resting = 12;  // [Units: points/s] regained while not running
@@ -59,6 +60,9 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
   engine::Animator* weapon_holder_animator = nullptr;
   MovementRoll* camera_roll = nullptr;              // the scene's camera roll
   PlayerVitals* vitals = nullptr;                   // on this object
+  // The body that collides with the level (with a capsule collider beside it). Without one the
+  // controller only slides its transform, with no gravity (a level without physics).
+  engine::Rigidbody* body = nullptr;
 
   // Jump as if the jump input was pressed (only from the ground).
   void jump() { jump_requested_ = true; }
@@ -74,12 +78,12 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
   engine::Vec2 look_input() const;
   void apply_look(engine::Vec2 look);
   void apply_move(engine::Vec3 velocity, float dt);
+  bool check_ground();
   void update_crouch(float dt);
   void publish_gait();
 
   InputBindings* bindings_ = nullptr;
   bool jump_requested_ = false;
-  float vertical_speed_ = 0;
   float stamina_carry_ = 0;
   bool winded_ = false;     // ran stamina down to 0 and has not yet caught breath  // fractions of a stamina point not yet spent or regained
   float crouch_blend_ = 0;

@@ -3,6 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "kit/input_bindings.h"
+#include "kit/key_input.h"
+#include "kit/shared_state.h"
 
 namespace kit {
 
@@ -11,9 +14,19 @@ void LeanController::wake() {
   rest_rotation_ = transform().local_rotation();
 }
 
+void LeanController::start() {
+  if (engine::Engine* e = engine(); e && !bindings) bindings = InputBindings::find(*e);
+}
+
+void LeanController::remap_refs(engine::RefRemap& r) { r(bindings); }
+
 void LeanController::step() {
   engine::Engine* e = engine();
   if (!e) return;
+  if (bindings && !shared(*e).useMobileInput && !shared(*e).is_player_dead) {
+    if (bound_key_down(*e, bindings->LeanLeft)) lean_left();
+    if (bound_key_down(*e, bindings->LeanRight)) lean_right();
+  }
   const float target = lean_state == kLeft ? 1.0f : (lean_state == kRight ? -1.0f : 0.0f);
   current_ = engine::approach(current_, target, lean_speed * e->time().delta());
   // A positive roll about forward tips the head to the left.

@@ -1,11 +1,14 @@
 #pragma once
 // Leaning round a corner: the object it sits on (the first child of the camera holder) rolls
 // and slides sideways toward the lean of `lean_state`, and back when it is 0. The state is
-// written directly by whoever leans the player (buttons, keys, the tutorial).
+// written directly by whoever leans the player (the lean buttons, the tutorial); on a desktop
+// the LeanLeft and LeanRight keys toggle it as the buttons do.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace kit {
+
+class InputBindings;
 
 class LeanController : public engine::Behaviour<LeanController> {
  public:
@@ -23,7 +26,11 @@ class LeanController : public engine::Behaviour<LeanController> {
   void lean_right() { lean_state = lean_state == kRight ? kNone : kRight; }
 
   void wake() override;
+  void start() override;
   void step() override;
+  void remap_refs(engine::RefRemap& r) override;
+
+  InputBindings* bindings = nullptr;  // the scene's; looked up at start when not set
 
  private:
   engine::Vec3 rest_position_{0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/collider.h"
 #include "kit/shared_state.h"
 
 namespace kit {
@@ -41,6 +42,8 @@ bool PlayerVitals::is_dead() const {
 void PlayerVitals::on_trigger_tag(const std::string& tag) {
   if (tag == "tutorial1") first_target_reached = true;
 }
+
+void PlayerVitals::on_trigger_enter(engine::Collider& other) { on_trigger_tag(other.object().tag); }
 
 void PlayerVitals::wake() {
   if (engine::Engine* e = engine()) shared(*e).is_player_dead = false;

@@ -17,10 +17,11 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/physics/trigger_listener.h"
 
 namespace kit {
 
-class PlayerVitals : public engine::Behaviour<PlayerVitals> {
+class PlayerVitals : public engine::Behaviour<PlayerVitals>, public engine::TriggerListener {
  public:
   int health = 100;                          // [Limit: 0..100 outside the hub]
   bool useConsumeSystem = true;              // hunger and thirst run
@@ -55,8 +56,9 @@ class PlayerVitals : public engine::Behaviour<PlayerVitals> {
   // The player's shared dead flag (app-wide, cleared when a scene's vitals wake).
   bool is_dead() const;
 
-  // Called by the physics when the player's body enters a trigger.
+  // The player's body entered a trigger with this tag.
   void on_trigger_tag(const std::string& tag);
+  void on_trigger_enter(engine::Collider& other) override;
 
   void wake() override;
   void step() override;

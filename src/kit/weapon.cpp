@@ -1,11 +1,16 @@
 #include "kit/weapon.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "kit/damageable.h"
@@ -15,6 +20,7 @@
 #include "kit/recoil_receiver.h"
 #include "kit/shared_state.h"
 #include "kit/teardown.h"
+#include "kit/vitals.h"
 
 namespace kit {
 
@@ -33,6 +39,7 @@ void Weapon::look_up_links() {
   if (!inventory) inventory = e->find_component<ItemInventory>(true);
   if (!loadout) loadout = e->find_component<LoadoutHooks>(true);
   if (!recoil) recoil = e->find_component<RecoilReceiver>(true);
+  if (!vitals) vitals = e->find_component<PlayerVitals>(true);
   engine::Camera* main = engine::Camera::main(*e);
   if (!aim_camera && kind == WeaponKind::firearm) aim_camera = main;
   // Shots leave from the middle of the view, where the crosshair is.
@@ -109,7 +116,11 @@ bool Weapon::shoot(double now) {
   last_shot_ = now;
   play_state(fire_state);
   play_sound(fire_sound);
-  // TODO(physics): cast the shot's ray and hit the Damageable it meets.
+  hit_along(range, min_damage, max_damage);
+  if (muzzle_flash) {
+    muzzle_flash->set_active(true);
+    flash_until_ = now + muzzle_flash_time;
+  }
   if (recoil) recoil->AddRecoil(recoil_angles.x, recoil_angles.y, recoil_angles.z);
   return true;
 }
@@ -118,18 +129,48 @@ bool Weapon::swing(double now) {
   last_shot_ = now;
   play_state(fire_state);
   play_sound(fire_sound);
-  // TODO(physics): the swing's short ray.
+  hit_along(melee_range, melee_damage, melee_damage + 1);
   return true;
 }
 
 bool Weapon::throw_grenade(double now) {
   last_shot_ = now;
   engine::Engine* e = engine();
-  // TODO(physics): copy the grenade body and send it along the aim.
-  (void)grenade_template;
+  const engine::Transform& aim = aim_origin ? *aim_origin : transform();
+  if (grenade_template) {
+    const engine::Vec3 start = aim.position() + aim.forward() * 0.6f;
+    engine::GameObject& body = e->instantiate(*grenade_template, start, aim.rotation());
+    body.set_active(true);
+    if (auto* rb = body.get_component<engine::Rigidbody>())
+      rb->set_velocity(aim.forward() * throw_speed + engine::kUp * (throw_speed * 0.2f));
+  }
   if (inventory) inventory->remove_thrown_grenade(shared(*e).grenade_slot);
   if (loadout) loadout->grenade_thrown();
   return true;
+}
+
+void Weapon::hit_along(float length, int damage_min, int damage_max) {
+  engine::Engine* e = engine();
+  if (!e) return;
+  const engine::Transform& aim = aim_origin ? *aim_origin : transform();
+  auto& physics = e->system<engine::Physics>();
+  engine::Vec3 direction = aim.forward();
+  if (vitals && vitals->satiety < hungry_below && hungry_spread > 0) {
+    const engine::Vec2 off = e->random().inside_unit_circle() * hungry_spread;
+    direction = aim.rotation() * (engine::euler_degrees({off.y, off.x, 0}) * engine::kForward);
+  }
+  auto hit = physics.raycast(aim.position(), direction, length, engine::layers::kDefaultRaycast,
+                             engine::TriggerQuery::ignore);
+  if (!hit) return;
+  if (impact_template && kind == WeaponKind::firearm) {
+    const engine::Vec3 n = hit->normal;
+    engine::GameObject& mark = e->instantiate(*impact_template, hit->point + n * 0.01f,
+                                              glm::quatLookAtLH(n, std::abs(n.y) > 0.99f ? engine::kForward : engine::kUp));
+    mark.set_active(true);
+    e->destroy_after(mark, impact_lifetime);
+  }
+  // The very collider hit must belong to something that takes damage; a limb does not count.
+  if (auto* target = hit->object->get_component<Damageable>()) target->ApplyHit(e->random().range(damage_min, damage_max));
 }
 
 void Weapon::start_firing() {
@@ -193,6 +234,7 @@ void Weapon::step() {
   engine::Engine* e = engine();
   if (!e) return;
   if (reloading_ && e->time().now() >= reload_ends_) finish_reload();
+  if (muzzle_flash && muzzle_flash->active_self() && e->time().now() >= flash_until_) muzzle_flash->set_active(false);
   if (!shared(*e).useMobileInput) read_desktop_input();
   if (trigger_held_ && automatic) fire_once();
   // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
@@ -212,6 +254,7 @@ void Weapon::on_disable() {
   // The next weapon in hand starts from the plain view.
   if (aim_camera && rest_field_of_view_ > 0) aim_camera->field_of_view = rest_field_of_view_;
   if (scope_overlay) scope_overlay->set_active(false);
+  if (muzzle_flash) muzzle_flash->set_active(false);
 }
 
 void Weapon::remap_refs(engine::RefRemap& r) {
@@ -221,11 +264,14 @@ void Weapon::remap_refs(engine::RefRemap& r) {
   r(ammo_text);
   r(aim_camera);
   r(scope_overlay);
+  r(muzzle_flash);
+  r(impact_template);
   r(name_text);
   r(aim_origin);
   r(recoil);
   r(inventory);
   r(loadout);
+  r(vitals);
 }
 
 }  // namespace kit

@@ -39,6 +39,7 @@ class Damageable;
 class InputBindings;
 class ItemInventory;
 class LoadoutHooks;
+class PlayerVitals;
 class RecoilReceiver;
 
 enum class WeaponKind { firearm, melee, grenade };
@@ -70,6 +71,9 @@ class Weapon : public engine::Behaviour<Weapon> {
   int max_damage = 30;          // [Limit: > min_damage] exclusive
   float range = 200;            // [Units: m] length of the shot's ray
   engine::Vec3 recoil_angles{-1.5f, 0.3f, 0};  // [Units: degrees] view kick per shot
+  // A hungry player aims worse: below this satiety shots stray up to `hungry_spread`.
+  int hungry_below = 20;
+  float hungry_spread = 3;      // [Units: degrees]
 
   // --- melee ---
   int melee_damage = 35;        // whole points per landed swing
@@ -90,6 +94,10 @@ class Weapon : public engine::Behaviour<Weapon> {
   engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
   std::string fire_state;     // animator state played per shot or swing ("" none)
   std::string reload_state;   // animator state played when a reload starts ("" none)
+  engine::GameObject* muzzle_flash = nullptr;     // shown for `muzzle_flash_time` per shot
+  float muzzle_flash_time = 0.05f;                 // [Units: s]
+  engine::GameObject* impact_template = nullptr;  // left where a shot lands, facing back
+  float impact_lifetime = 2;                       // [Units: s]
   engine::AudioSource* audio = nullptr;   // the one on its object if unset
   engine::AudioClipRef fire_sound;        // per shot, swing or throw
   engine::AudioClipRef reload_sound;      // when a reload starts
@@ -104,6 +112,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   RecoilReceiver* recoil = nullptr;         // the scene's first view kick if unset
   ItemInventory* inventory = nullptr;
   LoadoutHooks* loadout = nullptr;
+  PlayerVitals* vitals = nullptr;
 
   // One trigger pull: a shot, swing or throw if the rules allow it. Returns whether one left.
   bool fire_once();
@@ -133,6 +142,8 @@ class Weapon : public engine::Behaviour<Weapon> {
   bool swing(double now);
   bool throw_grenade(double now);
   void finish_reload();
+  // Casts the aim ray and applies a hit drawn from [damage_min, damage_max) to what it meets.
+  void hit_along(float length, int damage_min, int damage_max);
   void look_up_links();
   void read_desktop_input();
   void refresh_hud();
@@ -145,7 +156,8 @@ class Weapon : public engine::Behaviour<Weapon> {
   bool reloading_ = false;
   bool trigger_held_ = false;
   bool shown_aim_ = false;  // the "Aim" value last given to the animator
-  float rest_field_of_view_ = -1;  // the camera's own view, taken when first zoomed
+  float rest_field_of_view_ = -1;
+  double flash_until_ = 0;  // the camera's own view, taken when first zoomed
   void update_zoom(float dt);
 };
 

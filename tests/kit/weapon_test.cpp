@@ -5,6 +5,8 @@
 #include "engine/ui/text.h"
 #include "fakes.h"
 #include "kit/shared_state.h"
+#include "kit/weapon_controls.h"
+#include "kit/weapon_sway.h"
 
 namespace {
 
@@ -193,6 +195,29 @@ TEST_F(WeaponTest, HudShowsLoadedAndCarriedRoundsAndAimingZoomsTheView) {
   EXPECT_NEAR(cam.field_of_view, weapon.aim_field_of_view, 0.5f);
   weapon.object().set_active(false);
   EXPECT_FLOAT_EQ(cam.field_of_view, 60) << "putting the weapon away restores the view";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WeaponTest, OnScreenFireControlHoldsTheTriggerOfTheWeaponInHand) {
+  auto& holder = scene().create_object("WeaponHolder");
+  holder.add_component<kit::WeaponSway>();
+  weapon.object().set_parent(&holder);
+  auto& hidden = holder.create_child("Glock").add_component<kit::Weapon>();
+  hidden.object().set_active(false);
+  auto& fire = scene().create_object("Fire").add_component<kit::WeaponControls>();
+  EXPECT_EQ(kit::weapon_in_hand(engine_), &weapon);
+
+  weapon.currentAmmo = 30;
+  fire.fire_down();
+  EXPECT_TRUE(weapon.firing());
+  EXPECT_EQ(weapon.currentAmmo, 29);
+  fire.fire_up();
+  EXPECT_FALSE(weapon.firing());
+  fire.aim();
+  EXPECT_TRUE(weapon.is_aiming);
 }
 
 }  // namespace

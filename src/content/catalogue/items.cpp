@@ -50,6 +50,7 @@ game::Item& build_item(engine::GameObject& parent, const ItemEntry& entry) {
   engine::GameObject& obj = parent.create_child(std::string(entry.title));
   obj.tag = "Item";
   build_item_model(obj, entry.title);
+  add_grab_box(obj);
   auto& item = obj.add_component<game::Item>(entry.id, std::string(entry.title), std::string(entry.description), entry.type);
   item.icon = item_icon(entry.title);
   item.ammo = entry.ammo;

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace content {
@@ -196,6 +197,29 @@ void build_held_model(GameObject& weapon) {
   } else {
     piece(parts, {"Body", Solid::box, {0.05f, 0.08f, 0.4f}, {0, 0, 0}, kMetal});
   }
+}
+
+void add_grab_box(GameObject& obj) {
+  // The bounds of every solid of the model, in the object's own frame.
+  Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+  bool any = false;
+  const engine::Mat4 to_local = obj.transform().world_to_local();
+  for (engine::MeshRenderer* r : obj.get_components_in_children<engine::MeshRenderer>(true)) {
+    if (!r->mesh) continue;
+    const engine::Mat4 m = to_local * r->object().transform().local_to_world();
+    const Vec3 a = r->mesh->bounds_min(), b = r->mesh->bounds_max();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 p(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z);
+      const Vec3 q = Vec3(m * engine::Vec4(p, 1));
+      lo = any ? glm::min(lo, q) : q;
+      hi = any ? glm::max(hi, q) : q;
+      any = true;
+    }
+  }
+  auto& box = obj.add_component<engine::BoxCollider>();
+  if (!any) return;
+  box.center = (lo + hi) * 0.5f;
+  box.size = hi - lo;
 }
 
 }  // namespace content

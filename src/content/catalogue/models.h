@@ -19,5 +19,7 @@ void build_item_model(engine::GameObject& item, std::string_view title);
 void build_pickup_model(engine::GameObject& pickup);
 // Adds the first-person model of the held weapon named `weapon.name` below it.
 void build_held_model(engine::GameObject& weapon);
+// A box collider on `obj` around its model (its own solid and its children's), for the use ray.
+void add_grab_box(engine::GameObject& obj);
 
 }  // namespace content

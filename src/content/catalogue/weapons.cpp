@@ -47,6 +47,7 @@ game::WeaponPickup& build_weapon_pickup(engine::GameObject& parent, const Weapon
   engine::GameObject& obj = parent.create_child(std::string(entry.pickup_name));
   obj.tag = "Item";
   build_pickup_model(obj);
+  add_grab_box(obj);
   auto& pickup = obj.add_component<game::WeaponPickup>();
   pickup.weaponNameToEquip = entry.name;
   pickup.ammoInWeaponCount = entry.pickup_rounds;

@@ -261,41 +261,40 @@ const State& Animator::state_def(int layer, int state) const {
   return controller->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
 }
 
-void Animator::clip_shares(int layer, int state, std::vector<ClipShare>& out) const {
-  out.clear();
+Animator::Shares Animator::clip_shares(int layer, int state) const {
+  Shares out;
   const State& s = state_def(layer, state);
   if (s.blend.entries.empty()) {
-    if (s.clip) out.push_back({s.clip.get(), 1.0f, 0});
-    return;
+    if (s.clip) out.add(s.clip.get(), 1.0f, 0);
+    return out;
   }
   const auto& cs = controller->compiled().layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
   const float v = cs.blend_parameter >= 0 ? params_[static_cast<std::size_t>(cs.blend_parameter)].value : 0.0f;
   const auto& e = s.blend.entries;
   if (v <= e.front().threshold || e.size() == 1) {
-    out.push_back({e.front().clip.get(), 1.0f, 0});
-    return;
+    out.add(e.front().clip.get(), 1.0f, 0);
+    return out;
   }
   if (v >= e.back().threshold) {
-    out.push_back({e.back().clip.get(), 1.0f, e.size() - 1});
-    return;
+    out.add(e.back().clip.get(), 1.0f, e.size() - 1);
+    return out;
   }
   for (std::size_t i = 0; i + 1 < e.size(); ++i) {
     if (v > e[i + 1].threshold) continue;
     const float span = e[i + 1].threshold - e[i].threshold;
     const float f = span > 0 ? (v - e[i].threshold) / span : 1.0f;
-    out.push_back({e[i].clip.get(), 1 - f, i});
-    out.push_back({e[i + 1].clip.get(), f, i + 1});
-    return;
+    out.add(e[i].clip.get(), 1 - f, i);
+    out.add(e[i + 1].clip.get(), f, i + 1);
+    break;
   }
+  return out;
 }
 
 double Animator::state_length(int layer, int state) const {
   const State& s = state_def(layer, state);
   if (s.blend.entries.empty()) return s.clip ? s.clip->duration() : 0.0;
-  std::vector<ClipShare> shares;
-  clip_shares(layer, state, shares);
   double len = 0;
-  for (const ClipShare& c : shares) {
+  for (const ClipShare& c : clip_shares(layer, state)) {
     const float entry_speed = s.blend.entries[c.index].speed;
     if (c.clip && entry_speed > 0) len += c.weight * c.clip->duration() / entry_speed;
   }
@@ -421,9 +420,9 @@ void Animator::advance(int layer, Playing& p, double dt, bool events, float root
   const double n1 = n0 + dt * state_speed(layer, p.state) / len;
   p.norm = n1;
 
-  clip_shares(layer, p.state, shares_);
+  const Shares shares = clip_shares(layer, p.state);
   const ClipShare* lead = nullptr;
-  for (const ClipShare& c : shares_)
+  for (const ClipShare& c : shares)
     if (c.clip && (!lead || c.weight > lead->weight)) lead = &c;
   if (!lead) return;
 
@@ -446,7 +445,7 @@ void Animator::advance(int layer, Playing& p, double dt, bool events, float root
   }
 
   if (root_weight > 0) {
-    for (const ClipShare& c : shares_) {
+    for (const ClipShare& c : shares) {
       if (!c.clip || c.clip->root_motion.empty()) continue;
       const double cl = c.clip->duration();
       Vec3 a, b;
@@ -564,12 +563,27 @@ void Animator::update(float dt) {
     }
   }
   dispatch_events();
+  refresh_hooks();
   hand_on_root_motion();
-  std::vector<AnimatorIkListener*> ik;
-  for (const auto& c : object().components())
-    if (c->is_active_and_enabled())
-      if (auto* h = dynamic_cast<AnimatorIkListener*>(c.get())) ik.push_back(h);
-  for (auto* h : ik) h->on_animator_ik(*this, 0);
+  for (std::size_t i = 0; i < hooks_.ik.size(); ++i) {
+    Component* c = hooks_.ik[i].first.get();
+    if (c && c->is_active_and_enabled()) hooks_.ik[i].second->on_animator_ik(*this, 0);
+  }
+}
+
+void Animator::refresh_hooks() {
+  const auto& comps = object().components();
+  bool stale = comps.size() != hooks_.component_count;
+  for (const auto& h : hooks_.root) stale = stale || !h.first;
+  for (const auto& h : hooks_.ik) stale = stale || !h.first;
+  if (!stale) return;
+  hooks_.component_count = comps.size();
+  hooks_.root.clear();
+  hooks_.ik.clear();
+  for (const auto& c : comps) {
+    if (auto* r = dynamic_cast<RootMotionListener*>(c.get())) hooks_.root.emplace_back(c.get(), r);
+    if (auto* k = dynamic_cast<AnimatorIkListener*>(c.get())) hooks_.ik.emplace_back(c.get(), k);
+  }
 }
 
 GameObject* Animator::target(int binding) const {
@@ -587,8 +601,7 @@ GameObject* Animator::target(int binding) const {
 void Animator::sample_into(int layer, const Playing& p, float weight) {
   if (p.state < 0 || weight <= 0) return;
   const auto& cs = controller->compiled().layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
-  clip_shares(layer, p.state, shares_);
-  for (const ClipShare& c : shares_) {
+  for (const ClipShare& c : clip_shares(layer, p.state)) {
     if (!c.clip || c.index >= cs.track_bindings.size()) continue;
     const AnimationClip& clip = *c.clip;
     const double cl = clip.duration();
@@ -660,12 +673,11 @@ void Animator::hand_on_root_motion() {
   delta_position_ = root_present_ ? tf.rotation() * root_local_ : Vec3{0, 0, 0};
   delta_rotation_ = root_present_ ? euler_degrees({0, root_yaw_, 0}) : Quat{1, 0, 0, 0};
   RootMotionListener* listener = nullptr;
-  for (const auto& c : object().components())
-    if (c->is_active_and_enabled())
-      if (auto* h = dynamic_cast<RootMotionListener*>(c.get())) {
-        listener = h;
-        break;
-      }
+  for (const auto& [component, hook] : hooks_.root)
+    if (Component* c = component.get(); c && c->is_active_and_enabled()) {
+      listener = hook;
+      break;
+    }
   if (listener) {
     listener->on_animator_move(*this);
   } else if (apply_root_motion && root_present_) {

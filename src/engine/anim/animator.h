@@ -157,13 +157,28 @@ class Animator : public Behaviour<Animator> {
     float weight;
     std::size_t index;  // into the compiled state's track_bindings
   };
+  // A state plays one clip, or two neighbours of a blend.
+  struct Shares {
+    ClipShare items[2];
+    int count = 0;
+    const ClipShare* begin() const { return items; }
+    const ClipShare* end() const { return items + count; }
+    void add(const AnimationClip* clip, float weight, std::size_t index) { items[count++] = {clip, weight, index}; }
+  };
+  // The hooks on the object, found again only when its components change.
+  struct Hooks {
+    std::size_t component_count = static_cast<std::size_t>(-1);
+    std::vector<std::pair<Weak<Component>, RootMotionListener*>> root;
+    std::vector<std::pair<Weak<Component>, AnimatorIkListener*>> ik;
+  };
 
   static int index(IkGoal g) { return g == IkGoal::left_hand ? 0 : 1; }
   bool bind() const;  // false without a usable controller
   int param(std::string_view name) const;
   void warn_once(const std::string& what) const;
   const State& state_def(int layer, int state) const;
-  void clip_shares(int layer, int state, std::vector<ClipShare>& out) const;
+  Shares clip_shares(int layer, int state) const;
+  void refresh_hooks();
   double state_length(int layer, int state) const;
   float state_speed(int layer, int state) const;
   void advance(int layer, Playing& p, double dt, bool events, float root_weight);
@@ -185,7 +200,7 @@ class Animator : public Behaviour<Animator> {
   mutable std::vector<char> target_resolved_;
   mutable std::vector<std::string> warned_;
   std::vector<Accum> pose_, layer_pose_;
-  std::vector<ClipShare> shares_;
+  Hooks hooks_;
   std::vector<double> prev_norm_;
   std::vector<std::string> pending_events_;
   Vec3 root_local_{0, 0, 0};

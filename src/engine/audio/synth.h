@@ -30,7 +30,7 @@ struct Tone {
   float end_hz = 440;
   float start = 0;          // [Units: s] offset in the sound
   float duration = 0.1f;    // [Units: s]
-  Envelope envelope;
+  Envelope envelope{};
   float gain = 0.5f;
   float vibrato_hz = 0;     // [Units: Hz]
   float vibrato_depth = 0;  // fraction of the pitch
@@ -41,7 +41,7 @@ struct Tone {
 struct Noise {
   float start = 0;             // [Units: s]
   float duration = 0.1f;       // [Units: s]
-  Envelope envelope;
+  Envelope envelope{};
   float gain = 0.5f;
   float cutoff_start_hz = 8000;  // [Units: Hz] low-pass cutoff, swept exponentially
   float cutoff_end_hz = 8000;

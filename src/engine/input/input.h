@@ -14,8 +14,9 @@
 //
 // On a desktop the mouse stands in for one touch (mouse_as_touch): while its left button is
 // held there is a touch with id kMouseTouchId, marked from_mouse. Real touches keep the ids the
-// backend gives them; the first real touch also moves the pointer and holds its button 0, so
-// code that reads the pointer works on a phone.
+// backend gives them (backends number fingers from 0, below kMouseTouchId); the first real touch
+// also moves the pointer and holds its button 0, so code that reads the pointer works on a
+// phone. Only a backend's own mouse events (feed_pointer_*) make mouse_present() true.
 #include <array>
 #include <bitset>
 #include <cstdint>

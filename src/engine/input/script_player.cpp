@@ -50,6 +50,20 @@ bool to_number(std::string_view s, double& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// An active object by name, or by a path "Parent/Child/..." from an active object named Parent.
+GameObject* find_active(const Engine& engine, std::string_view name) {
+  const std::size_t slash = name.find('/');
+  if (slash == std::string_view::npos) return engine.find(name);
+  GameObject* found = nullptr;
+  const std::string_view head = name.substr(0, slash);
+  const std::string_view rest = name.substr(slash + 1);
+  engine.for_each_object([&](GameObject& o) {
+    if (found || o.name != head || !o.active_in_hierarchy()) return;
+    if (GameObject* c = o.find_child(rest); c && c->active_in_hierarchy()) found = c;
+  });
+  return found;
+}
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Engine& engine) : engine_(engine) { engine.system<Input>().add_source(*this); }
@@ -242,7 +256,7 @@ bool ScriptPlayer::run(Command& c, Input& in) {
         in.feed_touch(touch_id, TouchAction::up, at_);
         return true;
       }
-      GameObject* obj = engine_.find(c.name);
+      GameObject* obj = find_active(engine_, c.name);
       std::string why;
       ui::RectTransform* rt = obj ? obj->get_component<ui::RectTransform>() : nullptr;
       const ui::Canvas* canvas = rt ? rt->root_canvas() : nullptr;
@@ -326,7 +340,7 @@ bool ScriptPlayer::run(Command& c, Input& in) {
       return false;
     }
     case Op::wait_object:
-      if (engine_.find(c.name)) return true;
+      if (find_active(engine_, c.name)) return true;
       if (timed_out(c)) fail(c, "no active object named '" + c.name + "' appeared");
       return false;
     case Op::log:

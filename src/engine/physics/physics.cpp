@@ -68,9 +68,17 @@ std::size_t Physics::body_count() const {
 
 void Physics::sync_transforms() { world_->sync_all(); }
 
+void Physics::refresh_for_query() {
+  if (sync_before_queries)
+    world_->quick_sync();
+  else
+    world_->process_pending();
+}
+
 void Physics::physics_stage() {
   detail::PhysicsWorld& w = *world_;
   w.sync_all();
+  synced_frame_ = engine_.time().frame();
   const double h = fixed_step > 0 ? fixed_step : 1.0 / 60.0;
   accumulator_ += engine_.time().delta();
   int steps = 0;

@@ -7,9 +7,15 @@
 // seconds (none while the time scale is 0), dynamic bodies write their placement back, and
 // trigger-enter callbacks fire.
 //
-// Queries see the world as of the last synchronisation, plus every collider enabled or changed
-// since: a collider added this frame is hit at once. An object moved after the physics stage is
-// seen where it stood until the next stage, unless sync_transforms() is called first.
+// Queries see every collider where its object stands: before a query, colliders enabled since
+// the last look, and objects that can move (those with a rigidbody, and static ones that have
+// moved before), are brought up to date if their transforms changed. A static collider moved
+// for the first time is seen from the next physics stage, or after sync_transforms().
+// Switching `sync_before_queries` off leaves queries on the last physics stage's placement,
+// for callers that make very many queries in a frame and do not need the moves since.
+//
+// Triggers: queries skip trigger colliders unless `queries_hit_triggers` is set or the query
+// asks for them.
 //
 // Created on first use by engine.system<Physics>() (any enabled collider does that).
 #include <cstdint>
@@ -61,6 +67,7 @@ class Physics : public System {
   float fixed_step = 1.0f / 60.0f;  // [Units: s] [Limit: > 0] scaled seconds per simulation step
   int max_steps_per_frame = 4;      // [Limit: >= 1] a long frame drops the time beyond this
   bool queries_hit_triggers = false;  // what TriggerQuery::use_global means
+  bool sync_before_queries = true;    // see the header comment
   Vec3 gravity() const;
   void set_gravity(Vec3 g);  // [Units: m/s²] (0, -9.81, 0) by default
 
@@ -95,6 +102,8 @@ class Physics : public System {
 
   // Pushes every changed transform to the world now (the physics stage does this each frame).
   void sync_transforms();
+  // Whether this frame's physics stage has run (systems that move objects after it re-sync).
+  bool synced_this_frame() const { return synced_frame_ == engine_.time().frame(); }
 
   // --- for tests and benchmarks ---
   std::size_t collider_count() const;
@@ -124,6 +133,7 @@ class Physics : public System {
   void add_joint(RagdollJoint& j);
   void remove_joint(RagdollJoint& j);
 
+  void refresh_for_query();
   bool use_triggers(TriggerQuery q) const {
     return q == TriggerQuery::include || (q == TriggerQuery::use_global && queries_hit_triggers);
   }
@@ -132,6 +142,7 @@ class Physics : public System {
   LayerNames layer_names_;
   std::unique_ptr<detail::PhysicsWorld> world_;
   double accumulator_ = 0;
+  std::uint64_t synced_frame_ = ~std::uint64_t{0};
   std::uint64_t steps_taken_ = 0;
 };
 

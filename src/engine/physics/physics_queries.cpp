@@ -24,56 +24,73 @@ namespace {
 
 struct RaySlab {
   Vec3 origin;
-  Vec3 inv;          // 1 / direction, per axis (unused where parallel)
-  bool parallel[3];
+  Vec3 inv;  // 1 / direction; huge where the ray runs parallel to an axis
+  int sign[3];
 };
 
 RaySlab make_slab(Vec3 o, Vec3 d) {
-  RaySlab s{o, Vec3{0}, {false, false, false}};
+  RaySlab s{o, Vec3{0}, {0, 0, 0}};
   for (int i = 0; i < 3; ++i) {
-    s.parallel[i] = std::fabs(d[i]) < 1e-12f;
-    s.inv[i] = s.parallel[i] ? 0.0f : 1.0f / d[i];
+    // A huge finite inverse keeps a ray lying on a face from turning the products into NaN.
+    s.inv[i] = d[i] == 0 ? (std::signbit(d[i]) ? -1e30f : 1e30f) : 1.0f / d[i];
+    s.sign[i] = s.inv[i] < 0 ? 1 : 0;
   }
   return s;
 }
 
-bool ray_meets_box(const RaySlab& s, const btVector3& lo, const btVector3& hi, float reach) {
-  float t0 = 0, t1 = reach;
-  for (int i = 0; i < 3; ++i) {
-    if (s.parallel[i]) {
-      if (s.origin[i] < lo[i] || s.origin[i] > hi[i]) return false;
-      continue;
-    }
-    float a = (lo[i] - s.origin[i]) * s.inv[i];
-    float b = (hi[i] - s.origin[i]) * s.inv[i];
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
-  }
-  return true;
+// Branch-free slab test; `enter` is where the ray enters the box (0 when it starts inside).
+inline bool ray_meets_box(const RaySlab& s, const btDbvtVolume& v, float reach, float& enter) {
+  const btVector3& lo = v.Mins();
+  const btVector3& hi = v.Maxs();
+  const float ax = (lo.x() - s.origin.x) * s.inv.x, bx = (hi.x() - s.origin.x) * s.inv.x;
+  const float ay = (lo.y() - s.origin.y) * s.inv.y, by = (hi.y() - s.origin.y) * s.inv.y;
+  const float az = (lo.z() - s.origin.z) * s.inv.z, bz = (hi.z() - s.origin.z) * s.inv.z;
+  const float t0 = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.0f));
+  const float t1 = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), reach));
+  enter = t0;
+  return t0 <= t1;
 }
 
 // Visits the Bullet objects whose bounds the ray meets within `reach`, which the visitor may
-// shorten as it finds nearer hits.
+// shorten as it finds nearer hits; nearer boxes are opened first so that it can.
 template <class Visit>
 void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
   const RaySlab slab = make_slab(o, d);
+  auto& stack = w.ray_stack;
   for (btDbvt& tree : w.broadphase.m_sets) {
-    if (!tree.m_root) continue;
-    w.stack.clear();
-    w.stack.push_back(tree.m_root);
-    while (!w.stack.empty()) {
-      const btDbvtNode* n = w.stack.back();
-      w.stack.pop_back();
-      if (!ray_meets_box(slab, n->volume.Mins(), n->volume.Maxs(), reach)) continue;
-      if (n->isinternal()) {
-        w.stack.push_back(n->childs[0]);
-        w.stack.push_back(n->childs[1]);
-      } else {
+    float enter = 0;
+    if (!tree.m_root || !ray_meets_box(slab, tree.m_root->volume, reach, enter)) continue;
+    stack.clear();
+    const btDbvtNode* n = tree.m_root;
+    // Descend toward the nearer child at once; the farther one waits on the stack.
+    for (;;) {
+      if (n->isleaf()) {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
         visit(static_cast<const btCollisionObject*>(proxy->m_clientObject), reach);
+        n = nullptr;
+      } else {
+        float ta = 0, tb = 0;
+        const btDbvtNode* a = n->childs[0];
+        const btDbvtNode* b = n->childs[1];
+        const bool ha = ray_meets_box(slab, a->volume, reach, ta);
+        const bool hb = ray_meets_box(slab, b->volume, reach, tb);
+        if (ha && hb) {
+          if (tb < ta) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+          }
+          stack.push_back({b, tb});
+          n = a;
+        } else {
+          n = ha ? a : hb ? b : nullptr;
+        }
       }
+      while (!n && !stack.empty()) {
+        const PhysicsWorld::RayNode next = stack.back();
+        stack.pop_back();
+        if (next.enter <= reach) n = next.node;  // else a nearer hit was found since
+      }
+      if (!n) break;
     }
   }
 }
@@ -266,7 +283,7 @@ bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
                                            TriggerQuery triggers) {
   PhysicsWorld& w = *world_;
-  w.process_pending();
+  refresh_for_query();
   if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
   float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
   const bool with_triggers = use_triggers(triggers);
@@ -291,7 +308,7 @@ std::size_t Physics::raycast_all(Vec3 origin, Vec3 direction, float max_distance
                                  std::vector<RaycastHit>& out, TriggerQuery triggers) {
   out.clear();
   PhysicsWorld& w = *world_;
-  w.process_pending();
+  refresh_for_query();
   if (!valid_ray(origin, direction, max_distance)) return 0;
   float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
   const bool with_triggers = use_triggers(triggers);
@@ -310,7 +327,7 @@ std::size_t Physics::overlap_sphere(Vec3 center, float radius, LayerMask mask, s
                                     TriggerQuery triggers) {
   out.clear();
   PhysicsWorld& w = *world_;
-  w.process_pending();
+  refresh_for_query();
   if (!(radius >= 0) || glm::any(glm::isnan(center))) return 0;
   const bool with_triggers = use_triggers(triggers);
   walk_box(w, center - Vec3{radius}, center + Vec3{radius}, [&](const btCollisionObject* obj) {
@@ -362,7 +379,7 @@ std::optional<RaycastHit> Physics::spherecast(Vec3 origin, float radius, Vec3 di
                                               LayerMask mask, TriggerQuery triggers) {
   if (!(radius > 0)) return raycast(origin, direction, max_distance, mask, triggers);
   PhysicsWorld& w = *world_;
-  w.process_pending();
+  refresh_for_query();
   if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
   const float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
   // What the sphere overlaps where it starts is not in its way.

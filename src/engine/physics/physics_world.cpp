@@ -221,6 +221,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
     mark_pending(*r);
   }
   if (b->in_world) world.removeRigidBody(b->body.get());
+  if (b->mover >= 0) remove_mover(b->mover);
   std::erase(touched_, b);
   std::erase(written_, b);
   rb.velocity_ = to_vec(b->body->getLinearVelocity());
@@ -414,6 +415,7 @@ void PhysicsWorld::detach(ColliderRecord& r) {
     std::erase(r.owner_body->owned, &r);
     r.owner_body = nullptr;
   }
+  if (r.mover >= 0) remove_mover(r.mover);
   if (r.object) {
     world.removeCollisionObject(r.object.get());
     r.object.reset();
@@ -470,6 +472,7 @@ void PhysicsWorld::resolve(ColliderRecord& r) {
   if (body) {
     r.owner_body = body;
     body->owned.push_back(&r);
+    add_mover(&r, nullptr);
   }
 }
 
@@ -477,11 +480,14 @@ void PhysicsWorld::resolve(ColliderRecord& r) {
 // [SECTION] Bodies
 
 void PhysicsWorld::touch_body(BodyRecord& b) {
-  if (std::find(touched_.begin(), touched_.end(), &b) == touched_.end()) touched_.push_back(&b);
+  if (b.touched) return;
+  b.touched = true;
+  touched_.push_back(&b);
 }
 
 void PhysicsWorld::flush_bodies() {
   for (BodyRecord* b : touched_) {
+    b->touched = false;
     if (b->mass_dirty) update_mass(*b);
     if (b->in_world) world.updateSingleAabb(b->body.get());
   }
@@ -522,6 +528,7 @@ void PhysicsWorld::update_membership(BodyRecord& b) {
   drop_joints_of(b);
   world.removeRigidBody(b.body.get());
   b.in_world = false;
+  if (b.mover >= 0) remove_mover(b.mover);
 }
 
 void PhysicsWorld::add_body_to_world(BodyRecord& b) {
@@ -544,6 +551,7 @@ void PhysicsWorld::add_body_to_world(BodyRecord& b) {
     b.body->setAngularVelocity(to_bt(b.rb->angular_velocity_));
   }
   b.in_world = true;
+  if (b.mover < 0) add_mover(nullptr, &b);
   joints_dirty = true;
 }
 
@@ -585,6 +593,7 @@ void PhysicsWorld::set_kinematic(BodyRecord& b, bool on) {
     drop_joints_of(b);
     world.removeRigidBody(b.body.get());
     b.in_world = false;
+    if (b.mover >= 0) remove_mover(b.mover);
   }
   b.kinematic = on;
   b.mass_dirty = true;
@@ -683,6 +692,16 @@ void PhysicsWorld::update_joints() {
 
 void PhysicsWorld::sync_all() {
   process_pending();
+  // The broad phase's trees are built by insertion, which leaves them loose after a level has
+  // been loaded; rebuild a tree whenever its leaf count has changed by a quarter.
+  for (int i = 0; i < 2; ++i) {
+    btDbvt& tree = broadphase.m_sets[i];
+    const int seen = optimized_leaves_[i];
+    if (std::abs(tree.m_leaves - seen) >= std::max(16, seen / 4)) {
+      tree.optimizeTopDown();
+      optimized_leaves_[i] = tree.m_leaves;
+    }
+  }
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     ColliderRecord& r = *colliders[i];
     const Collider& c = *r.collider;
@@ -698,7 +717,11 @@ void PhysicsWorld::sync_all() {
       resolve(r);
       continue;
     }
-    if (moved) place(r);
+    if (moved) {
+      place(r);
+      // A static shape that moves once may well move again: queries keep an eye on it.
+      if (r.mover < 0 && r.object) add_mover(&r, nullptr);
+    }
     const int layer = clamp_layer(obj.layer);
     if (layer != r.layer) {
       r.layer = layer;
@@ -717,10 +740,17 @@ void PhysicsWorld::sync_all() {
       b.body->setUserIndex2(layer);
       if (btBroadphaseProxy* h = b.body->getBroadphaseHandle()) world.getPairCache()->cleanProxyFromPairs(h, &dispatcher);
     }
-    const Transform& t = b.rb->transform();
-    if (t.version() == b.seen_version) continue;
-    b.seen_version = t.version();
-    if (!b.in_world) continue;
+    sync_body(b);
+  }
+  flush_bodies();
+  update_joints();
+}
+
+void PhysicsWorld::sync_body(BodyRecord& b) {
+  const Transform& t = b.rb->transform();
+  if (t.version() == b.seen_version) return;
+  b.seen_version = t.version();
+  if (b.in_world) {
     const btTransform pose = to_bt(t.position(), t.rotation());
     b.body->setWorldTransform(pose);
     if (!b.kinematic) {
@@ -730,8 +760,44 @@ void PhysicsWorld::sync_all() {
     }
     touch_body(b);
   }
-  flush_bodies();
-  update_joints();
+  for (ColliderRecord* r : b.children)
+    if (r->collider->transform().version() != r->seen_version) place(*r);
+}
+
+void PhysicsWorld::quick_sync() {
+  process_pending();
+  bool any = false;
+  for (std::size_t i = 0; i < movers.size(); ++i) {
+    Mover& m = movers[i];
+    const unsigned v = m.transform->version();
+    if (v == m.seen) continue;
+    m.seen = v;
+    any = true;
+    if (m.body)
+      sync_body(*m.body);
+    else if (m.collider->seen_version != v)
+      place(*m.collider);
+  }
+  if (any) flush_bodies();
+}
+
+void PhysicsWorld::add_mover(ColliderRecord* c, BodyRecord* b) {
+  const Transform& t = c ? c->collider->transform() : b->rb->transform();
+  const int index = static_cast<int>(movers.size());
+  movers.push_back({&t, t.version(), c, b});
+  (c ? c->mover : b->mover) = index;
+}
+
+void PhysicsWorld::remove_mover(int index) {
+  const auto i = static_cast<std::size_t>(index);
+  Mover& gone = movers[i];
+  (gone.collider ? gone.collider->mover : gone.body->mover) = -1;
+  if (i + 1 != movers.size()) {
+    movers[i] = movers.back();
+    Mover& moved = movers[i];
+    (moved.collider ? moved.collider->mover : moved.body->mover) = index;
+  }
+  movers.pop_back();
 }
 
 void PhysicsWorld::write_back() {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -30,10 +32,14 @@ class MixerAudioBackend : public AudioBackend {
     if (!clip || clip->samples().empty()) return 0;
     Mix_Chunk* chunk = chunk_for(clip, p.pitch);
     if (!chunk) return 0;
-    const int ch = Mix_PlayChannel(-1, chunk, p.loop ? -1 : 0);
-    if (ch < 0 || ch >= kChannels) return 0;  // every channel busy: the sound is dropped
-    ++generation_[ch];
+    // The channel's volume and pan are set before it starts, so no sample plays at the last
+    // voice's settings.
+    int ch = 0;
+    while (ch < kChannels && Mix_Playing(ch)) ++ch;
+    if (ch == kChannels) return 0;  // every channel busy: the sound is dropped
     apply(ch, p);
+    if (Mix_PlayChannel(ch, chunk, p.loop ? -1 : 0) != ch) return 0;
+    ++generation_[ch];
     return static_cast<VoiceId>(generation_[ch] * kChannels + ch + 1);
   }
 
@@ -128,13 +134,32 @@ class MixerAudioBackend : public AudioBackend {
   unsigned long frames_ = 0;
 };
 
+// Starts SDL audio with the first driver that works. Unless the user chose a driver, sound
+// servers come first and ALSA is tried only where a sound card exists: on a machine without one
+// ALSA fills the terminal with errors before it fails.
+bool start_audio(std::string& error) {
+  if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  std::error_code ec;
+  const bool card = std::filesystem::exists("/dev/snd", ec);
+  error = "no sound server or sound card";
+  for (const char* driver : {"pipewire", "pulseaudio", "alsa"}) {
+    if (std::strcmp(driver, "alsa") == 0 && !card) continue;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    error = SDL_GetError();
+  }
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> open_mixer_audio(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!start_audio(error)) return nullptr;
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -159,6 +161,13 @@ const RenderFrame& RenderSystem::build_frame() {
                          batch_key(*r->mesh, r->material()), r});
   }
 
+  // The interface: overlay items over everything, world-space items inside each camera's view.
+  if (const auto* ui_system = engine_.find_system<ui::UiSystem>()) ui_system->collect_draw_items(frame_.ui);
+  for (std::uint32_t i = 0; i < frame_.ui.size(); ++i) {
+    const ui::DrawItem& d = frame_.ui[i];
+    if (!d.canvas || d.canvas->render_mode == ui::RenderMode::screen_overlay) frame_.screen_ui.push_back(i);
+  }
+
   sorted_cameras_ = cameras_;
   std::stable_sort(sorted_cameras_.begin(), sorted_cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -206,7 +215,11 @@ void RenderSystem::fill_pass(const Camera& cam) {
   auto blended = std::stable_partition(visible_.begin(), visible_.end(), [&](const Visible& v) {
     return prepared_[v.prepared].renderer->material().blend == BlendMode::opaque;
   });
-  std::sort(visible_.begin(), blended, [](const Visible& a, const Visible& b) { return a.key < b.key; });
+  // Near to far inside each group, so the depth test rejects hidden surfaces before shading them
+  // (that matters most on a software rasteriser).
+  std::sort(visible_.begin(), blended, [](const Visible& a, const Visible& b) {
+    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+  });
   std::sort(blended, visible_.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
 
   auto emit = [&](std::vector<Batch>& out, auto first, auto last) {
@@ -223,6 +236,16 @@ void RenderSystem::fill_pass(const Camera& cam) {
   };
   emit(pass.opaque, visible_.begin(), blended);
   emit(pass.blended, blended, visible_.end());
+
+  pass.world_ui_first = static_cast<std::uint32_t>(frame_.world_ui.size());
+  for (std::uint32_t i = 0; i < frame_.ui.size(); ++i) {
+    const ui::DrawItem& d = frame_.ui[i];
+    if (!d.canvas || d.canvas->render_mode != ui::RenderMode::world_space) continue;
+    const int layer = std::clamp(d.canvas->object().layer, 0, 31);
+    if (!(cam.culling_mask & (1u << layer))) continue;
+    frame_.world_ui.push_back({i, d.canvas->transform().local_to_world()});
+  }
+  pass.world_ui_count = static_cast<std::uint32_t>(frame_.world_ui.size()) - pass.world_ui_first;
   frame_.passes.push_back(std::move(pass));
 }
 

@@ -4,9 +4,10 @@
 // RenderFrame that its backend draws. Without a backend, and always headless, it draws nothing;
 // camera queries still work, since they are plain math.
 //
-// Batching: opaque mesh copies are grouped by mesh and shading, so a scene of thousands of
-// renderers built from a handful of shapes takes a handful of instanced draw calls. Copies
-// whose bounding sphere lies outside a camera's view are skipped for that camera.
+// Batching: opaque mesh copies are grouped by mesh and shading, near to far within a group, so a
+// scene of thousands of renderers built from a handful of shapes takes a handful of instanced
+// draw calls. Copies whose bounding sphere lies outside a camera's view are skipped for that
+// camera.
 #include <cstdint>
 #include <vector>
 

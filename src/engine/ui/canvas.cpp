@@ -56,6 +56,11 @@ bool Canvas::visible() const {
   return true;
 }
 
+void Canvas::wake() { register_part(*this); }
+void Canvas::on_destroy() { unregister_part(*this); }
+void CanvasGroup::wake() { register_part(*this); }
+void CanvasGroup::on_destroy() { unregister_part(*this); }
+
 void Canvas::on_enable() {
   if (Engine* e = engine()) e->system<UiSystem>().add_canvas(*this);
 }
@@ -66,15 +71,24 @@ void Canvas::on_disable() {
 }
 
 namespace {
+// Visits the enabled canvas groups from `obj` upward. Active objects are looked up in the UI
+// system's records (no type tests); others, such as a panel not yet shown, by their components.
 template <class F>
 void for_groups(const GameObject& obj, F&& f) {
+  const UiSystem* ui = obj.active_in_hierarchy() && obj.engine() ? obj.engine()->find_system<UiSystem>() : nullptr;
   for (const GameObject* o = &obj; o; o = o->parent()) {
     bool stop = false;
-    for (const auto& c : o->components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!g || !g->enabled()) continue;
-      f(*g);
-      if (g->ignore_parent_groups) stop = true;
+    auto visit = [&](const CanvasGroup& g) {
+      if (!g.enabled()) return;
+      f(g);
+      if (g.ignore_parent_groups) stop = true;
+    };
+    if (ui) {
+      if (const UiParts* p = ui->parts(*o))
+        for (const CanvasGroup* g : p->groups) visit(*g);
+    } else {
+      for (const auto& c : o->components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) visit(*g);
     }
     if (stop) return;
   }

@@ -44,8 +44,10 @@ class Canvas : public Behaviour<Canvas> {
   // Whether this canvas and every canvas above it are enabled on active objects.
   bool visible() const;
 
+  void wake() override;
   void on_enable() override;
   void on_disable() override;
+  void on_destroy() override;
 };
 
 // Fades and gates a subtree. Nested groups combine: alphas multiply, interactable and
@@ -57,6 +59,9 @@ class CanvasGroup : public Behaviour<CanvasGroup> {
   bool interactable = true;        // buttons below react to the pointer
   bool blocks_raycasts = true;     // false: elements below are transparent to pointer hits
   bool ignore_parent_groups = false;
+
+  void wake() override;
+  void on_destroy() override;
 };
 
 // The combined values of the canvas groups from `obj` up to its canvas.

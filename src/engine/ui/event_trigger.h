@@ -1,8 +1,8 @@
 #pragma once
 // Lists of actions run on pointer events over this element: the on-screen fire control, the
-// joystick and look field, interface sounds. It answers while its component is enabled,
-// whatever the canvas groups' interactable switches say (a group that does not block rays still
-// lets pointers pass through it, of course).
+// joystick and look field, interface sounds. It answers whenever its component is enabled: the
+// canvas groups' interactable switches gate buttons only. (A group that does not block rays
+// still hides the trigger from pointers, since nothing beneath it is hit.)
 #include <functional>
 #include <vector>
 

@@ -7,8 +7,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
+
+void Graphic::wake() { register_part(*this); }
+void Graphic::on_destroy() { unregister_part(*this); }
 
 Color Graphic::draw_color() const {
   Color c = color * tint;

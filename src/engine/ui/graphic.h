@@ -27,6 +27,10 @@ class Graphic : public Component {
 
   // Convenience for the many places that fade one element: keeps r, g, b.
   void set_alpha(float a) { color.a = a; }
+
+  // Register with the UI system; a graphic that overrides these must call them.
+  void wake() override;
+  void on_destroy() override;
 };
 
 }  // namespace engine::ui

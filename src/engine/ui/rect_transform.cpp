@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
@@ -135,6 +136,9 @@ bool RectTransform::contains_screen_point(Vec2 pixel) const {
   if (glm::determinant(a.m) == 0) return false;
   return p.rect.contains(a.inverse().apply(pixel));
 }
+
+void RectTransform::wake() { register_part(*this); }
+void RectTransform::on_destroy() { unregister_part(*this); }
 
 Canvas* RectTransform::root_canvas() const {
   Canvas* found = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // The placement of an interface element inside its parent's rectangle.
 //
-// Units are canvas units: the root canvas is `reference_resolution`-sized in spirit (1280 × 720)
-// and scaled to the screen (see canvas.h). The origin of screen pixels and of canvas units is
+// Units are canvas units: layouts are written for a 1280 × 720 screen and the root canvas scales
+// them to the real one (see canvas.h). Screen pixels and canvas units both have their origin at
 // the bottom-left corner, x to the right, y up.
 //
 // How a rectangle is found, given the parent's rectangle P (an element without a parent
@@ -69,6 +69,9 @@ class RectTransform : public Behaviour<RectTransform> {
 
   // The root canvas this element draws into (null outside a canvas).
   Canvas* root_canvas() const;
+
+  void wake() override;
+  void on_destroy() override;
 };
 
 // Helpers shared by the layout pass and the queries above.

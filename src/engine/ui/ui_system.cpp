@@ -51,7 +51,8 @@ void hierarchy_path(const GameObject& obj, std::vector<int>& out) {
 
 class Gatherer {
  public:
-  explicit Gatherer(std::vector<Group>& groups, bool hits_only) : groups_(groups), hits_only_(hits_only) {}
+  Gatherer(const UiSystem& ui, std::vector<Group>& groups, bool hits_only)
+      : ui_(ui), groups_(groups), hits_only_(hits_only) {}
 
   void add_root(const Canvas& canvas) {
     if (!canvas.visible() || !canvas.is_root()) return;
@@ -76,25 +77,21 @@ class Gatherer {
   void visit(GameObject& o, std::size_t g, const Affine2& parent_tc, const Rect& parent_rect, float alpha,
              bool blocks, bool is_root) {
     if (!o.active_in_hierarchy()) return;
-    if (!is_root) {
-      if (const Canvas* c = o.get_component<Canvas>()) {
-        if (!c->enabled()) return;
-        if (c->override_sorting) g = open_group(*c, c->sort_order, *groups_[g].root);
-      }
-    }
+    const UiParts* parts = ui_.parts(o);
     Affine2 tc = parent_tc;
     Rect rect = parent_rect;
-    const auto& comps = o.components();
-    if (!is_root) {
-      for (const auto& c : comps)
-        if (auto* rt = dynamic_cast<const RectTransform*>(c.get())) {
-          tc = parent_tc.then(layout::element_to_parent(*rt, parent_rect));
-          rect = layout::element_rect(*rt, parent_rect);
-          break;
-        }
-    }
-    for (const auto& c : comps)
-      if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get()); cg && cg->enabled()) {
+    if (parts) {
+      if (!is_root && parts->canvas) {
+        const Canvas& c = *parts->canvas;
+        if (!c.enabled()) return;
+        if (c.override_sorting) g = open_group(c, c.sort_order, *groups_[g].root);
+      }
+      if (!is_root && parts->rect) {
+        tc = parent_tc.then(layout::element_to_parent(*parts->rect, parent_rect));
+        rect = layout::element_rect(*parts->rect, parent_rect);
+      }
+      for (const CanvasGroup* cg : parts->groups) {
+        if (!cg->enabled()) continue;
         if (cg->ignore_parent_groups) {
           alpha = cg->alpha;
           blocks = cg->blocks_raycasts;
@@ -103,24 +100,25 @@ class Gatherer {
           blocks = blocks && cg->blocks_raycasts;
         }
       }
-    if (!hits_only_ || blocks) {
-      for (const auto& c : comps)
-        if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->enabled()) {
-          if (hits_only_ && !gr->raycast_target) continue;
+      if (!hits_only_ || blocks) {
+        for (const Graphic* gr : parts->graphics) {
+          if (!gr->enabled() || (hits_only_ && !gr->raycast_target)) continue;
           groups_[g].items.push_back({&o, gr, tc, rect, alpha, blocks});
         }
+      }
     }
     for (std::size_t i = 0; i < o.child_count(); ++i) visit(*o.child(i), g, tc, rect, alpha, blocks, false);
   }
 
+  const UiSystem& ui_;
   std::vector<Group>& groups_;
   bool hits_only_;
 };
 
-void gather(const std::vector<Canvas*>& canvases, bool hits_only, std::vector<Group>& groups) {
+void gather(const UiSystem& ui, bool hits_only, std::vector<Group>& groups) {
   groups.clear();
-  Gatherer g(groups, hits_only);
-  for (const Canvas* c : canvases) g.add_root(*c);
+  Gatherer g(ui, groups, hits_only);
+  for (const Canvas* c : ui.canvases()) g.add_root(*c);
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
     if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
     return a.path < b.path;
@@ -166,13 +164,41 @@ void UiSystem::add_canvas(Canvas& c) {
 
 void UiSystem::remove_canvas(Canvas& c) { std::erase(canvases_, &c); }
 
+void UiSystem::add_part(Component& c) {
+  UiParts& p = parts_[&c.object()];
+  if (auto* x = dynamic_cast<Canvas*>(&c)) p.canvas = x;
+  if (auto* x = dynamic_cast<RectTransform*>(&c)) p.rect = x;
+  if (auto* x = dynamic_cast<CanvasGroup*>(&c)) p.groups.push_back(x);
+  if (auto* x = dynamic_cast<Graphic*>(&c)) p.graphics.push_back(x);
+}
+
+void UiSystem::remove_part(Component& c) {
+  auto it = parts_.find(&c.object());
+  if (it == parts_.end()) return;
+  UiParts& p = it->second;
+  if (p.canvas == &c) p.canvas = nullptr;
+  if (p.rect == &c) p.rect = nullptr;
+  std::erase_if(p.groups, [&](CanvasGroup* g) { return static_cast<Component*>(g) == &c; });
+  std::erase_if(p.graphics, [&](Graphic* g) { return static_cast<Component*>(g) == &c; });
+  if (!p.canvas && !p.rect && p.groups.empty() && p.graphics.empty()) parts_.erase(it);
+}
+
+void register_part(Component& c) {
+  if (Engine* e = c.engine()) e->system<UiSystem>().add_part(c);
+}
+
+void unregister_part(Component& c) {
+  if (Engine* e = c.engine())
+    if (auto* ui = e->find_system<UiSystem>()) ui->remove_part(c);
+}
+
 void UiSystem::scene_replaced(Scene&) {
   pointers_.clear();
 }
 
 GameObject* UiSystem::hit_test(Vec2 screen_px) const {
   std::vector<Group> groups;
-  gather(canvases_, true, groups);
+  gather(*this, true, groups);
   for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
     const Affine2 to_screen = canvas_to_screen(*g->root);
     for (auto e = g->items.rbegin(); e != g->items.rend(); ++e) {
@@ -186,7 +212,7 @@ GameObject* UiSystem::hit_test(Vec2 screen_px) const {
 
 std::vector<GameObject*> UiSystem::hit_test_all(Vec2 screen_px) const {
   std::vector<Group> groups;
-  gather(canvases_, true, groups);
+  gather(*this, true, groups);
   std::vector<GameObject*> out;
   for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
     const Affine2 to_screen = canvas_to_screen(*g->root);
@@ -203,7 +229,7 @@ std::vector<GameObject*> UiSystem::hit_test_all(Vec2 screen_px) const {
 void UiSystem::collect_draw_items(std::vector<DrawItem>& out) const {
   out.clear();
   std::vector<Group> groups;
-  gather(canvases_, false, groups);
+  gather(*this, false, groups);
   for (const Group& g : groups) {
     const Affine2 to_screen = canvas_to_screen(*g.root);
     const float scale = g.root->render_mode == RenderMode::screen_overlay ? g.root->scale_factor() : 1.0f;

@@ -7,6 +7,7 @@
 // drawn last wins: higher canvas sort order first, then later in hierarchy order (children over
 // their parents, later siblings over earlier ones). World-space canvases take no pointer hits.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -17,11 +18,28 @@
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+
+// The interface components of one object. The UI system keeps one record per object that has
+// any, filled by the components' wake and destroy hooks, so its per-frame walks need no type
+// tests. Every component of an active object in a running scene has woken, so the record of an
+// active object is complete.
+struct UiParts {
+  Canvas* canvas = nullptr;
+  RectTransform* rect = nullptr;
+  std::vector<CanvasGroup*> groups;
+  std::vector<Graphic*> graphics;
+};
+
+// Called by the interface components from wake() and on_destroy().
+void register_part(Component& c);
+void unregister_part(Component& c);
 
 // One element to draw, in draw order. The corners are screen pixels for a screen canvas and
 // canvas units of the canvas object for a world-space canvas (the renderer then applies the
-// canvas object's world transform). Pointers are valid until the scene changes.
+// canvas object's world transform). Fully transparent elements are listed too; the renderer
+// may skip them. Pointers are valid for the frame.
 struct DrawItem {
   const Graphic* graphic = nullptr;  // a Text, Image or RawImage (dynamic_cast to tell)
   const Canvas* canvas = nullptr;    // the root canvas
@@ -60,6 +78,14 @@ class UiSystem : public System {
   void remove_canvas(Canvas& c);
   const std::vector<Canvas*>& canvases() const { return canvases_; }
 
+  // The interface components of an active object (null when it has none).
+  const UiParts* parts(const GameObject& obj) const {
+    auto it = parts_.find(&obj);
+    return it == parts_.end() ? nullptr : &it->second;
+  }
+  void add_part(Component& c);
+  void remove_part(Component& c);
+
  private:
   struct Pointer {
     int id = 0;
@@ -83,6 +109,7 @@ class UiSystem : public System {
   Pointer& pointer(int id);
 
   Engine& engine_;
+  std::unordered_map<const GameObject*, UiParts> parts_;
   std::vector<Canvas*> canvases_;   // registration order
   std::vector<Pointer> pointers_;
   Weak<GameObject> selected_;

@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/util/log.h"
+#include "services/ads/ads_panels.h"
+#include "services/consent/consent_dialog.h"
 
 namespace game {
 
@@ -41,9 +43,12 @@ services::ConsentService& AdsController::consent() const { return engine()->syst
 void AdsController::wake() {
   Singleton::wake();
   if (!is_instance()) return;
-  // Made here, outside the frame's stages, so that no stage's list of systems grows while it runs.
+  // Made here, with the panels that put the network's adverts and the consent dialog on screen
+  // (which only read the stand-ins' state), so that a placed controller is all a scene needs.
   network();
   consent();
+  engine()->system<services::AdsPanels>();
+  engine()->system<services::ConsentDialog>();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include "engine/util/log.h"
 #include "game/loadout/drop_point.h"
 #include "game/loadout/inventory.h"
-#include "game/loadout/notice.h"
+#include "game/common/notice.h"
 #include "game/loadout/weapon_paint.h"
 #include "game/loadout/weapon_pickup.h"
 #include "game/profile/save_load_inventory.h"

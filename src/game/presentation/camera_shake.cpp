@@ -26,7 +26,7 @@ void cameraShake::wake() {
 
 void cameraShake::on_enable() {
   if (!camTransform) camTransform = &transform();
-  originalPos = camTransform->euler_angles();
+  originalPos = useLocalRotation ? camTransform->local_euler_angles() : camTransform->euler_angles();
   shakeAmount = 0;
   multiplier = 0;
   period = 0.29f;
@@ -46,7 +46,11 @@ void cameraShake::step() {
       shakeAmount = 0;
   }
   const engine::Quat target = engine::euler_degrees({originalPos.x, originalPos.y, shakeAmount});
-  camTransform->set_rotation(nlerp(camTransform->rotation(), target, 3 * e->time().delta()));
+  const float blend = 3 * e->time().delta();
+  if (useLocalRotation)
+    camTransform->set_local_rotation(nlerp(camTransform->local_rotation(), target, blend));
+  else
+    camTransform->set_rotation(nlerp(camTransform->rotation(), target, blend));
 }
 
 void cameraShake::remap_refs(engine::RefRemap& r) { r(camTransform); }

@@ -5,6 +5,10 @@
 //
 // The flip time advances one period per frame, so a component enabled long after the game
 // started flips every frame until its flip time has caught up with the clock.
+//
+// The roll works on the camera's world rotation. A camera that hangs below a turning body (the
+// first-person view) would be pulled back toward the heading it had when enabled; there, set
+// `useLocalRotation` and the same rule runs on its rotation relative to its parent instead.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "kit/movement_roll.h"
@@ -23,6 +27,7 @@ class cameraShake : public engine::Behaviour<cameraShake>, public kit::MovementR
   float nextActionTime = 0;                    // [Units: s, game clock] next flip
   float period = 0.29f;                        // [Units: s] between flips
   engine::Vec3 originalPos{0, 0, 0};           // [Units: degrees] camera's Euler angles at enable
+  bool useLocalRotation = false;               // roll relative to the parent, not the world
 
   void wake() override;
   void on_enable() override;

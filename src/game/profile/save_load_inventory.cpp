@@ -123,6 +123,12 @@ void SaveLoadInventory::LoadPlayerStats() {
     MoneyCash = 0;
     Rank = 1;
     Current_EXP = 0;
+    // The new file records full vitals; the copies say so too, or a first visit's stats page
+    // would read 0 for each.
+    const PlayerStatsData fresh;
+    Health = static_cast<float>(fresh.health);
+    Hydration = static_cast<float>(fresh.hydratation);
+    Hunger = static_cast<float>(fresh.satiety);
     SavePlayerStats();
     return;
   }

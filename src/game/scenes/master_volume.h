@@ -1,6 +1,6 @@
 #pragma once
-// The game's master volume, 0 (silent) to 1. The sound switch of the title screen goes through
-// these two functions only, so the place that really holds the volume can change in one spot.
+// The game's master volume, 0 (silent) to 1: the audio listener's. The sound switch of the title
+// screen reaches it through these two functions only.
 namespace engine {
 class Engine;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "game/profile/pref_keys.h"
 #include "game/scenes/master_volume.h"
 #include "game/scenes/stored_int.h"
 
@@ -16,19 +17,19 @@ void SetResolution::start() {
   engine::Prefs& prefs = engine()->prefs();
   // A stored value is used as it is, even out of range (it then applies nothing); an absent key
   // gets its default written. A value of the wrong type is kept and the default is used.
-  if (auto stored = stored_int(prefs, kWhichResolutionKey)) {
+  if (auto stored = stored_int(prefs, kWhichResolution.name)) {
     which_resolution = *stored;
   } else {
-    which_resolution = kDefaultResolution;
-    if (!prefs.has_key(kWhichResolutionKey)) prefs.set_int(kWhichResolutionKey, kDefaultResolution);
+    which_resolution = kWhichResolution.int_default;
+    if (!prefs.has_key(kWhichResolution.name)) prefs.set_int(kWhichResolution.name, kWhichResolution.int_default);
   }
   get_resolution(which_resolution);
 
-  if (auto stored = stored_int(prefs, kIsMutedKey)) {
+  if (auto stored = stored_int(prefs, kIsMuted.name)) {
     is_mute = *stored;
   } else {
-    is_mute = kSoundOn;
-    if (!prefs.has_key(kIsMutedKey)) prefs.set_int(kIsMutedKey, kSoundOn);
+    is_mute = kIsMuted.int_default;
+    if (!prefs.has_key(kIsMuted.name)) prefs.set_int(kIsMuted.name, kIsMuted.int_default);
   }
   get_ismute(is_mute);
 }
@@ -41,7 +42,7 @@ void SetResolution::get_resolution(int option) {
 
 void SetResolution::set_resolution(int option) {
   get_resolution(option);
-  if (known_option(option)) engine()->prefs().set_int(kWhichResolutionKey, option);
+  if (known_option(option)) engine()->prefs().set_int(kWhichResolution.name, option);
 }
 
 void SetResolution::get_ismute(int value) {
@@ -51,7 +52,7 @@ void SetResolution::get_ismute(int value) {
 
 void SetResolution::set_ismute(int value) {
   get_ismute(value);
-  if (known_sound(value)) engine()->prefs().set_int(kIsMutedKey, value);
+  if (known_sound(value)) engine()->prefs().set_int(kIsMuted.name, value);
 }
 
 }  // namespace game

@@ -19,13 +19,10 @@ inline constexpr std::array<ResolutionOption, 4> kResolutionOptions{{
     {800, 480},
     {1280, 720},
 }};
-inline constexpr int kDefaultResolution = 3;
+inline constexpr int kDefaultResolution = 3;  // also the stored default of "which_resolution"
 // Sound values: 1 = on (volume 1), 0 = off (volume 0); "is_muted" holds this, so 1 means on.
 inline constexpr int kSoundOn = 1;
 inline constexpr int kSoundOff = 0;
-
-inline constexpr const char* kWhichResolutionKey = "which_resolution";
-inline constexpr const char* kIsMutedKey = "is_muted";
 
 class SetResolution : public engine::Behaviour<SetResolution> {
  public:

@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/util/log.h"
 #include "game/common/approach.h"
+#include "game/profile/pref_keys.h"
 #include "game/scenes/fade_contract.h"
 #include "game/scenes/loading_screen_bar_system.h"
 #include "game/scenes/scene_ids.h"
@@ -30,9 +31,9 @@ void fade_panel(engine::ui::CanvasGroup* panel, bool shown, float t) {
 void TitleScreen::start() {
   // Only shown here; SetResolution writes the defaults when the keys are absent.
   engine::Prefs& prefs = engine()->prefs();
-  get_resolution = stored_int(prefs, kWhichResolutionKey).value_or(kDefaultResolution);
+  get_resolution = stored_int(prefs, kWhichResolution.name).value_or(kWhichResolution.int_default);
   mark_resolution(get_resolution);
-  get_mute = stored_int(prefs, kIsMutedKey).value_or(kSoundOn);
+  get_mute = stored_int(prefs, kIsMuted.name).value_or(kIsMuted.int_default);
   if (muteText) muteText->text = get_mute == 0 ? kMark : "";
 
   check_overlay(fadeIn, OverlayAnimator::first_child, "TitleScreen", "fadeIn");
@@ -85,7 +86,7 @@ void TitleScreen::set_mute() {
 
 void TitleScreen::check_if_tutorial_firsttime() {
   engine::Prefs& prefs = engine()->prefs();
-  if (stored_int(prefs, kTutorialFirstKey) == 1) {
+  if (stored_int(prefs, kTutorialFirst.name) == 1) {
     set_panel(TutorialWindowMenu, false);
     show_TutorialWindowMenu = false;
     leave_through_loading_screen(LoadingScreen, *engine(), kHubScene);
@@ -93,7 +94,7 @@ void TitleScreen::check_if_tutorial_firsttime() {
   }
   // Absent, or any other value (also a torn one): offer the tutorial. Only an absent key is
   // written, so nothing stored is thrown away before the player answers.
-  if (!prefs.has_key(kTutorialFirstKey)) prefs.set_int(kTutorialFirstKey, 0);
+  if (!prefs.has_key(kTutorialFirst.name)) prefs.set_int(kTutorialFirst.name, kTutorialFirst.int_default);
   set_panel(TutorialWindowMenu, true);
   show_TutorialWindowMenu = true;
 }
@@ -102,7 +103,7 @@ void TitleScreen::go_to_tutorial_yes() { answer_prompt(true); }
 void TitleScreen::go_to_tutorial_no() { answer_prompt(false); }
 
 void TitleScreen::answer_prompt(bool yes) {
-  engine()->prefs().set_int(kTutorialFirstKey, 1);
+  engine()->prefs().set_int(kTutorialFirst.name, 1);
   show_overlay(fadeInTutorial);
   go_to_tutorialyesno = true;
   is_yes = yes;

@@ -22,8 +22,6 @@ namespace game {
 class LoadingScreenBarSystem;
 class SetResolution;
 
-inline constexpr const char* kTutorialFirstKey = "tutorial_first";
-
 class TitleScreen : public engine::Behaviour<TitleScreen> {
  public:
   static constexpr float kPanelRate = 3;  // [Units: 1/s] panels' alpha approach per second

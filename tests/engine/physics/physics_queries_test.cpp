@@ -184,8 +184,20 @@ TEST_F(PhysicsQueries, MovedAndReshapedCollidersAreSeen) {
   EXPECT_NEAR(physics().raycast({0, 0, 0}, {0, 0, 1})->distance, 9.5f, 1e-4f);
 
   crate.transform().set_position({0, 0, 3});
-  frames(1);  // the physics stage synchronises too
-  EXPECT_NEAR(physics().raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-4f);
+  EXPECT_NEAR(physics().raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-4f) << "it has moved before: watched";
+
+  // A body is seen where it is moved to at once.
+  GameObject& cart = box("cart", {5, 0, 5});
+  cart.add_component<engine::Rigidbody>().set_kinematic(true);
+  frames(1);
+  cart.transform().set_position({5, 0, 8});
+  EXPECT_NEAR(physics().raycast({5, 0, 0}, {0, 0, 1})->distance, 7.5f, 1e-4f);
+  physics().sync_before_queries = false;
+  cart.transform().set_position({5, 0, 4});
+  EXPECT_NEAR(physics().raycast({5, 0, 0}, {0, 0, 1})->distance, 7.5f, 1e-4f) << "left as the last stage had it";
+  frames(1);
+  EXPECT_NEAR(physics().raycast({5, 0, 0}, {0, 0, 1})->distance, 3.5f, 1e-4f);
+  physics().sync_before_queries = true;
 
   crate.get_component<BoxCollider>()->size = {1, 1, 3};
   crate.transform().set_local_scale({1, 1, 2});

@@ -79,6 +79,20 @@ TEST_F(CameraShakeTest, AlternatesSidesWhileWalkingAndRunning) {
   EXPECT_EQ(shake.shakeAmount, 1) << "from ±6 the walking flip goes to +1 (ran at " << running << ")";
 }
 
+TEST_F(CameraShakeTest, LocalModeRollsUnderATurningParent) {
+  auto& body = scene().create_object("Body");
+  auto& cam = body.create_child("Camera");
+  cam.set_active(false);
+  auto& shake = cam.add_component<game::cameraShake>();
+  shake.useLocalRotation = true;
+  cam.set_active(true);
+  shake.multiplier = 2;
+  body.transform().set_euler_angles({0, 90, 0});  // the player turns after the enable
+  frames(8);
+  EXPECT_NEAR(cam.transform().euler_angles().y, 90, 0.5f) << "the heading is the body's";
+  EXPECT_GT(std::abs(cam.transform().local_euler_angles().z), 1.0f) << "and the camera rolls";
+}
+
 TEST_F(CameraShakeTest, ALateEnableFlipsEveryFrameUntilItCatchesUp) {
   frames(300);  // ten seconds of game time go by first
   auto& shake = add_shake();

@@ -85,6 +85,9 @@ TEST_F(LoadoutWorld, SavingWritesEachSlotAndEveryItemInCarriedOrder) {
   rig.save->MoneyCash = 1250;
   rig.save->Rank = 7;
   rig.save->Current_EXP = 42;
+  rig.vitals->health = 12;  // the vitals part of the file is constant whatever the player's state
+  rig.vitals->satiety = -1;
+  rig.vitals->hydratationTimer = 81;
 
   rig.save->SaveInventory();
   EXPECT_EQ(file(kPlayerFileName), player_file(1250, 7, 42));

@@ -7,13 +7,13 @@
 #include "game/scenes/master_volume.h"
 #include "game/scenes/set_resolution.h"
 #include "game/scenes/set_target_frame_rate.h"
-#include "game/support/game_world.h"
+#include "game/scenes/scene_world.h"
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::SceneWorld;
 
-class DisplaySettings : public GameWorld {
+class DisplaySettings : public SceneWorld {
  protected:
   game::SetResolution* settings = nullptr;
 

@@ -3,15 +3,17 @@
 
 #include "content/loading_screen.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/text.h"
 #include "game/scenes/fade.h"
 #include "game/scenes/loading_screen_bar_system.h"
-#include "game/support/game_world.h"
+#include "game/scenes/scene_world.h"
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::SceneWorld;
 
-class LoadingScreenAlone : public GameWorld {
+class LoadingScreenAlone : public SceneWorld {
  protected:
   game::LoadingScreenBarSystem* screen = nullptr;
 
@@ -86,6 +88,22 @@ TEST_F(LoadingScreenAlone, AFinishedFadeOutStaysFinished) {
   f.object().set_active(true);
   frames(30);
   EXPECT_TRUE(f.start_fade_end);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadingScreenAlone, HoldingSpaceCreepsTheBarOnAndRefreshesThePercentage) {
+  open([](game::LoadingScreenBarSystem&) {});
+  screen->object().set_active(true);
+  engine::Input& in = engine_.system<engine::Input>();
+  in.feed_key(engine::Key::space, true);
+  frames(20);
+  in.feed_key(engine::Key::space, false);
+  frames(5);
+  EXPECT_NEAR(screen->bar->transform().local_scale().x, 20 * 0.001f, 1e-5f);
+  EXPECT_EQ(screen->loadingText->text, "%2");
 }
 
 }  // namespace

@@ -15,15 +15,15 @@
 #include "game/scenes/loading_screen_bar_system.h"
 #include "game/scenes/master_volume.h"
 #include "game/scenes/title_screen.h"
-#include "game/support/game_world.h"
+#include "game/scenes/scene_world.h"
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::SceneWorld;
 
-class TitleFlow : public GameWorld {
+class TitleFlow : public SceneWorld {
  protected:
-  explicit TitleFlow(double load_seconds = 0.5) : GameWorld(load_seconds) {}
+  explicit TitleFlow(double load_seconds = 0.5) : SceneWorld(load_seconds) {}
 
   game::TitleScreen& title() { return *engine_.find("TitleScreen")->get_component<game::TitleScreen>(); }
   game::LoadingScreenBarSystem& loading() { return *engine_.find_component<game::LoadingScreenBarSystem>(true); }
@@ -256,7 +256,8 @@ TEST_F(LoadingScreenFlow, WaitsUncoversFillsWaitsCoversThenActivates) {
   ASSERT_GE(cover_at, 0);
   ASSERT_GE(covered_at, 0);
   EXPECT_GE(cover_at - loaded_at, 1.0 - 1e-6);
-  EXPECT_GE(covered_at - cover_at, content::kFadeInSeconds - 1e-6);
+  // The cover animates in the frame it appears, which is seen only after that frame.
+  EXPECT_GE(covered_at - cover_at, content::kFadeInSeconds - kStep - 1e-6);
   EXPECT_GT(t, covered_at);  // the hub came in only once the cover was complete
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 
@@ -95,6 +96,7 @@ struct ColliderRecord {
   int layer = 0;
   bool pending = false;
   bool has_shape = false;
+  int mover = -1;  // in PhysicsWorld::movers
 };
 
 struct BodyRecord {
@@ -116,6 +118,8 @@ struct BodyRecord {
   bool use_gravity = true;
   unsigned freeze = 0xFFFFFFFFu;
   bool mass_dirty = true;
+  bool touched = false;  // waits in the list of bodies whose bounds or mass need redoing
+  int mover = -1;        // in PhysicsWorld::movers
 };
 
 struct JointRecord {
@@ -144,6 +148,15 @@ struct TriggerPair {
   bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };
 
+// Something in the world whose object may move between synchronisations: a body, a shape
+// standing alone under one, or a static shape that has moved before. Queries check these.
+struct Mover {
+  const Transform* transform;
+  unsigned seen;
+  ColliderRecord* collider;  // or
+  BodyRecord* body;
+};
+
 struct PhysicsWorld {
   PhysicsWorld();
   ~PhysicsWorld();
@@ -170,6 +183,8 @@ struct PhysicsWorld {
   void process_pending();
   // The whole synchronisation: every changed transform and setting.
   void sync_all();
+  // What queries do first: pending colliders, and the movers whose transforms changed.
+  void quick_sync();
   // After stepping: dynamic bodies move their objects.
   void write_back();
   // After stepping: trigger pairs that began or ended, fired to the listeners.
@@ -191,6 +206,7 @@ struct PhysicsWorld {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<JointRecord>> joints;
   std::vector<ColliderRecord*> pending;
+  std::vector<Mover> movers;
   std::vector<BodyRecord*> write_order;  // bodies, parents before children
   bool write_order_dirty = false;
   bool joints_dirty = false;
@@ -201,6 +217,11 @@ struct PhysicsWorld {
 
   // Query scratch, kept to reuse its storage.
   std::vector<const btDbvtNode*> stack;
+  struct RayNode {
+    const btDbvtNode* node;
+    float enter;
+  };
+  std::vector<RayNode> ray_stack;
   std::vector<Collider*> overlap_scratch;
 
  private:
@@ -211,6 +232,9 @@ struct PhysicsWorld {
   void detach(ColliderRecord& r);
   void resolve(ColliderRecord& r);
   void touch_body(BodyRecord& b);
+  void sync_body(BodyRecord& b);
+  void add_mover(ColliderRecord* c, BodyRecord* b);
+  void remove_mover(int index);
   void flush_bodies();
   void update_mass(BodyRecord& b);
   void update_membership(BodyRecord& b);
@@ -225,6 +249,7 @@ struct PhysicsWorld {
   void update_joints();
   void mark_subtree_pending(GameObject& root);
 
+  int optimized_leaves_[2] = {0, 0};
   std::vector<BodyRecord*> touched_;
   std::vector<BodyRecord*> written_;
   std::unordered_map<const TriangleMesh*, std::weak_ptr<MeshShape>> mesh_cache_;

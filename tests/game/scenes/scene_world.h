@@ -12,23 +12,22 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/test_world.h"
-#include "engine/input/input.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/input/script_player.h"
 #include "engine/util/log.h"
 
 namespace testing_support {
 
-class GameWorld : public ::testing::Test {
+class SceneWorld : public ::testing::Test {
  protected:
   static constexpr double kDt = 1.0 / 30.0;
   // A build index of no real scene, for probes a test builds itself.
   static constexpr int kProbe = 90;
 
-  explicit GameWorld(double load_seconds = 0.5) : data_dir_(fresh_data_dir()), engine_(config(data_dir_, load_seconds)) {
+  explicit SceneWorld(double load_seconds = 0.5) : data_dir_(fresh_data_dir()), engine_(config(data_dir_, load_seconds)) {
     engine::log::set_console_level(engine::log::Level::error);
     content::register_scenes(engine_.scene_table());
   }
-  ~GameWorld() override {
+  ~SceneWorld() override {
     std::error_code ec;
     std::filesystem::remove_all(data_dir_, ec);
   }
@@ -60,18 +59,14 @@ class GameWorld : public ::testing::Test {
     }
     return t;
   }
-  // Taps the middle of the interface element named `name` with the mouse, over two frames.
+  // Plays `tap NAME` through the script player: waits (up to 3 s) until the control can take a
+  // tap, then touches its middle and lets go in the next frame.
   void tap(std::string_view name) {
-    engine::GameObject* obj = engine_.find(name);
-    ASSERT_NE(obj, nullptr) << "no active object named " << name;
-    auto* rt = obj->get_component<engine::ui::RectTransform>();
-    ASSERT_NE(rt, nullptr) << name << " is no interface element";
-    engine::Input& in = engine_.system<engine::Input>();
-    in.feed_pointer_move(rt->screen_center());
-    in.feed_pointer_button(0, true);
-    frames(1);
-    in.feed_pointer_button(0, false);
-    frames(1);
+    auto& player = engine_.system<engine::ScriptPlayer>();
+    ASSERT_TRUE(player.load_text("tap " + std::string(name) + " 3\n", "test"));
+    for (int i = 0; i < 200 && player.playing(); ++i) frames(1);
+    ASSERT_FALSE(player.failed()) << "could not tap " << name;
+    frames(1);  // the finger lifts; the click lands
   }
 
   int scene_index() const { return engine_.current_scene() ? engine_.current_scene()->build_index() : -1; }

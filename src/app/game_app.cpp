@@ -1,0 +1,140 @@
+#include "app/game_app.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "content/scenes.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/script_player.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/platform/mixer_audio_backend.h"
+#include "engine/platform/window.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+#include "engine/util/log.h"
+
+namespace app {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A long stall (a breakpoint, a dragged window) must not become one huge step of the game.
+constexpr double kMaxRealDelta = 0.1;  // [Units: s]
+
+std::uint64_t seed_for(const Options& o) {
+  return o.seed_given ? o.seed : static_cast<std::uint64_t>(SteadyClock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+std::string no_display_message(const std::string& detail) {
+  return "revenant: no display to open a window on (" + detail +
+         "); run with --headless to play without a window, or under a virtual display: "
+         "xvfb-run -a ./build/revenant --windowed";
+}
+
+int run(const Options& opt) {
+  if (!opt.screenshot.empty() && opt.headless) {
+    std::fprintf(stderr, "revenant: --screenshot needs a window; drop --headless and run under xvfb-run -a if there is no display\n");
+    return kExitUsage;
+  }
+
+  engine::EngineConfig config;
+  config.data_dir = opt.data_dir;
+  config.seed = seed_for(opt);
+  engine::Engine eng(config);
+  content::register_scenes(eng.scene_table());
+  // Input samples first in every frame and the interface reads it next.
+  eng.system<engine::Input>();
+  eng.system<engine::ui::UiSystem>();
+  eng.system<engine::AudioSystem>();
+
+  std::unique_ptr<engine::platform::Window> window;
+  if (!opt.headless) {
+    if (!engine::platform::display_available()) {
+      std::fprintf(stderr, "%s\n", no_display_message("DISPLAY and WAYLAND_DISPLAY are not set").c_str());
+      return kExitNoDisplay;
+    }
+    engine::platform::WindowOptions wo;
+    wo.windowed = opt.windowed;
+    wo.width = eng.screen().width();
+    wo.height = eng.screen().height();
+    std::string error;
+    window = engine::platform::Window::open(eng, wo, error);
+    if (!window) {
+      std::fprintf(stderr, "%s\n", no_display_message(error).c_str());
+      return kExitNoDisplay;
+    }
+    eng.set_headless(false);
+    if (auto device = engine::platform::open_mixer_audio(error)) {
+      eng.system<engine::AudioSystem>().set_backend(std::move(device));
+    } else {
+      engine::log::info("No sound device (" + error + "); the game plays silently");
+    }
+  } else {
+    eng.set_headless(true);
+  }
+
+  if (!opt.script.empty()) {
+    auto& player = eng.system<engine::ScriptPlayer>();
+    if (!player.load_file(opt.script)) {
+      for (const std::string& e : player.errors()) std::fprintf(stderr, "revenant: %s\n", e.c_str());
+      return kExitUsage;
+    }
+    // Unattended runs end with their script; with a window the player may carry on by hand.
+    player.quit_when_done = opt.headless;
+  }
+
+  if (!eng.open_scene(opt.scene)) return kExitFailed;
+
+  // Runs given a frame count or a screenshot are reproducible: every frame advances the same.
+  const bool fixed = opt.fixed_dt || opt.frames || !opt.screenshot.empty();
+  const double fixed_dt = opt.fixed_dt.value_or(1.0 / 60.0);
+  // A window is paced for the person watching it (not while taking a screenshot); a headless
+  // run only when it runs on real time.
+  const bool pace = window ? opt.screenshot.empty() : !fixed;
+  engine::platform::FramePacer pacer;
+  auto last = SteadyClock::now();
+
+  for (long frame = 1;; ++frame) {
+    if (window) window->begin_frame();
+    // The first frame has no predecessor to measure from; it counts as one nominal frame.
+    const auto now = SteadyClock::now();
+    const double real_dt = frame == 1 ? fixed_dt : std::min(std::chrono::duration<double>(now - last).count(), kMaxRealDelta);
+    last = now;
+    eng.run_frame(fixed ? fixed_dt : real_dt);
+
+    if (!opt.screenshot.empty() && frame == opt.at_frame) {
+      const engine::Image shot = window->renderer().read_pixels();
+      std::string error;
+      if (!engine::write_png(opt.screenshot, shot, error)) {
+        std::fprintf(stderr, "revenant: cannot write the screenshot %s: %s\n", opt.screenshot.c_str(), error.c_str());
+        return kExitFailed;
+      }
+      engine::log::info("Wrote " + opt.screenshot + " (" + std::to_string(shot.width) + " x " + std::to_string(shot.height) +
+                        ", frame " + std::to_string(frame) + ")");
+      return kExitOk;
+    }
+    if (window) window->present();
+    if (eng.quit_requested() || (opt.frames && frame >= *opt.frames)) break;
+    if (pace) {
+      const engine::Screen& s = eng.screen();
+      const double period = engine::platform::FramePacer::period(s.target_frame_rate, s.vsync_count, window != nullptr);
+      std::this_thread::sleep_until(pacer.next_deadline(SteadyClock::now(), period));
+    }
+  }
+
+  if (!opt.screenshot.empty()) {
+    std::fprintf(stderr, "revenant: the run ended before frame %ld, so no screenshot was written\n", opt.at_frame);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace app

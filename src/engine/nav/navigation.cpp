@@ -1,0 +1,565 @@
+#include "engine/nav/navigation.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/util/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPath = 256;        // polygons in an agent's corridor
+constexpr int kMaxCorners = 4;       // corners looked ahead each frame
+constexpr std::size_t kCacheSize = 4;
+constexpr float kArrived = 0.05f;    // [Units: m] closer than this to the end is there
+constexpr float kVisibilityPeriod = 0.25f;  // [Units: s] between shortcuts toward the corner after next
+constexpr float kTopologyPeriod = 1.0f;     // [Units: s] between re-plans of the next few polygons
+
+Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+float horizontal_length(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+}  // namespace
+
+// The runtime state of one agent.
+struct Navigation::Agent {
+  NavMeshAgent* agent = nullptr;
+  int index = -1;
+  dtPathCorridor corridor;
+  // The mesh the corridor's polygons belong to, held so that its polygons stay valid.
+  std::shared_ptr<const NavMesh> mesh;
+  bool placed = false;
+  bool has_path = false;
+  bool partial = false;
+  Vec3 position{0};
+  Vec3 velocity{0};
+  Vec3 desired{0};
+  unsigned seen_version = ~0u;
+  float visibility_timer = 0;
+  float topology_timer = 0;
+  float corner_verts[kMaxCorners * 3] = {};
+  unsigned char corner_flags[kMaxCorners] = {};
+  dtPolyRef corner_polys[kMaxCorners] = {};
+  int ncorners = 0;
+};
+
+// Agents bucketed by grid cell, rebuilt each frame, for the look round for neighbours.
+struct Navigation::Neighbours {
+  float cell = 1;
+  std::vector<std::pair<std::uint64_t, int>> entries;  // (cell key, agent index), sorted
+
+  static std::uint64_t key(int x, int z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+  }
+  int cx(float v) const { return static_cast<int>(std::floor(v / cell)); }
+};
+
+Navigation::Navigation(Engine& engine) : engine_(engine), neighbours_(std::make_unique<Neighbours>()) {}
+
+Navigation::~Navigation() {
+  for (auto& a : agents_) a->agent->slot_.index = -1;
+}
+
+// =============================================================================================
+// Meshes
+
+namespace {
+
+void collect(GameObject& o, bool parent_active, const NavMeshBuildSettings& s, NavGeometry& geo) {
+  if (!parent_active || !o.active_self()) return;
+  if (layers::in_mask(o.layer, s.layer_mask) && !o.get_component_in_parent<Rigidbody>()) {
+    for (auto& comp : o.components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (!c || !c->enabled() || c->is_trigger) continue;
+      const Mat4 to_world = o.transform().local_to_world();
+      if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+        const Mat4 unit = glm::translate(Mat4(1), box->center) * glm::scale(Mat4(1), box->size);
+        geo.add_box(to_world * unit);
+      } else if (auto* mc = dynamic_cast<MeshCollider*>(c); mc && mc->mesh) {
+        geo.add_mesh(mc->mesh->vertices, mc->mesh->indices, to_world);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), true, s, geo);
+}
+
+}  // namespace
+
+NavGeometry Navigation::collect_geometry(Scene& scene, const NavMeshBuildSettings& settings) {
+  NavGeometry geo;
+  for (auto& root : scene.roots()) collect(*root, true, settings, geo);
+  return geo;
+}
+
+std::shared_ptr<const NavMesh> Navigation::bake(Scene& scene, const NavMeshBuildSettings& settings) {
+  return bake(scene, collect_geometry(scene, settings), settings);
+}
+
+std::shared_ptr<const NavMesh> Navigation::bake(Scene& scene, const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
+  const std::uint64_t h = geometry.hash(settings);
+  std::shared_ptr<const NavMesh> mesh;
+  auto it = std::find_if(cache_.begin(), cache_.end(), [&](const auto& m) { return m->geometry_hash() == h; });
+  if (it != cache_.end()) {
+    mesh = *it;
+    cache_.erase(it);
+  } else {
+    mesh = NavMesh::build(geometry, settings);
+    ++bakes_done_;
+    if (!mesh) log::warning("Scene \"" + scene.name() + "\" has no navigation mesh");
+  }
+  if (mesh) {
+    cache_.push_back(mesh);
+    if (cache_.size() > kCacheSize) cache_.erase(cache_.begin());
+  }
+  set_mesh(scene, mesh);
+  return mesh;
+}
+
+void Navigation::set_mesh(Scene& scene, std::shared_ptr<const NavMesh> mesh) {
+  auto it = std::find_if(meshes_.begin(), meshes_.end(), [&](const SceneMesh& m) { return m.scene == &scene; });
+  if (it == meshes_.end()) {
+    if (mesh) meshes_.push_back({&scene, std::move(mesh)});
+  } else if (mesh) {
+    it->mesh = std::move(mesh);
+  } else {
+    meshes_.erase(it);
+  }
+}
+
+std::shared_ptr<const NavMesh> Navigation::mesh_of(const Scene& scene) const {
+  for (const SceneMesh& m : meshes_)
+    if (m.scene == &scene) return m.mesh;
+  return nullptr;
+}
+
+const NavMesh* Navigation::mesh() const { return current_mesh().get(); }
+
+std::shared_ptr<const NavMesh> Navigation::current_mesh() const {
+  const Scene* running = engine_.current_scene();
+  for (const SceneMesh& m : meshes_)
+    if (m.scene == running) return m.mesh;
+  return nullptr;
+}
+
+void Navigation::scene_replaced(Scene& now_running) {
+  // Meshes of scenes that are gone (or were built and never ran) go with them.
+  std::erase_if(meshes_, [&](const SceneMesh& m) { return m.scene != &now_running; });
+}
+
+std::optional<Vec3> Navigation::sample_position(Vec3 point, float max_distance, AreaMask areas) const {
+  const NavMesh* m = mesh();
+  return m ? m->sample_position(point, max_distance, areas) : std::nullopt;
+}
+
+NavPathStatus Navigation::find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners, AreaMask areas) const {
+  const NavMesh* m = mesh();
+  if (!m) {
+    corners.clear();
+    return NavPathStatus::invalid;
+  }
+  return m->find_path(from, to, corners, areas);
+}
+
+// =============================================================================================
+// Agents
+
+std::size_t Navigation::agent_count() const { return agents_.size(); }
+
+Navigation::Agent* Navigation::of(const NavMeshAgent& a) const {
+  return a.slot_.valid() ? agents_[static_cast<std::size_t>(a.slot_.index)].get() : nullptr;
+}
+
+void Navigation::add_agent(NavMeshAgent& a) {
+  if (a.slot_.valid()) return;
+  auto s = std::make_unique<Agent>();
+  s->agent = &a;
+  s->index = static_cast<int>(agents_.size());
+  s->corridor.init(kMaxPath);
+  // Spread the periodic work so that agents made together do not all do it in one frame.
+  s->visibility_timer = kVisibilityPeriod * static_cast<float>(s->index % 8) / 8.0f;
+  s->topology_timer = kTopologyPeriod * static_cast<float>(s->index % 16) / 16.0f;
+  a.slot_.index = s->index;
+  agents_.push_back(std::move(s));
+}
+
+void Navigation::remove_agent(NavMeshAgent& a) {
+  Agent* s = of(a);
+  if (!s) return;
+  const auto i = static_cast<std::size_t>(s->index);
+  a.slot_.index = -1;
+  if (i + 1 != agents_.size()) {
+    agents_[i] = std::move(agents_.back());
+    agents_[i]->index = static_cast<int>(i);
+    agents_[i]->agent->slot_.index = static_cast<int>(i);
+  }
+  agents_.pop_back();
+}
+
+bool Navigation::place(Agent& s, const std::shared_ptr<const NavMesh>& mesh, Vec3 at) {
+  const NavMesh& m = *mesh;
+  const NavMeshAgent& a = *s.agent;
+  const float r = std::max(1.0f, 2 * a.radius);
+  const Vec3 ext{r, std::max(2.0f, a.height), r};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  m.query().findNearestPoly(&at.x, &ext.x, &m.filter(a.area_mask), &ref, nearest);
+  s.mesh = mesh;
+  s.has_path = false;
+  s.ncorners = 0;
+  if (!ref) {
+    s.placed = false;
+    return false;
+  }
+  s.corridor.reset(ref, nearest);
+  s.position = vec(nearest);
+  s.placed = true;
+  return true;
+}
+
+bool Navigation::request(Agent& s, const NavMesh& m, Vec3 target) {
+  const NavMeshAgent& a = *s.agent;
+  const dtQueryFilter& f = m.filter(a.area_mask);
+  dtNavMeshQuery& q = m.query();
+  const float r = std::max(2.0f, 4 * a.radius);
+  const Vec3 ext{r, std::max(4.0f, 2 * a.height), r};
+  dtPolyRef end = 0;
+  float end_pos[3];
+  q.findNearestPoly(&target.x, &ext.x, &f, &end, end_pos);
+  if (!end) {
+    // A target up on something or far out: head for the nearest floor within a wider reach.
+    const Vec3 wide{10, 10, 10};
+    q.findNearestPoly(&target.x, &wide.x, &f, &end, end_pos);
+  }
+  if (!end) return false;
+
+  // A target that moved a little (a chase re-aims every frame) drags the corridor's end along
+  // the surface instead of planning afresh.
+  if (s.has_path && !s.partial && glm::length(vec(s.corridor.getTarget()) - vec(end_pos)) < 2 * a.radius + 1.0f) {
+    s.corridor.moveTargetPosition(end_pos, &q, &f);
+    if (s.corridor.getLastPoly() == end && glm::length(vec(s.corridor.getTarget()) - vec(end_pos)) < 0.01f) {
+      refresh_corners(s, m);
+      return true;
+    }
+  }
+
+  dtPolyRef path[kMaxPath];
+  int n = 0;
+  q.findPath(s.corridor.getFirstPoly(), end, s.corridor.getPos(), end_pos, &f, path, &n, kMaxPath);
+  if (n == 0) return false;
+  s.partial = path[n - 1] != end;
+  if (s.partial) q.closestPointOnPoly(path[n - 1], end_pos, end_pos, nullptr);
+  s.corridor.setCorridor(end_pos, path, n);
+  s.has_path = true;
+  refresh_corners(s, m);
+  return true;
+}
+
+void Navigation::refresh_corners(Agent& s, const NavMesh& m) const {
+  s.ncorners = s.corridor.findCorners(s.corner_verts, s.corner_flags, s.corner_polys, kMaxCorners, &m.query(),
+                                      &m.filter(s.agent->area_mask));
+}
+
+float Navigation::remaining(const Agent& s) const {
+  if (!s.has_path) return 0;
+  float d = 0;
+  Vec3 at = s.position;
+  for (int i = 0; i < s.ncorners; ++i) {
+    const Vec3 c = vec(&s.corner_verts[3 * i]);
+    d += glm::length(c - at);
+    at = c;
+  }
+  // Beyond the corners looked ahead, the straight line to the end is a lower bound.
+  if (s.ncorners == 0 || !(s.corner_flags[s.ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(vec(s.corridor.getTarget()) - at);
+  return d;
+}
+
+void Navigation::full_corners(const NavMeshAgent& a, std::vector<Vec3>& out) const {
+  out.clear();
+  const Agent* s = of(a);
+  if (!s || !s->has_path || !s->mesh) return;
+  const NavMesh& m = *s->mesh;
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  out.resize(kMaxPath);
+  unsigned char flags[kMaxPath];
+  dtPolyRef refs[kMaxPath];
+  int n = 0;
+  m.query().findStraightPath(s->corridor.getPos(), s->corridor.getTarget(), s->corridor.getPath(), s->corridor.getPathCount(),
+                             &out[0].x, flags, refs, &n, kMaxPath, 0);
+  out.resize(static_cast<std::size_t>(n));
+}
+
+bool Navigation::agent_warp(NavMeshAgent& a, Vec3 position) {
+  Agent* s = of(a);
+  const std::shared_ptr<const NavMesh> m = current_mesh();
+  if (!s || !m || !place(*s, m, position)) return false;
+  Transform& t = a.transform();
+  t.set_position(s->position);
+  s->seen_version = t.version();
+  s->velocity = s->desired = Vec3{0};
+  a.wants_destination_ = false;
+  return true;
+}
+
+void Navigation::physics_stage() {
+  update_agents(engine_.time().delta());
+  // Bodies that ride on agents must be where the agents put them before anything looks.
+  if (Physics* p = engine_.find_system<Physics>(); p && p->synced_this_frame() && !agents_.empty()) p->sync_transforms();
+}
+
+void Navigation::update_agents(float dt) {
+  const std::shared_ptr<const NavMesh> shared = current_mesh();
+  const NavMesh* m = shared.get();
+  if (!m) {
+    for (auto& s : agents_) {
+      s->mesh.reset();
+      s->placed = s->has_path = false;
+      s->desired = s->velocity = Vec3{0};
+    }
+    return;
+  }
+  if (dt <= 0) return;
+
+  // --- follow the objects, plan, steer ---
+  float max_radius = 0.1f;
+  for (auto& sp : agents_) {
+    Agent& s = *sp;
+    NavMeshAgent& a = *s.agent;
+    Transform& t = a.transform();
+    max_radius = std::max(max_radius, a.radius);
+    if (s.mesh.get() != m) s.placed = false;
+    if (!s.placed) {
+      s.desired = s.velocity = Vec3{0};
+      if (!place(s, shared, t.position())) continue;
+      s.seen_version = t.version();
+      if (a.wants_destination_) request(s, *m, a.wanted_destination_);
+    } else if (t.version() != s.seen_version) {
+      // Moved by something else: root motion, a script, a warp of the transform.
+      const Vec3 p = t.position();
+      if (horizontal_length(p - s.position) > std::max(1.0f, 4 * a.radius)) {
+        const bool had_path = s.has_path;
+        const Vec3 target = vec(s.corridor.getTarget());
+        if (place(s, shared, p) && had_path) request(s, *m, target);
+      } else {
+        s.corridor.movePosition(&p.x, &m->query(), &m->filter(a.area_mask));
+        s.position = vec(s.corridor.getPos());
+      }
+      s.seen_version = t.version();
+    }
+    if (!s.placed || !s.has_path) {
+      s.desired = Vec3{0};
+      continue;
+    }
+
+    const dtQueryFilter& f = m->filter(a.area_mask);
+    refresh_corners(s, *m);
+    s.visibility_timer -= dt;
+    if (s.visibility_timer <= 0 && s.ncorners > 1) {
+      s.visibility_timer += kVisibilityPeriod;
+      s.corridor.optimizePathVisibility(&s.corner_verts[3 * std::min(1, s.ncorners - 1)], 30 * a.radius, &m->query(), &f);
+      refresh_corners(s, *m);
+    }
+    s.topology_timer -= dt;
+    if (s.topology_timer <= 0) {
+      s.topology_timer += kTopologyPeriod;
+      if (s.corridor.optimizePathTopology(&m->query(), &f)) refresh_corners(s, *m);
+    }
+
+    const float left = remaining(s);
+    const bool end_in_sight = s.ncorners == 0 || (s.corner_flags[s.ncorners - 1] & DT_STRAIGHTPATH_END);
+    if (end_in_sight && left <= a.stopping_distance + kArrived) {
+      // Arrived: the path is used up.
+      s.has_path = false;
+      a.wants_destination_ = false;
+      s.desired = Vec3{0};
+      continue;
+    }
+    Vec3 dir{0};
+    for (int i = 0; i < s.ncorners && horizontal_length(dir) < 1e-3f; ++i) dir = vec(&s.corner_verts[3 * i]) - s.position;
+    dir.y = 0;
+    const float len = horizontal_length(dir);
+    float target_speed = a.is_stopped ? 0 : std::max(0.0f, a.speed);
+    if (a.auto_braking && end_in_sight) {
+      const float braking = std::max(2 * a.radius, target_speed * target_speed / (2 * std::max(a.acceleration, 0.1f)));
+      target_speed *= std::clamp((left - a.stopping_distance) / braking, 0.0f, 1.0f);
+    }
+    s.desired = len > 1e-6f ? dir * (target_speed / len) : Vec3{0};
+  }
+
+  // --- keep apart ---
+  Neighbours& nb = *neighbours_;
+  nb.cell = 2 * max_radius + 0.2f;
+  nb.entries.clear();
+  for (auto& sp : agents_)
+    if (sp->placed && sp->agent->avoid_others)
+      nb.entries.push_back({Neighbours::key(nb.cx(sp->position.x), nb.cx(sp->position.z)), sp->index});
+  std::sort(nb.entries.begin(), nb.entries.end());
+  for (auto& sp : agents_) {
+    Agent& s = *sp;
+    const NavMeshAgent& a = *s.agent;
+    if (!s.placed || !a.avoid_others || a.is_stopped) continue;
+    const int x = nb.cx(s.position.x), z = nb.cx(s.position.z);
+    Vec3 push{0};
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dz = -1; dz <= 1; ++dz) {
+        const std::uint64_t k = Neighbours::key(x + dx, z + dz);
+        auto it = std::lower_bound(nb.entries.begin(), nb.entries.end(), std::make_pair(k, -1));
+        for (; it != nb.entries.end() && it->first == k; ++it) {
+          if (it->second == s.index) continue;
+          const Agent& o = *agents_[static_cast<std::size_t>(it->second)];
+          Vec3 d = s.position - o.position;
+          d.y = 0;
+          const float reach = a.radius + o.agent->radius + 0.1f;
+          const float dist = horizontal_length(d);
+          if (dist >= reach) continue;
+          // Two agents on one spot part along a direction fixed by their order.
+          const Vec3 away = dist > 1e-4f ? d / dist : (s.index < o.index ? Vec3{1, 0, 0} : Vec3{-1, 0, 0});
+          push += away * ((reach - dist) / reach);
+        }
+      }
+    if (push == Vec3{0}) continue;
+    // Strong enough to outweigh the pull of a shared destination.
+    const float top = std::max(a.speed, 0.5f);
+    s.desired += push * (4 * top);
+    const float len = horizontal_length(s.desired);
+    if (len > top) s.desired *= top / len;
+  }
+
+  // --- move ---
+  for (auto& sp : agents_) {
+    Agent& s = *sp;
+    NavMeshAgent& a = *s.agent;
+    if (!s.placed) continue;
+    const Vec3 dv = s.desired - s.velocity;
+    const float max_dv = std::max(a.acceleration, 0.0f) * dt;
+    const float dvl = glm::length(dv);
+    s.velocity += dvl > max_dv ? dv * (max_dv / dvl) : dv;
+    if (glm::length(s.velocity) < 1e-4f) s.velocity = Vec3{0};
+    Transform& t = a.transform();
+    if (a.update_position && s.velocity != Vec3{0}) {
+      const Vec3 next = s.position + s.velocity * dt;
+      s.corridor.movePosition(&next.x, &m->query(), &m->filter(a.area_mask));
+      s.position = vec(s.corridor.getPos());
+      t.set_position(s.position);
+    }
+    if (a.update_rotation && horizontal_length(s.velocity) > 0.05f) {
+      const Vec3 fwd = t.forward();
+      const float current = std::atan2(fwd.x, fwd.z);
+      const float wanted = std::atan2(s.velocity.x, s.velocity.z);
+      float turn = std::remainder(wanted - current, 2 * glm::pi<float>());
+      const float most = glm::radians(std::max(a.angular_speed, 0.0f)) * dt;
+      turn = std::clamp(turn, -most, most);
+      t.set_rotation(glm::angleAxis(current + turn, kUp));
+    }
+    s.seen_version = t.version();
+  }
+}
+
+// =============================================================================================
+// The component
+
+Navigation* NavMeshAgent::navigation() const {
+  Engine* e = engine();
+  return e && slot_.valid() ? e->find_system<Navigation>() : nullptr;
+}
+
+void NavMeshAgent::on_enable() {
+  if (Engine* e = engine()) e->system<Navigation>().add_agent(*this);
+}
+
+void NavMeshAgent::on_disable() {
+  if (Navigation* n = navigation()) n->remove_agent(*this);
+}
+
+bool NavMeshAgent::set_destination(Vec3 target) {
+  wanted_destination_ = target;
+  wants_destination_ = true;
+  Navigation* n = navigation();
+  if (!n) return false;
+  Navigation::Agent* s = n->of(*this);
+  const NavMesh* m = n->mesh();
+  if (!m || !s->placed || s->mesh.get() != m) return false;
+  return n->request(*s, *m, target);
+}
+
+Vec3 NavMeshAgent::destination() const {
+  Navigation* n = navigation();
+  const Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  return s && s->has_path ? vec(s->corridor.getTarget()) : wanted_destination_;
+}
+
+bool NavMeshAgent::has_path() const {
+  Navigation* n = navigation();
+  const Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  return s && s->has_path;
+}
+
+bool NavMeshAgent::path_partial() const {
+  Navigation* n = navigation();
+  const Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  return s && s->has_path && s->partial;
+}
+
+float NavMeshAgent::remaining_distance() const {
+  Navigation* n = navigation();
+  const Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  return s ? n->remaining(*s) : 0.0f;
+}
+
+const std::vector<Vec3>& NavMeshAgent::path_corners() const {
+  if (Navigation* n = navigation())
+    n->full_corners(*this, corners_);
+  else
+    corners_.clear();
+  return corners_;
+}
+
+Vec3 NavMeshAgent::desired_velocity() const {
+  Navigation* n = navigation();
+  const Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  return s ? s->desired : Vec3{0};
+}
+
+Vec3 NavMeshAgent::velocity() const {
+  Navigation* n = navigation();
+  const Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  return s ? s->velocity : Vec3{0};
+}
+
+Vec3 NavMeshAgent::next_position() const {
+  Navigation* n = navigation();
+  const Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  return s && s->placed ? s->position : transform().position();
+}
+
+void NavMeshAgent::reset_path() {
+  wants_destination_ = false;
+  Navigation* n = navigation();
+  Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  if (!s || !s->placed) return;
+  s->has_path = false;
+  s->corridor.reset(s->corridor.getFirstPoly(), s->corridor.getPos());
+  s->desired = Vec3{0};
+}
+
+bool NavMeshAgent::warp(Vec3 position) {
+  Navigation* n = navigation();
+  return n && n->agent_warp(*this, position);
+}
+
+bool NavMeshAgent::is_on_nav_mesh() const {
+  Navigation* n = navigation();
+  const Navigation::Agent* s = n ? n->of(*this) : nullptr;
+  return s && s->placed && s->mesh.get() == n->mesh();
+}
+
+}  // namespace engine

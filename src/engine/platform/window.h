@@ -1,0 +1,74 @@
+#pragma once
+// The desktop window: SDL2 video with an OpenGL 3.3 core context, the renderer that draws into
+// it, and the event pump that feeds the input system.
+//
+// Screen requests (engine.screen()) are applied at the start of each frame:
+//  - in a desktop window (always with `windowed`, or when the game asks for no full screen) a
+//    resolution request resizes the window, and the window's real size, also after its user
+//    resizes it, is reported back as the screen size;
+//  - full screen, the window covers the display and a requested resolution is drawn at that size
+//    and scaled to fit (see GlRenderer), so the game gets the resolution it asked for;
+//  - the vertical synchronisation count switches the swap interval.
+// The mouse stands in for the first touch (the input system does that); real touches are fed
+// as touches; keys as keys. Closing the window asks the engine to quit.
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/gl/gl_renderer.h"
+
+typedef union SDL_Event SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+class Input;
+}
+
+namespace engine::platform {
+
+struct WindowOptions {
+  std::string title = "Revenant";
+  bool windowed = true;  // false: full screen on the desktop
+  int width = 1280;      // [Units: px] the window's size when windowed
+  int height = 720;
+};
+
+// Whether a display server can be reached at all: an X or Wayland display named in the
+// environment (or an SDL video driver chosen by hand).
+bool display_available();
+
+class Window {
+ public:
+  // Opens the window, makes the context current, creates the renderer and gives it to the
+  // engine's render system. Null, with the reason in `error`, when any step fails.
+  static std::unique_ptr<Window> open(Engine& engine, const WindowOptions& options, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Applies screen requests and feeds the window's events to the input system.
+  void begin_frame();
+  // Shows what the frame drew.
+  void present();
+
+  gl::GlRenderer& renderer() { return *renderer_; }
+  bool full_screen() const { return full_screen_; }
+  Vec2 drawable_size() const;
+
+ private:
+  Window(Engine& engine) : engine_(engine) {}
+  void apply_screen_requests();
+  void handle(const SDL_Event& e, Input& input);
+  Vec2 to_screen(float window_x, float window_y) const;  // window coordinates, top-left origin
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<gl::GlRenderer> renderer_;
+  bool keep_windowed_ = true;  // --windowed: never full screen, whatever the game asks
+  bool full_screen_ = false;
+  unsigned seen_requests_ = 0;
+  int applied_vsync_ = -1;
+};
+
+}  // namespace engine::platform

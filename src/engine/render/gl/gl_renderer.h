@@ -1,0 +1,72 @@
+#pragma once
+// The OpenGL 3.3 backend: draws a RenderFrame into the window's framebuffer (needs the window's
+// context to be current on this thread).
+//
+// When the game's screen size differs from the window's drawable size (a full-screen window
+// showing a smaller resolution) the frame is drawn at the screen size off-screen and scaled to
+// fit the window, with bars where the shapes differ, so the game sees the resolution it asked
+// for. Screenshots read that screen-sized picture.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/shader_program.h"
+#include "engine/render/gl/ui_painter.h"
+#include "engine/render/image.h"
+#include "engine/render/render_frame.h"
+
+namespace engine::gl {
+
+class GlRenderer : public RenderBackend {
+ public:
+  // Null (with the reason in `error`) when the context cannot run our shaders.
+  static std::unique_ptr<GlRenderer> create(std::string& error);
+  ~GlRenderer() override;
+
+  void set_drawable_size(int width, int height);
+  void render(const RenderFrame& frame, RenderStats& stats) override;
+
+  // The last drawn frame, top row first, at the screen's size. Call before the buffers swap.
+  Image read_pixels();
+
+  // OpenGL errors seen so far (each is logged as it is found).
+  int error_count() const { return errors_; }
+  // Reads and logs pending OpenGL errors; returns how many there were.
+  int check_errors(const char* where);
+
+  const char* renderer_name() const;
+
+ private:
+  GlRenderer() = default;
+  bool init(std::string& error);
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei index_count = 0;
+    std::uint64_t last_used = 0;
+  };
+  GpuMesh& upload(const Mesh& mesh);
+  void bind_instances(std::uint32_t first);
+  void draw_pass(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  void draw_batches(const std::vector<Batch>& batches, RenderStats& stats);
+  void draw_world_ui(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  void set_lighting(const RenderFrame& frame, const CameraPass& pass);
+  void ensure_target(int width, int height);
+  void release_target();
+
+  ShaderProgram mesh_program_;
+  UiPainter ui_;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  GLuint instance_vbo_ = 0;
+  std::size_t instance_capacity_ = 0;  // [Units: bytes]
+  // Off-screen target at the game's screen size, when that is not the window's.
+  GLuint fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;
+  int target_w_ = 0, target_h_ = 0;
+  int drawable_w_ = 0, drawable_h_ = 0;
+  int frame_w_ = 0, frame_h_ = 0;
+  std::uint64_t frame_count_ = 0;
+  int errors_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,185 @@
+// What the renderer would draw, headless: material instances, batching, culling, lighting.
+#include <gtest/gtest.h>
+
+#include "engine/core/test_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/shapes.h"
+#include "engine/util/log.h"
+
+namespace {
+
+using namespace engine;
+
+class RenderSystemTest : public testing_support::EngineTest {
+ protected:
+  RenderSystem& render() { return engine_.system<RenderSystem>(); }
+  GameObject& shape(PrimitiveShape kind, Vec3 pos, Color c = {1, 1, 1, 1}) {
+    GameObject& o = scene().create_object("Shape");
+    o.transform().set_position(pos);
+    add_shape(o, kind, Material(c));
+    return o;
+  }
+  Camera& camera() {
+    GameObject& o = scene().create_object("Camera");
+    o.transform().set_position({0, 0, -10});
+    return o.add_component<Camera>();
+  }
+};
+
+TEST_F(RenderSystemTest, EachRendererOwnsItsMaterial) {
+  const Material base(Color{0.2f, 0.4f, 0.6f, 1});
+  GameObject& a = scene().create_object("A");
+  GameObject& b = scene().create_object("B");
+  auto& ra = a.add_component<MeshRenderer>(meshes::primitive(PrimitiveShape::box), base);
+  auto& rb = b.add_component<MeshRenderer>(meshes::primitive(PrimitiveShape::box), base);
+  ra.material().set_color("_Color", {1, 0, 0, 1});
+  EXPECT_EQ(ra.material().get_color("_Color"), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(rb.material().get_color("_Color"), (Color{0.2f, 0.4f, 0.6f, 1}));
+  EXPECT_EQ(base.get_color("_Color"), (Color{0.2f, 0.4f, 0.6f, 1}));
+
+  // A copy of a template gets a material of its own too, starting from the template's.
+  GameObject& copy = engine_.instantiate(a);
+  auto* rc = copy.get_component<MeshRenderer>();
+  ASSERT_NE(rc, nullptr);
+  EXPECT_EQ(rc->material().get_color("_Color"), (Color{1, 0, 0, 1}));
+  rc->material().set_color("_Color", {0, 1, 0, 1});
+  EXPECT_EQ(ra.material().get_color("_Color"), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(rc->mesh, ra.mesh);  // meshes stay shared
+}
+
+TEST_F(RenderSystemTest, MaterialPropertiesHaveDefaultsAndUnknownOnesWarn) {
+  Material m;
+  EXPECT_EQ(m.color(), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(m.emission(), (Color{0, 0, 0, 0}));
+  m.set_float("_Glossiness", 0.3f);
+  EXPECT_FLOAT_EQ(m.get_float("_Glossiness"), 0.3f);
+  EXPECT_FLOAT_EQ(m.get_float("_Missing", 2), 2);
+  log::Capture cap;
+  EXPECT_EQ(m.get_color("_TintColor"), (Color{0, 0, 0, 0}));
+  EXPECT_EQ(cap.count(log::Level::warning, "_TintColor"), 1u);
+}
+
+TEST_F(RenderSystemTest, ThousandsOfRenderersBatchByMeshWhateverTheirColours) {
+  camera();
+  const PrimitiveShape kinds[] = {PrimitiveShape::box, PrimitiveShape::sphere, PrimitiveShape::capsule};
+  for (int i = 0; i < 3000; ++i) {
+    GameObject& o = shape(kinds[i % 3], {static_cast<float>(i % 30) - 15, static_cast<float>(i / 30 % 10) - 5, 20});
+    o.get_component<MeshRenderer>()->material().set_color("_Color", {static_cast<float>(i % 7) / 7, 0.5f, 0.5f, 1});
+  }
+  const RenderFrame& f = render().build_frame();
+  ASSERT_EQ(f.passes.size(), 1u);
+  EXPECT_EQ(f.passes[0].opaque.size(), 3u);
+  std::uint32_t total = 0;
+  for (const Batch& b : f.passes[0].opaque) total += b.count;
+  EXPECT_EQ(total, 3000u);
+  EXPECT_EQ(f.instances.size(), 3000u);
+}
+
+TEST_F(RenderSystemTest, OnlyWhatTheCameraCanSeeIsDrawn) {
+  Camera& cam = camera();
+  cam.far_clip = 50;
+  shape(PrimitiveShape::box, {0, 0, 0});     // in front
+  shape(PrimitiveShape::box, {0, 0, -20});   // behind
+  shape(PrimitiveShape::box, {0, 0, 100});   // past the far plane
+  shape(PrimitiveShape::box, {200, 0, 5});   // far off to the side
+  GameObject& hidden = shape(PrimitiveShape::box, {0, 0, 5});
+  hidden.set_active(false);
+  GameObject& layered = shape(PrimitiveShape::box, {1, 0, 5});
+  layered.layer = 5;
+  cam.culling_mask = ~(1u << 5);
+  GameObject& disabled = shape(PrimitiveShape::box, {2, 0, 5});
+  disabled.get_component<MeshRenderer>()->set_enabled(false);
+
+  const RenderFrame& f = render().build_frame();
+  ASSERT_EQ(f.passes.size(), 1u);
+  EXPECT_EQ(f.instances.size(), 1u);
+}
+
+TEST_F(RenderSystemTest, TransparentCopiesAreDrawnFarToNearAfterOpaqueOnes) {
+  camera();
+  for (float z : {5.0f, 15.0f, 10.0f}) {
+    GameObject& o = shape(PrimitiveShape::sphere, {0, 0, z});
+    o.get_component<MeshRenderer>()->material().blend = BlendMode::transparent;
+  }
+  shape(PrimitiveShape::sphere, {0, 0, 8});
+  const RenderFrame& f = render().build_frame();
+  const CameraPass& p = f.passes[0];
+  ASSERT_EQ(p.opaque.size(), 1u);
+  ASSERT_EQ(p.blended.size(), 1u);  // same mesh and blend: one run in depth order
+  ASSERT_EQ(p.blended[0].count, 3u);
+  const float z0 = f.instances[p.blended[0].first].model[3].z;
+  const float z2 = f.instances[p.blended[0].first + 2].model[3].z;
+  EXPECT_FLOAT_EQ(z0, 15);
+  EXPECT_FLOAT_EQ(z2, 5);
+}
+
+TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndTheSceneSuppliesLightAndFog) {
+  Camera& first = camera();
+  Camera& overlay = camera();
+  overlay.depth = 5;
+  overlay.clear_flags = ClearFlags::depth_only;
+  first.depth = -1;
+
+  GameObject& sun = scene().create_object("Sun");
+  sun.transform().set_euler_angles({90, 0, 0});  // straight down
+  auto& l = sun.add_component<Light>();
+  l.intensity = 2;
+  l.color = {1, 0.5f, 0.25f, 1};
+  GameObject& lamp = scene().create_object("Lamp");
+  lamp.add_component<Light>().type = LightType::point;
+  auto& settings = scene().create_object("Settings").add_component<RenderSettings>();
+  settings.fog = true;
+  settings.fog_start = 5;
+  settings.fog_end = 50;
+
+  const RenderFrame& f = render().build_frame();
+  ASSERT_EQ(f.passes.size(), 2u);
+  EXPECT_EQ(f.passes[1].clear, ClearFlags::depth_only);
+  EXPECT_NEAR(f.lighting.sun_direction.y, -1, 1e-5f);
+  EXPECT_NEAR(f.lighting.sun_color.x, 2, 1e-5f);
+  EXPECT_NEAR(f.lighting.sun_color.z, 0.5f, 1e-5f);
+  EXPECT_EQ(f.lighting.point_count, 1);
+  EXPECT_TRUE(f.lighting.fog);
+  EXPECT_FLOAT_EQ(f.lighting.fog_end, 50);
+
+  // A scene without settings falls back to the defaults: no fog.
+  engine_.load_scene(1);
+  frames(1);
+  EXPECT_FALSE(render().build_frame().lighting.fog);
+}
+
+TEST_F(RenderSystemTest, HeadlessTheDrawStageDrawsNothing) {
+  struct Recorder : RenderBackend {
+    int frames = 0;
+    void render(const RenderFrame&, RenderStats&) override { ++frames; }
+  } rec;
+  camera();
+  shape(PrimitiveShape::box, {0, 0, 0});
+  render().set_backend(&rec);
+  frames(2);
+  EXPECT_EQ(rec.frames, 0);
+  engine_.set_headless(false);
+  frames(2);
+  EXPECT_EQ(rec.frames, 2);
+  EXPECT_EQ(render().stats().instances, 1);
+  render().set_backend(nullptr);
+}
+
+TEST_F(RenderSystemTest, RenderersLeaveWithTheirScene) {
+  camera();
+  for (int i = 0; i < 50; ++i) shape(PrimitiveShape::box, {0, 0, static_cast<float>(i)});
+  EXPECT_EQ(render().renderer_count(), 50u);
+  engine_.destroy(*scene().roots()[10]);
+  frames(1);
+  EXPECT_EQ(render().renderer_count(), 49u);
+  engine_.load_scene(1);
+  frames(1);
+  EXPECT_EQ(render().renderer_count(), 0u);
+  EXPECT_TRUE(render().cameras().empty());
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The hub scene's set-up pass, pages, map camera, mission selection and exits.
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "game/ads/adverts_code.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/hub/hub_fixture.h"
+
+namespace hub_testing {
+namespace {
+
+using engine::Vec3;
+
+TEST_F(HubTest, TheSetUpPassRunsOncePerVisit) {
+  open_hub();
+  frames(60);
+  game::MenuMain& m = *menu();
+  EXPECT_EQ(m.setup_passes(), 1);
+  EXPECT_EQ(sli()->is_weaponManager_loaded, 2);
+  EXPECT_EQ(m.title->text, "STORE");
+  EXPECT_EQ(m.moneyui->text, "$0");
+  EXPECT_EQ(m.moneyui2->text, "$0");
+  EXPECT_EQ(m.storebutton->colors.normal, engine::Color::from_bytes(255, 255, 255));
+  EXPECT_EQ(m.inventbutton->colors.selected, engine::Color::from_bytes(0, 255, 255));
+  EXPECT_EQ(m.EXPText->text, "0/230");
+  EXPECT_EQ(m.RankingText->text, "TRAINEE I");
+  EXPECT_EQ(m.RankIcon->texture, m.rank_icons[1]);
+  EXPECT_EQ(m.rank_icons.size(), 74u);
+
+  // A second visit is a fresh hub with its own pass.
+  engine_.open_scene(kHub);
+  frames(30);
+  EXPECT_EQ(menu()->setup_passes(), 1);
+}
+
+TEST_F(HubTest, TabsSwitchPagesAndColours) {
+  skip_rewards();
+  open_hub();
+  game::MenuMain& m = *menu();
+  ASSERT_TRUE(tap("InventoryTab"));
+  EXPECT_FALSE(m.storeobj->active_self());
+  EXPECT_TRUE(m.inventoryobh->active_self());
+  EXPECT_EQ(m.title->text, "");
+  EXPECT_EQ(m.storebutton->colors.normal, engine::Color::from_bytes(0, 255, 255));
+  EXPECT_EQ(m.inventbutton->colors.normal, engine::Color::from_bytes(255, 255, 255));
+  // Only the normal and selected entries change.
+  EXPECT_EQ(m.storebutton->colors.pressed, engine::Color::from_bytes(170, 170, 170));
+  ASSERT_TRUE(tap("StoreTab"));
+  EXPECT_TRUE(m.storeobj->active_self());
+  EXPECT_EQ(m.title->text, "STORE");
+}
+
+TEST_F(HubTest, ZoomStopsLeaveTheBandAndTheFocusDoesNot) {
+  skip_rewards();
+  open_hub();
+  game::MenuMain& m = *menu();
+  ASSERT_TRUE(run_until([&] { return m.zoom_in == game::kZoomStill; }));
+  EXPECT_GE(camera()->orthographic_size, 80);
+
+  ASSERT_TRUE(tap("WorldMapButton"));
+  ASSERT_TRUE(run_until([&] { return m.zoom_in == game::kZoomStill; }));
+  const float in = camera()->orthographic_size;
+  EXPECT_LE(in, 25);
+  EXPECT_GT(in, 23.5f);  // a little below 25, far from the target of 10
+  frames(30);
+  EXPECT_FLOAT_EQ(camera()->orthographic_size, in);
+
+  ASSERT_TRUE(tap("ReturnToStore"));
+  ASSERT_TRUE(run_until([&] { return m.zoom_in == game::kZoomStill; }));
+  const float out = camera()->orthographic_size;
+  EXPECT_GE(out, 80);
+  EXPECT_LT(out, 82);
+
+  // Selecting a point focuses at 22, through the stop band and with no stop.
+  ASSERT_TRUE(tap("WorldMapButton"));
+  frames(60);
+  engine::GameObject* point = m.all_missionPoints[static_cast<std::size_t>(m.list.front())];
+  touch_world(point->transform().position());
+  ASSERT_TRUE(m.mission_start);
+  frames(150);
+  EXPECT_NEAR(camera()->orthographic_size, 22, 0.05f);
+}
+
+TEST_F(HubTest, TheFirstMapOpeningCentresOnTheBoardOnce) {
+  skip_rewards();
+  open_hub();
+  game::MenuMain& m = *menu();
+  const auto* first = m.all_missionPoints[static_cast<std::size_t>(m.list.front())]->get_component<game::whichMission>();
+  auto* adverts = m.StoreMenu->get_component<game::advertsCode>();
+  EXPECT_FALSE(adverts->enabled());
+  ASSERT_TRUE(tap("WorldMapButton"));
+  EXPECT_TRUE(adverts->enabled());  // opening the map wakes the interstitial trigger
+  const Vec3 placed = camera()->transform().position();
+  EXPECT_EQ(placed, Vec3(first->camx - 19, first->camy, first->camz));
+  EXPECT_TRUE(m.first_time_zoom);
+
+  ASSERT_TRUE(tap("ReturnToInventory"));
+  camera()->transform().set_position({960, 2870, 1500});
+  ASSERT_TRUE(tap("WorldMapButton"));
+  EXPECT_EQ(camera()->transform().position(), Vec3(960, 2870, 1500));
+}
+
+TEST_F(HubTest, SelectingHidesTheOtherPointsAndClosingShowsTheBoard) {
+  skip_rewards();
+  prefs().set_int("do_once_mission", 1);
+  prefs().set_string("missionsstored", "3,6,8");
+  open_hub();
+  game::MenuMain& m = *menu();
+  EXPECT_EQ(shown_points(), (std::set<int>{3, 6, 8}));
+  ASSERT_TRUE(tap("WorldMapButton"));
+  frames(60);
+  engine::GameObject* six = m.all_missionPoints[6];
+  look_at_point(*six);
+  touch_world(six->transform().position());
+  ASSERT_TRUE(m.mission_start);
+  EXPECT_EQ(m.missionPointTemp, six);
+  EXPECT_EQ(shown_points(), (std::set<int>{6}));
+  EXPECT_EQ(m.select_mission, six->get_component<game::whichMission>()->which_mission);
+  EXPECT_FALSE(m.cameraHandler->enabled());
+  frames(60);
+  EXPECT_GT(m.MissionPanel->get_component<engine::ui::CanvasGroup>()->alpha, 0.95f);
+
+  // While one is selected, touches select nothing else.
+  touch_world(m.all_missionPoints[3]->transform().position());
+  EXPECT_EQ(m.missionPointTemp, six);
+
+  ASSERT_TRUE(tap("CloseMission"));
+  EXPECT_FALSE(m.mission_start);
+  EXPECT_EQ(shown_points(), (std::set<int>{3, 6, 8}));
+  frames(1);
+  EXPECT_TRUE(m.cameraHandler->enabled());
+}
+
+TEST_F(HubTest, OnlyATouchOnAShownPointSelects) {
+  skip_rewards();
+  prefs().set_int("do_once_mission", 1);
+  prefs().set_string("missionsstored", "3");
+  open_hub();
+  game::MenuMain& m = *menu();
+  ASSERT_TRUE(tap("WorldMapButton"));
+  frames(60);
+  // A hidden point (off the board) and bare land select nothing.
+  look_at_point(*m.all_missionPoints[9]);
+  touch_world(m.all_missionPoints[9]->transform().position());
+  EXPECT_FALSE(m.mission_start);
+  touch_world(m.all_missionPoints[9]->transform().position() + Vec3{0, 0, 30});
+  EXPECT_FALSE(m.mission_start);
+  // Selection runs on every page, the store page too.
+  ASSERT_TRUE(tap("ReturnToStore"));
+  look_at_point(*m.all_missionPoints[3]);
+  touch_world(m.all_missionPoints[3]->transform().position());
+  EXPECT_TRUE(m.mission_start);
+  EXPECT_EQ(m.missionPointTemp, m.all_missionPoints[3]);
+}
+
+TEST_F(HubTest, APointPlacedAboveTheDragBoxCanStillBeTouched) {
+  skip_rewards();
+  prefs().set_int("do_once_mission", 1);
+  prefs().set_string("missionsstored", "14");  // mission 15, whose camera target is above the box
+  open_hub();
+  game::MenuMain& m = *menu();
+  ASSERT_TRUE(tap("WorldMapButton"));
+  ASSERT_GT(camera()->transform().position().y, game::CameraHandler::kPanMax.y);
+  frames(60);
+  touch_world(m.all_missionPoints[14]->transform().position());
+  EXPECT_TRUE(m.mission_start);
+}
+
+TEST_F(HubTest, LeavingWaitsForTheCoverThenLoadsTheScene) {
+  struct Case {
+    const char* control;
+    int scene;
+  };
+  for (const Case c : {Case{"TitleScreenButton", 1}, Case{"TutorialButton", 4}}) {
+    skip_rewards();
+    open_hub();
+    ASSERT_TRUE(tap(c.control)) << c.control;
+    EXPECT_EQ(scene_index(), kHub);  // the cover plays first
+    ASSERT_TRUE(run_until([&] { return scene_index() == c.scene; })) << c.control;
+  }
+}
+
+}  // namespace
+}  // namespace hub_testing
+
+namespace hub_testing {
+namespace {
+
+TEST_F(HubTest, EveryControlIsOnScreenWhateverItsShape) {
+  skip_rewards();
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 480}, std::pair{2400, 1080}, std::pair{1024, 768}}) {
+    engine_.screen().set_resolution(w, h, false);
+    open_hub();
+    frames(2);
+    int checked = 0;
+    for (const char* page : {"StoreTab", "InventoryTab"}) {
+      ASSERT_TRUE(tap(page)) << w << "x" << h;
+      for (auto* b : engine_.find_components<engine::ui::Button>()) {
+        const auto* rt = b->object().get_component<engine::ui::RectTransform>();
+        const engine::ui::Rect r = rt->screen_rect();
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
+            << b->object().name << " at " << w << "x" << h;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 20);
+  }
+}
+
+}  // namespace
+}  // namespace hub_testing

@@ -4,9 +4,11 @@
 
 #include "content/mission/enemy_templates.h"
 #include "engine/core/game_object.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/ragdoll.h"
 #include "engine/physics/rigidbody.h"
+#include "kit/ai_driver.h"
 
 namespace content::enemies {
 
@@ -55,6 +57,16 @@ void add_enemy_body(engine::GameObject& root, const Tuning& t) {
   auto& body = root.add_component<engine::Rigidbody>();
   body.mass = t.is_dog ? 30.0f : 70.0f;
   body.freeze_rotation(true);
+
+  // The agent plans and walks; the driver hands its wish to the zombie's Move every frame.
+  auto& agent = root.add_component<engine::NavMeshAgent>();
+  agent.speed = t.wandering_speed;
+  agent.radius = t.is_dog || !t.is_not_crawling ? 0.35f : 0.4f;
+  agent.height = t.height;
+  agent.stopping_distance = 1.0f;
+  agent.acceleration = 12;
+  agent.angular_speed = 240;
+  root.add_component<kit::AICharacterDriver>();
 
   // The ragdoll: the trunk hangs from nothing; head and limbs hang from the trunk.
   engine::GameObject* trunk = root.find_child("Body");

@@ -57,21 +57,21 @@ Track swing(std::string path, float base, float swing_deg, float length, float p
 // for the upright ones, pulling arms for the crawler.
 void gait(AnimationClip& c, const Tuning& t, float length, float legs, float arms) {
   if (t.is_dog) {
-    c.tracks.push_back(swing("LegFL", 0, legs, length, 0));
-    c.tracks.push_back(swing("LegFR", 0, legs, length, 0.5f));
-    c.tracks.push_back(swing("LegBL", 0, legs, length, 0.5f));
-    c.tracks.push_back(swing("LegBR", 0, legs, length, 0));
+    c.tracks.push_back(swing("Body/LegFL", 0, legs, length, 0));
+    c.tracks.push_back(swing("Body/LegFR", 0, legs, length, 0.5f));
+    c.tracks.push_back(swing("Body/LegBL", 0, legs, length, 0.5f));
+    c.tracks.push_back(swing("Body/LegBR", 0, legs, length, 0));
     return;
   }
   if (!t.is_not_crawling) {
-    c.tracks.push_back(swing("ArmL", -70, arms * 2.5f, length, 0));
-    c.tracks.push_back(swing("ArmR", -70, arms * 2.5f, length, 0.5f));
+    c.tracks.push_back(swing("Body/ArmL", -70, arms * 2.5f, length, 0));
+    c.tracks.push_back(swing("Body/ArmR", -70, arms * 2.5f, length, 0.5f));
     return;
   }
-  c.tracks.push_back(swing("LegL", 0, legs, length, 0));
-  c.tracks.push_back(swing("LegR", 0, legs, length, 0.5f));
-  c.tracks.push_back(swing("ArmL", -80, arms, length, 0.5f));
-  c.tracks.push_back(swing("ArmR", -80, arms, length, 0));
+  c.tracks.push_back(swing("Body/LegL", 0, legs, length, 0));
+  c.tracks.push_back(swing("Body/LegR", 0, legs, length, 0.5f));
+  c.tracks.push_back(swing("Body/ArmL", -80, arms, length, 0.5f));
+  c.tracks.push_back(swing("Body/ArmR", -80, arms, length, 0));
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void gait(AnimationClip& c, const Tuning& t, float length, float legs, float arm
 engine::ControllerRef controller_for(const Tuning& t) {
   auto idle = clip("idle", 2.0f, true);
   if (t.is_dog)
-    idle->tracks.push_back(Track::vectors("Head", AnimProperty::local_euler, {{0, {0, 0, 0}}, {1, {8, 0, 0}}, {2, {0, 0, 0}}}));
+    idle->tracks.push_back(Track::vectors("Body/Head", AnimProperty::local_euler, {{0, {0, 0, 0}}, {1, {8, 0, 0}}, {2, {0, 0, 0}}}));
   else
     gait(*idle, t, 2.0f, 0, 4);
 
@@ -97,11 +97,11 @@ engine::ControllerRef controller_for(const Tuning& t) {
   const float hit = t.attack_seconds * t.hit_moment;
   if (t.is_dog) {
     // A lunge: the head snaps forward and down at the bite.
-    attack->tracks.push_back(Track::vectors("Head", AnimProperty::local_euler,
+    attack->tracks.push_back(Track::vectors("Body/Head", AnimProperty::local_euler,
                                             {{0, {-25, 0, 0}}, {hit, {30, 0, 0}}, {t.attack_seconds, {0, 0, 0}}}));
   } else {
     for (std::string arm : {"ArmL", "ArmR"})
-      attack->tracks.push_back(Track::vectors(arm, AnimProperty::local_euler,
+      attack->tracks.push_back(Track::vectors("Body/" + arm, AnimProperty::local_euler,
                                               {{0, {-80, 0, 0}}, {hit * 0.7f, {-150, 0, 0}}, {hit, {-30, 0, 0}},
                                                {t.attack_seconds, {-80, 0, 0}}}));
   }

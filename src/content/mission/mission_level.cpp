@@ -167,9 +167,9 @@ Level build(engine::Scene& scene) {
   level.root = &root;
 
   auto& settings = root.add_component<engine::RenderSettings>();
-  settings.ambient_light = Color::from_bytes(58, 64, 82);
+  settings.ambient_light = Color::from_bytes(96, 102, 120);
   settings.fog = true;
-  settings.fog_color = Color::from_bytes(46, 52, 62);
+  settings.fog_color = Color::from_bytes(84, 90, 102);
   settings.fog_start = 25;
   settings.fog_end = 140;
 
@@ -177,7 +177,7 @@ Level build(engine::Scene& scene) {
   moon.transform().set_euler_angles({50, -30, 0});
   auto& moonlight = moon.add_component<engine::Light>();
   moonlight.color = Color::from_bytes(170, 186, 220);
-  moonlight.intensity = 0.8f;
+  moonlight.intensity = 1.0f;
 
   engine::GameObject& geometry = root.create_child("Geometry");
   const auto& boxes = solids();

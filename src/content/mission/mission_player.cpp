@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -78,6 +79,9 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   capsule.radius = 0.4f;
   capsule.height = 1.8f;
   capsule.center = {0, 0.9f, 0};
+  auto& rb = body.add_component<engine::Rigidbody>();
+  rb.mass = 75;
+  rb.freeze_rotation(true);
 
   engine::GameObject& holder = body.create_child("CameraHolder");
   holder.transform().set_local_position({0, 1.6f, 0});
@@ -87,7 +91,7 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   camera.tag = "MainCamera";
   auto& cam = camera.add_component<engine::Camera>();
   cam.field_of_view = 65;
-  cam.near_clip = 0.05f;
+  cam.near_clip = 0.1f;
   cam.far_clip = 400;
   cam.background = engine::Color::from_bytes(40, 46, 56);
   camera.add_component<engine::AudioListener>();

@@ -12,6 +12,7 @@
 #include "content/mission/mission_player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/nav/navigation.h"
 #include "game/ads/adverts_code.h"
 #include "game/enemies/enemy_world_engine.h"
 #include "game/loadout/item.h"
@@ -45,6 +46,12 @@ void build_items(engine::GameObject& items) {
 void build_mission(engine::Scene& scene) {
   game::enemies::use_engine_world(scene.engine());
   mission_level::Level level = mission_level::build(scene);
+  // The walkable surface comes from the level alone, before anything else stands in it.
+  engine::NavMeshBuildSettings nav;
+  nav.agent_radius = 0.4f;
+  nav.cell_size = 0.4f;  // streets 12 m wide need no finer cells; the bake stays quick
+  nav.keep_connected_to = mission_level::mission_points()[0];
+  scene.engine().system<engine::Navigation>().bake(scene, nav);
 
   mission_hud::Canvases canvases = mission_hud::build_canvases(scene);
   mission_player::Player player = mission_player::build(scene, *canvases.hud, *canvases.inventory_panel);

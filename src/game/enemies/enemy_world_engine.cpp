@@ -1,11 +1,12 @@
 #include "game/enemies/enemy_world_engine.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
+#include "kit/ai_driver.h"
 
 namespace game::enemies {
 
@@ -15,24 +16,27 @@ class EngineWorld final : public EnemyWorld {
  public:
   explicit EngineWorld(engine::Engine& e) : engine_(e) {}
 
-  // --- navigation agent ---
-  // Until the navigation agent component exists the agent is its switch alone: enemies are
-  // placed and stand ready, but are walked by nothing.
+  // --- navigation agent: the first on the enemy or below ---
   bool agent_enabled(const engine::GameObject& enemy) const override {
-    auto it = agents_.find(&enemy);
-    return it == agents_.end() || it->second.enabled;
+    engine::NavMeshAgent* a = agent_of(enemy);
+    return a && a->enabled();
   }
-  void set_agent_enabled(engine::GameObject& enemy, bool on) override { agents_[&enemy].enabled = on; }
-  void set_agent_speed(engine::GameObject& enemy, float speed) override { agents_[&enemy].speed = speed; }
+  void set_agent_enabled(engine::GameObject& enemy, bool on) override {
+    if (engine::NavMeshAgent* a = agent_of(enemy)) a->set_enabled(on);
+  }
+  void set_agent_speed(engine::GameObject& enemy, float speed) override {
+    if (engine::NavMeshAgent* a = agent_of(enemy)) a->speed = speed;
+  }
   void set_agent_destination(engine::GameObject& enemy, engine::Vec3 where) override {
-    agents_[&enemy].destination = where;
-    agents_[&enemy].has_destination = true;
+    if (engine::NavMeshAgent* a = agent_of(enemy)) a->set_destination(where);
   }
   bool agent_has_path(const engine::GameObject& enemy) const override {
-    auto it = agents_.find(&enemy);
-    return it != agents_.end() && it->second.has_destination;
+    engine::NavMeshAgent* a = agent_of(enemy);
+    return a && a->has_path();
   }
-  std::optional<engine::Vec3> nearest_nav_point(engine::Vec3, float, int) override { return std::nullopt; }
+  std::optional<engine::Vec3> nearest_nav_point(engine::Vec3 p, float max_distance, int area_mask) override {
+    return engine_.system<engine::Navigation>().sample_position(p, max_distance, static_cast<engine::AreaMask>(area_mask));
+  }
 
   // --- queries ---
   std::optional<WorldHit> raycast(engine::Vec3 origin, engine::Vec3 direction, float max_distance,
@@ -71,15 +75,14 @@ class EngineWorld final : public EnemyWorld {
   void set_body_velocity(engine::GameObject& enemy, engine::Vec3 v) override {
     if (auto* rb = enemy.get_component<engine::Rigidbody>()) rb->set_velocity(v);
   }
-  void set_ai_driver_enabled(engine::GameObject&, bool) override {}
+  void set_ai_driver_enabled(engine::GameObject& enemy, bool on) override {
+    if (auto* d = enemy.get_component<kit::AICharacterDriver>()) d->set_enabled(on);
+  }
 
  private:
-  struct Agent {
-    bool enabled = true;
-    bool has_destination = false;
-    float speed = 0;
-    engine::Vec3 destination{0, 0, 0};
-  };
+  static engine::NavMeshAgent* agent_of(const engine::GameObject& enemy) {
+    return enemy.get_component_in_children<engine::NavMeshAgent>(true);
+  }
 
   static bool ignored(const engine::RaycastHit& h, const engine::GameObject* ignore) {
     if (!ignore) return false;
@@ -89,7 +92,6 @@ class EngineWorld final : public EnemyWorld {
   static WorldHit to_hit(const engine::RaycastHit& h) { return {&h.owner(), h.point, h.normal, h.distance}; }
 
   engine::Engine& engine_;
-  std::unordered_map<const engine::GameObject*, Agent> agents_;
   std::vector<engine::RaycastHit> hits_;
   std::vector<engine::Collider*> colliders_;
 };

@@ -283,6 +283,7 @@ TEST_F(Vision, BeyondRangeInTheOpenTheFlagStaysAsItWas) {
 }
 
 TEST_F(Vision, ChecksRunOnTheirPeriodAndStandStillWhenFrozen) {
+  world->set_ai_driver_enabled(z->object(), false);  // no Move, so no ground rays to count
   const int before = world->rays;
   player_at(0, 10);
   frames(30);  // one second: about ten checks, each waiting out whole frames of 1/30 s

@@ -71,9 +71,10 @@ TEST_F(MissionWorld, MissionSevenAtRankOneCreatesWalkerDogRunner) {
   EXPECT_EQ(mm->Cash_Reward, 20);
   EXPECT_EQ(mm->MissiontitleText->text, "    Test Mission    ");
   // Mission 10 stands on the stage; every other mission at the street height.
-  EXPECT_FLOAT_EQ(player->transform().position().y, game::missionMenu::kPlayerHeight);
+  // Put there at set-up; the body then starts to fall under gravity within the frame.
+  EXPECT_NEAR(player->transform().position().y, game::missionMenu::kPlayerHeight, 0.05f);
   open_mission(10, 1);
-  EXPECT_FLOAT_EQ(player->transform().position().y, 3.0f);
+  EXPECT_NEAR(player->transform().position().y, 3.0f, 0.05f);
 }
 
 TEST_F(MissionWorld, EnemiesLandFarAwayAndNeverOnTheLastSpawnPoint) {

@@ -5,6 +5,9 @@
 // Shared by the benchmark (crowd_bench.cpp) and the one-process-per-N runner
 // (crowd_workload.cpp, tools/crowd-workload).
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +101,16 @@ inline double peak_rss_mb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// Resident memory now, for comparison with the peak (which the navigation bake sets).
+inline double rss_mb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 class Workload {
  public:
   explicit Workload(int n) : n_(n) {
@@ -110,6 +123,12 @@ class Workload {
     engine_->open_scene(0);
     engine::Scene& scene = *engine_->current_scene();
     physics_ = &engine_->system<engine::Physics>();
+    // Nothing collides with anything: capsules meet neither each other nor the level, so the
+    // physics step keeps no contact pairs for them (queries still see every collider).
+    for (int other = 0; other < engine::layers::kCount; ++other) {
+      physics_->set_layers_collide(kZombieLayer, other, false);
+      physics_->set_layers_collide(kPlayerLayer, other, false);
+    }
 
     // The level: a slab with its top at y = 0 and the boxes, all static.
     const std::vector<Obstacle> boxes = make_obstacles();
@@ -279,7 +298,7 @@ class Workload {
 };
 
 struct Result {
-  double median_ms = 0, mean_ms = 0, setup_ms = 0, peak_rss_mb = 0;
+  double median_ms = 0, mean_ms = 0, setup_ms = 0, peak_rss_mb = 0, rss_mb = 0;
   Counters counters;
 };
 
@@ -302,6 +321,7 @@ inline Result run(int n) {
   r.median_ms = ms[ms.size() / 2];
   r.setup_ms = w.setup_ms();
   r.peak_rss_mb = peak_rss_mb();
+  r.rss_mb = crowd::rss_mb();
   r.counters = w.counters();
   return r;
 }

@@ -275,8 +275,9 @@ std::array<engine::GameObject*, 6> build_templates(engine::GameObject& parent) {
     zombie.runSpeed = t.run_agent_speed;
     zombie.attackDistance = t.attack_distance;
     zombie.m_AnimSpeedMultiplier = t.anim_speed;
-    // Spawn points and the ground meet at the feet; a short ray past them keeps slopes grounded.
-    zombie.m_GroundCheckDistance = 0.3f;
+    // The navigation mesh floats up to a cell height (0.2 m) over the ground it was baked from,
+    // and agents stand on the mesh: the ground ray reaches past that.
+    zombie.m_GroundCheckDistance = 0.5f;
     zombie.is_not_crawling = t.is_not_crawling;
     zombie.is_dog = t.is_dog;
     zombie.lookAtTarget = t.look_at_target;

@@ -7,6 +7,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "content/mission/mission_level.h"
+#include "game/enemies/enemy_world_engine.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_enemy.h"
 #include "game/mission/mission_world.h"
@@ -295,6 +297,34 @@ TEST_F(Vision, ChecksRunOnTheirPeriodAndStandStillWhenFrozen) {
   frames(30);
   EXPECT_EQ(world->rays, frozen);
   engine_.time().set_scale(1);
+}
+
+}  // namespace
+
+namespace {
+
+// The same scene on the engine's own navigation: agents walk the baked mesh.
+class RealNavigation : public mission_testing::MissionWorld {
+ protected:
+  RealNavigation() { game::enemies::set_enemy_world(engine_, game::enemies::make_engine_world(engine_)); }
+};
+
+TEST_F(RealNavigation, AZombieWandersTheMeshAndAWorriedOneClosesIn) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  player->transform().set_position({80, -2.2f, 80});
+  const Vec3 start = z.transform().position();
+  frames(30 * 20);
+  const Vec3 after = z.transform().position();
+  EXPECT_GT(glm::distance(start, after), 1.0f) << "it walked";
+  EXPECT_NEAR(after.y, content::mission_level::kGroundY, 0.3f) << "on the streets";
+  EXPECT_TRUE(z.m_IsGrounded) << after.y;
+
+  // Hit from afar, it runs at the player and ends up close enough to strike.
+  player->transform().set_position(after + Vec3{12, 0, 0});
+  z.ApplyHit(1);
+  const double t = run_until([&] { return glm::distance(z.transform().position(), player->transform().position()) < 3; }, 60);
+  EXPECT_LT(t, 60);
 }
 
 }  // namespace

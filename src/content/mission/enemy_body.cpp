@@ -32,7 +32,9 @@ void limb_body(engine::GameObject& limb, engine::Rigidbody* parent_body, float m
   auto& rb = limb.add_component<engine::Rigidbody>();
   rb.mass = mass;
   rb.set_kinematic(true);
+  rb.set_enabled(false);
   auto& joint = limb.add_component<engine::RagdollJoint>();
+  joint.set_enabled(false);
   joint.kind = kind;
   joint.connected_body = parent_body;
   joint.swing_limit = swing;
@@ -87,6 +89,7 @@ void add_enemy_body(engine::GameObject& root, const Tuning& t) {
   auto& trunk_rb = trunk->add_component<engine::Rigidbody>();
   trunk_rb.mass = body.mass * 0.5f;
   trunk_rb.set_kinematic(true);
+  trunk_rb.set_enabled(false);
 
   using Kind = engine::RagdollJoint::Kind;
   if (engine::GameObject* head = trunk->find_child("Head")) {
@@ -96,14 +99,16 @@ void add_enemy_body(engine::GameObject& root, const Tuning& t) {
     auto& rb = head->add_component<engine::Rigidbody>();
     rb.mass = 4;
     rb.set_kinematic(true);
+    rb.set_enabled(false);
     auto& neck = head->add_component<engine::RagdollJoint>();
+    neck.set_enabled(false);
     neck.connected_body = &trunk_rb;
     neck.swing_limit = 35;
   }
   for (const char* name : {"ArmL", "ArmR"})
     if (engine::GameObject* arm = trunk->find_child(name)) limb_body(*arm, &trunk_rb, 4, Kind::cone_twist, 80);
   for (const char* name : {"LegL", "LegR", "LegFL", "LegFR", "LegBL", "LegBR"})
-    if (engine::GameObject* leg = trunk->find_child(name)) limb_body(*leg, &trunk_rb, t.is_dog ? 2.0f : 8.0f, Kind::hinge, 40);
+    if (engine::GameObject* leg = trunk->find_child(name)) limb_body(*leg, &trunk_rb, t.is_dog ? 2.0f : 8.0f, Kind::cone_twist, 70);
 }
 
 }  // namespace content::enemies

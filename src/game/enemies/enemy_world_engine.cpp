@@ -1,11 +1,13 @@
 #include "game/enemies/enemy_world_engine.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/ragdoll.h"
 #include "kit/ai_driver.h"
 
 namespace game::enemies {
@@ -58,12 +60,23 @@ class EngineWorld final : public EnemyWorld {
   }
 
   // --- body ---
+  // A limb's body and joint leave the world while the ragdoll is off: kinematic limbs would
+  // only follow the animation, and every body in the world is checked for moves before each
+  // query, so a crowd of living zombies costs one body each instead of a dozen.
   void set_ragdoll(engine::GameObject& enemy, bool on) override {
     for (engine::Collider* c : enemy.get_components_in_children<engine::Collider>(true)) c->set_enabled(on);
-    engine::set_ragdoll_kinematic(enemy, !on);
+    for (engine::Rigidbody* rb : enemy.get_components_in_children<engine::Rigidbody>(true)) {
+      rb->set_kinematic(!on);
+      if (&rb->object() != &enemy) rb->set_enabled(on);
+    }
+    for (engine::RagdollJoint* j : enemy.get_components_in_children<engine::RagdollJoint>(true)) j->set_enabled(on);
   }
   void set_body_collider_enabled(engine::GameObject& enemy, bool on) override {
     if (auto* c = enemy.get_component<engine::Collider>()) c->set_enabled(on);
+    // Without its body the root's rigidbody has no shape left to land on: held in place, it
+    // does not fall through the level for ever while the limbs' bodies lie on the ground.
+    if (!on)
+      if (auto* rb = enemy.get_component<engine::Rigidbody>()) rb->set_kinematic(true);
   }
   void freeze_body_rotation(engine::GameObject& enemy) override {
     if (auto* rb = enemy.get_component<engine::Rigidbody>()) rb->freeze_rotation(true);
@@ -80,8 +93,14 @@ class EngineWorld final : public EnemyWorld {
   }
 
  private:
-  static engine::NavMeshAgent* agent_of(const engine::GameObject& enemy) {
-    return enemy.get_component_in_children<engine::NavMeshAgent>(true);
+  // Looked up once per enemy: the zombie asks for its agent several times a frame.
+  engine::NavMeshAgent* agent_of(const engine::GameObject& enemy) const {
+    auto it = agents_.find(&enemy);
+    if (it != agents_.end())
+      if (engine::NavMeshAgent* a = it->second.get()) return a;
+    engine::NavMeshAgent* a = enemy.get_component_in_children<engine::NavMeshAgent>(true);
+    if (a) agents_[&enemy] = engine::Weak<engine::NavMeshAgent>(a);
+    return a;
   }
 
   static bool ignored(const engine::RaycastHit& h, const engine::GameObject* ignore) {
@@ -92,6 +111,8 @@ class EngineWorld final : public EnemyWorld {
   static WorldHit to_hit(const engine::RaycastHit& h) { return {&h.owner(), h.point, h.normal, h.distance}; }
 
   engine::Engine& engine_;
+  // Weak handles: an enemy destroyed and another made at its address is looked up again.
+  mutable std::unordered_map<const engine::GameObject*, engine::Weak<engine::NavMeshAgent>> agents_;
   std::vector<engine::RaycastHit> hits_;
   std::vector<engine::Collider*> colliders_;
 };

@@ -60,7 +60,11 @@ TEST_F(Zombies, AHitZombieChasesOutOfSightUntilItDies) {
     if (&c->object() != &z.object()) {
       EXPECT_TRUE(c->enabled()) << c->object().name;
     }
-  for (auto* rb : z.object().get_components_in_children<engine::Rigidbody>(true)) EXPECT_FALSE(rb->is_kinematic());
+  for (auto* rb : z.object().get_components_in_children<engine::Rigidbody>(true))
+    if (&rb->object() != &z.object()) {
+      EXPECT_FALSE(rb->is_kinematic()) << rb->object().name;
+      EXPECT_TRUE(rb->enabled()) << rb->object().name;
+    }
   EXPECT_FALSE(z.object().get_component<game::MiniMapEntity>()->enabled());
   EXPECT_FALSE(z.animator->enabled());  // an upright one falls as a ragdoll
   EXPECT_EQ(mm->num_zombiewalker, 0);
@@ -325,6 +329,15 @@ TEST_F(RealNavigation, AZombieWandersTheMeshAndAWorriedOneClosesIn) {
   z.ApplyHit(1);
   const double t = run_until([&] { return glm::distance(z.transform().position(), player->transform().position()) < 3; }, 60);
   EXPECT_LT(t, 60);
+
+  // Killed, it falls as a ragdoll: the head ends up near the ground.
+  engine::GameObject* head = z.object().find_child("Body/Head");
+  ASSERT_NE(head, nullptr);
+  const float standing = head->transform().position().y;
+  z.ApplyHit(1000);
+  frames(90);
+  EXPECT_TRUE(z.dead());
+  EXPECT_LT(head->transform().position().y, standing - 0.8f);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "kit/joystick.h"
 #include "kit/lean_controller.h"
 #include "kit/touch_look.h"
-#include "kit/weapon.h"
+#include "kit/weapon_controls.h"
 
 namespace content::mission_hud {
 
@@ -91,14 +91,6 @@ ui::TextureRef mission_picture(int m) {
     for (int dy = -4; dy <= 4; ++dy)
       if (dx * dx + dy * dy <= 16) t->set_pixel(cx + dx, 95 - cy + dy, palette::kAccent);
   return t;
-}
-
-// The weapon in the player's hand, or null.
-kit::Weapon* weapon_in_hand(game::WeaponManager* wm) {
-  if (!wm) return nullptr;
-  for (kit::Weapon* w : wm->weapons)
-    if (w && w->object().active_in_hierarchy()) return w;
-  return nullptr;
 }
 
 }  // namespace
@@ -168,6 +160,13 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
   kit::FirstPersonController* body = player.controller;
   kit::LeanController* lean = player.body ? player.body->get_component_in_children<kit::LeanController>(true) : nullptr;
   auto* window = canvases.inventory->get_component<kit::InventoryWindow>();
+
+  // Fire is held: a finger on it keeps the trigger pulled.
+  ui::Image& fire = ui_parts::panel(mobile, "FireButton", Color::from_bytes(214, 74, 46, 170), {{1, 0}, {0.5f, 0.5f}, {-105, 132}, {128, 180}});
+  ui_parts::label(fire.object(), "Caption", "FIRE", 24, centred({0, 0}, {120, 40})).font_style = ui::FontStyle::bold;
+  auto& weapon_controls = fire.object().add_component<kit::WeaponControls>();
+
+  // The other controls are taps, in a column of pairs beside the fire control and a row above.
   struct Control {
     const char* name;
     const char* caption;
@@ -175,20 +174,19 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
     std::function<void()> act;
   };
   const Control controls[] = {
-      {"FireButton", "FIRE", {-110, 150}, [wm] { if (auto* w = weapon_in_hand(wm)) w->fire_once(); }},
-      {"AimButton", "AIM", {-230, 110}, [wm] { if (auto* w = weapon_in_hand(wm)) w->toggle_aim(); }},
-      {"ReloadButton", "RELOAD", {-230, 210}, [wm] { if (auto* w = weapon_in_hand(wm)) w->reload(); }},
-      {"WeaponButton", "WEAPON", {-110, 270}, [wm] { if (wm) wm->ChangeWeaponMobile(false); }},
-      {"GrenadeButton", "GRENADE", {-330, 60}, [wm] { if (wm) wm->ShowGrenade(); }},
-      {"JumpButton", "JUMP", {-330, 160}, [body] { if (body) body->jump(); }},
-      {"CrouchButton", "CROUCH", {-330, 260}, [body] { if (body) body->toggle_crouch(); }},
-      {"LeanLeftButton", "< LEAN", {-450, 60}, [lean] { if (lean) lean->lean_left(); }},
-      {"LeanRightButton", "LEAN >", {-450, 160}, [lean] { if (lean) lean->lean_right(); }},
-      {"InventoryButton", "BAG", {-110, 380}, [window] { if (window) window->mobile_toggle(); }},
-      {"UseButton", "USE", {-230, 320}, [] {}},
+      {"AimButton", "AIM", {-245, 85}, [&weapon_controls] { weapon_controls.aim(); }},
+      {"ReloadButton", "RELOAD", {-245, 180}, [&weapon_controls] { weapon_controls.reload(); }},
+      {"WeaponButton", "WEAPON", {-105, 275}, [wm] { if (wm) wm->ChangeWeaponMobile(false); }},
+      {"GrenadeButton", "GRENADE", {-245, 275}, [wm] { if (wm) wm->ShowGrenade(); }},
+      {"JumpButton", "JUMP", {-385, 85}, [body] { if (body) body->jump(); }},
+      {"CrouchButton", "CROUCH", {-385, 180}, [body] { if (body) body->toggle_crouch(); }},
+      {"UseButton", "USE", {-385, 275}, [] {}},
+      {"LeanLeftButton", "< LEAN", {-245, 370}, [lean] { if (lean) lean->lean_left(); }},
+      {"LeanRightButton", "LEAN >", {-105, 370}, [lean] { if (lean) lean->lean_right(); }},
+      {"InventoryButton", "BAG", {-385, 370}, [window] { if (window) window->mobile_toggle(); }},
   };
   for (const Control& c : controls)
-    ui_parts::button(mobile, c.name, c.caption, {{1, 0}, {0.5f, 0.5f}, c.at, {100, 70}}, ui_parts::ButtonStyle::secondary, c.act);
+    ui_parts::button(mobile, c.name, c.caption, {{1, 0}, {0.5f, 0.5f}, c.at, {128, 84}}, ui_parts::ButtonStyle::secondary, c.act);
 
   // --- inventory window: the player's stats beside the grid ---
   GameObject& inv_window = *canvases.inventory_panel->parent();

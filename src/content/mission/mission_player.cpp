@@ -7,23 +7,22 @@
 #include "content/ui_parts.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/loadout/inventory.h"
+#include "game/loadout/use_objects.h"
 #include "game/loadout/weapon_manager.h"
+#include "game/presentation/camera_shake.h"
 #include "game/presentation/input_manager.h"
+#include "game/presentation/recoil.h"
 #include "game/profile/save_load_inventory.h"
 #include "kit/first_person_controller.h"
 #include "kit/inventory_grid.h"
-#include "kit/lean_controller.h"
+#include "kit/player_rig.h"
 #include "kit/vitals.h"
-#include "kit/weapon_sway.h"
 
 namespace content::mission_player {
 
@@ -70,39 +69,21 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   scene.create_object("InputManager").add_component<game::InputManager>();
 
   engine::GameObject& body = scene.create_object("Player");
-  body.tag = "Player";
+  kit::PlayerRig rig = kit::build_player_rig(body);
   p.body = &body;
-  p.vitals = &body.add_component<kit::PlayerVitals>();
-  p.controller = &body.add_component<kit::FirstPersonController>();
-  // What the enemies' sight rays and blows find of the player.
-  auto& capsule = body.add_component<engine::CapsuleCollider>();
-  capsule.radius = 0.4f;
-  capsule.height = 1.8f;
-  capsule.center = {0, 0.9f, 0};
-  auto& rb = body.add_component<engine::Rigidbody>();
-  rb.mass = 75;
-  rb.freeze_rotation(true);
-
-  engine::GameObject& holder = body.create_child("CameraHolder");
-  holder.transform().set_local_position({0, 1.6f, 0});
-  engine::GameObject& lean = holder.create_child("Lean");
-  lean.add_component<kit::LeanController>();
-  engine::GameObject& camera = lean.create_child("MainCamera");
-  camera.tag = "MainCamera";
-  auto& cam = camera.add_component<engine::Camera>();
-  cam.field_of_view = 65;
-  cam.near_clip = 0.1f;
-  cam.far_clip = 400;
-  cam.background = engine::Color::from_bytes(40, 46, 56);
-  camera.add_component<engine::AudioListener>();
-  p.camera = &camera;
-
-  engine::GameObject& sway = camera.create_child("WeaponHolder");
-  sway.add_component<kit::WeaponSway>();
-  auto& holder_anim = sway.add_component<engine::Animator>();
+  p.vitals = rig.vitals;
+  p.controller = rig.controller;
+  p.camera = rig.camera_object;
+  rig.camera->field_of_view = 65;
+  rig.camera->far_clip = 400;
+  rig.camera->background = engine::Color::from_bytes(40, 46, 56);
+  // The game's own parts of the view: the kick of each shot and the roll of the gait.
+  rig.view_kick->add_component<game::Recoil>();
+  rig.camera_object->add_component<game::cameraShake>();
+  engine::Animator& holder_anim = *rig.weapon_holder_animator;
   holder_anim.controller = holder_controller();
+  engine::GameObject& sway = *rig.weapon_holder;
   content::HeldWeapons held = content::build_held_weapons(sway);
-  p.controller->weapon_holder_animator = &holder_anim;
 
   engine::GameObject& inv = scene.create_object("Inventory");
   p.grid = &grid_parent.add_component<kit::InventoryGrid>();
@@ -115,12 +96,12 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   notice.color.a = 0;
   auto& notice_anim = notice.object().add_component<engine::Animator>();
   notice_anim.controller = notice_controller();
-  ui::Text& ammo = ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 0}, {-40, 250}, {260, 40}},
+  ui::Text& ammo = ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 0}, {-40, 470}, {260, 40}},
                                    ui::TextAnchor::middle_right);
-  ui::Text& weapon_name = ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 285}, {260, 30}},
+  ui::Text& weapon_name = ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 505}, {260, 30}},
                                           ui::TextAnchor::middle_right, ui_parts::palette::kTextMuted);
-  ui::Image& slot1 = ui_parts::panel(hud, "PrimaryItem1", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-40, 320}, {90, 30}}, false);
-  ui::Image& slot2 = ui_parts::panel(hud, "PrimaryItem2", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-140, 320}, {90, 30}}, false);
+  ui::Image& slot1 = ui_parts::panel(hud, "PrimaryItem1", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-40, 540}, {90, 30}}, false);
+  ui::Image& slot2 = ui_parts::panel(hud, "PrimaryItem2", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-140, 540}, {90, 30}}, false);
 
   engine::GameObject& catalogue = scene.create_object("Catalogue");
   std::vector<game::Item*> items = content::build_item_catalogue(catalogue.create_child("Items"));
@@ -147,6 +128,24 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   p.weapons->playerTransform = &body.transform();
   p.weapons->swayTransform = &sway.transform();
   p.save->weaponmanger = p.weapons;
+
+  // The use ray looks out of the camera; its cursor names what is in reach.
+  ui::Image& cursor = ui_parts::panel(hud, "UseCursor", engine::Color::from_bytes(10, 12, 14, 160),
+                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {300, 34}}, false);
+  ui_parts::label(cursor.object(), "UseText", "", 18, ui_parts::centred({0, 0}, {290, 30}));
+  cursor.object().set_active(false);
+  auto notice_at = [&](const char* name, const char* text, float y) -> engine::Animator& {
+    ui::Text& t = ui_parts::label(hud, name, text, 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {600, 34}});
+    t.color = engine::Color::from_bytes(230, 80, 70, 0);
+    auto& a = t.object().add_component<engine::Animator>();
+    a.controller = notice_controller();
+    return a;
+  };
+  auto& use = rig.camera_object->add_component<game::UseObjects>();
+  use.inventory = p.inventory;
+  use.sli = p.save;
+  use.wepfulload = &notice_at("WeaponsFullText", "Both weapon slots are taken", 80);
+  use.itemfulload = &notice_at("ItemsFullText", "No room in the inventory", 40);
   p.inventory->weaponManager = p.weapons;
   return p;
 }

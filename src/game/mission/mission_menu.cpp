@@ -138,7 +138,7 @@ void missionMenu::set_up_with_profile() {
   const int rank = profile_rank();
   const mission::Counters c = mission::mission_counters(choose_mission, rank);
   for (int k = 0; k < mission::kKindCount; ++k) counter(static_cast<mission::Kind>(k)) = c[k];
-  create_enemies(rank);
+  create_enemies();
   place_enemies();
 
   start_game = true;
@@ -150,7 +150,7 @@ void missionMenu::set_up_with_profile() {
   is_spin = false;
 }
 
-void missionMenu::create_enemies(int /*rank*/) {
+void missionMenu::create_enemies() {
   engine::Engine& e = *engine();
   auto& world = enemies::enemy_world(e);
   for (int k = 0; k < mission::kKindCount; ++k) {

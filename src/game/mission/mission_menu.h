@@ -155,7 +155,7 @@ class missionMenu : public engine::Behaviour<missionMenu> {
   void set_up_before_profile();
   void set_up_with_profile();
   void scatter_items();
-  void create_enemies(int rank);
+  void create_enemies();
   void place_enemies();
   int profile_rank();
   void frame_play();

@@ -179,6 +179,19 @@ TEST_F(MissionWorld, ALostMissionKeepsTheBoardAndStillSavesWhatIsCarried) {
   EXPECT_NE(file(game::kPlayerFileName).find("\"rank\":2,\"expn\":100"), std::string::npos);
 }
 
+TEST_F(MissionWorld, ARankOfZeroOrLessShowsAnEmptyBar) {
+  for (int rank : {0, -3}) {
+    open_mission(0, 1, 0);
+    vitals->rank = rank;
+    vitals->expn = 50;
+    vitals->health = 0;
+    frames(1);
+    ASSERT_FALSE(mm->start_game);
+    EXPECT_EQ(mm->expbarFront->size().x, 0.0f) << rank;
+    EXPECT_EQ(mm->EXPText->text, "50/" + std::to_string(230 * rank));
+  }
+}
+
 TEST_F(MissionWorld, LeavingThroughTheExitWindowLosesOnce) {
   open_mission(0, 1);
   mm->open_exitMenu();

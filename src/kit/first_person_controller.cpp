@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "kit/input_bindings.h"
 #include "kit/key_input.h"
+#include "kit/look_input.h"
 #include "kit/movement_roll.h"
 #include "kit/shared_state.h"
 #include "kit/vitals.h"
@@ -27,6 +28,7 @@ void FirstPersonController::wake() {
   if (!body) body = object().get_component<engine::Rigidbody>();
   if (body) body->freeze_rotation(true);  // the look turns the body, not collisions
   yaw = transform().euler_angles().y;
+  written_rotation_ = transform().rotation();
 }
 
 void FirstPersonController::start() {
@@ -42,7 +44,8 @@ engine::Vec2 FirstPersonController::move_input(bool& run) const {
   if (s.useMobileInput) {
     const engine::Vec2 v = s.joystickInputVector;
     run = glm::length(v) >= run_stick_threshold;
-    return v;
+    // On a desktop the keyboard works beside the on-screen stick, which the mouse drives.
+    if (glm::dot(v, v) > 1e-6f) return v;
   }
   auto& input = e.system<engine::Input>();
   engine::Vec2 v{input.axis("Horizontal"), input.axis("Vertical")};
@@ -50,19 +53,13 @@ engine::Vec2 FirstPersonController::move_input(bool& run) const {
   return v;
 }
 
-engine::Vec2 FirstPersonController::look_input() const {
-  engine::Engine& e = *engine();
-  const SharedState& s = shared(e);
-  if (s.useMobileInput) return s.touchPanelLook;
-  if (!s.cursor_locked) return {0, 0};
-  auto& input = e.system<engine::Input>();
-  return {input.axis("Mouse X"), input.axis("Mouse Y")};
-}
-
-void FirstPersonController::apply_look(engine::Vec2 look) {
-  yaw += look.x * look_sensitivity;
-  pitch = std::clamp(pitch - look.y * look_sensitivity, -max_pitch, max_pitch);
-  transform().set_rotation(engine::euler_degrees({0, yaw, 0}));
+void FirstPersonController::apply_look(engine::Vec2 look, float sensitivity) {
+  // Someone else turned the body (a level placing the player facing its way): look on from there.
+  if (std::abs(glm::dot(transform().rotation(), written_rotation_)) < 0.999999f) yaw = transform().euler_angles().y;
+  yaw += look.x * sensitivity;
+  pitch = std::clamp(pitch - look.y * sensitivity, -max_pitch, max_pitch);
+  written_rotation_ = engine::euler_degrees({0, yaw, 0});
+  transform().set_rotation(written_rotation_);
   if (camera_holder) camera_holder->set_local_rotation(engine::euler_degrees({pitch, 0, 0}));
 }
 
@@ -121,14 +118,16 @@ void FirstPersonController::step() {
   engine::Engine* e = engine();
   if (!e) return;
   const float dt = e->time().delta();
-  const bool alive = !shared(*e).is_player_dead;
+  const SharedState& app = shared(*e);
+  const bool alive = !app.is_player_dead;
 
   bool run_wanted = false;
   engine::Vec2 stick = alive ? move_input(run_wanted) : engine::Vec2(0, 0);
   if (glm::length(stick) > 1) stick = glm::normalize(stick);
-  if (alive && dt > 0) apply_look(look_input());
+  if (alive && dt > 0)
+    apply_look(look_delta(*e), app.useMobileInput ? touch_look_sensitivity : mouse_look_sensitivity);
 
-  if (!shared(*e).useMobileInput && bindings_ && alive) {
+  if (!app.useMobileInput && bindings_ && alive) {
     if (bound_key_down(*e, bindings_->Jump)) jump();
     if (bound_key_down(*e, bindings_->Crouch)) toggle_crouch();
   }
@@ -156,7 +155,8 @@ void FirstPersonController::step() {
   const engine::Vec3 forward = transform().forward();
   engine::Vec3 velocity = (right * stick.x + forward * stick.y) * speed;
   velocity.y = 0;
-  if (alive) apply_move(velocity, dt);
+  // A dead player stops where he fell instead of sliding on with his last stride.
+  apply_move(alive ? velocity : engine::Vec3(0, 0, 0), dt);
   update_crouch(dt);
   publish_gait();
 }

@@ -40,7 +40,12 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
   int stamina_to_run_again = 25;          // a winded player walks until stamina is back to this
 
   // --- look ---
-  float look_sensitivity = 2;  // [Units: degrees per look unit] (mouse axes: 0.1 per pixel)
+  // The mouse's axes give 0.1 look units per pixel: 1.2 turns 0.12 degrees a pixel, a half turn
+  // for about 1500 px of mouse travel, steady enough to aim with.
+  float mouse_look_sensitivity = 1.2f;  // [Units: degrees per look unit]
+  // The touch look field gives 0.1 units per pixel too: 2 turns 0.2 degrees a pixel, so a thumb
+  // stroke across the right half of a phone held sideways turns about a half turn.
+  float touch_look_sensitivity = 2;     // [Units: degrees per look unit]
   float max_pitch = 80;        // [Units: degrees] up and down from level
 
   // --- crouch ---
@@ -75,8 +80,7 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
 
  private:
   engine::Vec2 move_input(bool& run) const;
-  engine::Vec2 look_input() const;
-  void apply_look(engine::Vec2 look);
+  void apply_look(engine::Vec2 look, float sensitivity);
   void apply_move(engine::Vec3 velocity, float dt);
   bool check_ground();
   void update_crouch(float dt);
@@ -84,10 +88,11 @@ class FirstPersonController : public engine::Behaviour<FirstPersonController> {
 
   InputBindings* bindings_ = nullptr;
   bool jump_requested_ = false;
-  float stamina_carry_ = 0;
-  bool winded_ = false;     // ran stamina down to 0 and has not yet caught breath  // fractions of a stamina point not yet spent or regained
+  float stamina_carry_ = 0;  // fractions of a stamina point not yet spent or regained
+  bool winded_ = false;      // ran stamina down to 0 and has not yet caught breath
   float crouch_blend_ = 0;
   engine::Vec3 holder_rest_{0, 0, 0};
+  engine::Quat written_rotation_{1, 0, 0, 0};  // the body's rotation as the look last set it
 };
 
 }  // namespace kit

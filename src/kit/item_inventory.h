@@ -14,6 +14,12 @@ class ItemInventory {
   // Every carried item, in the order it was added. The pointers are valid until the next
   // change of the inventory.
   virtual std::vector<InventoryItem*> carried_items() = 0;
+  // Calls `visit` for every carried item, in order, for readers that run every frame (the
+  // weapons' ammunition line). The default walks a copy of carried_items(); an inventory that
+  // keeps its own list overrides it to walk that list without allocating.
+  virtual void visit_carried(void (*visit)(InventoryItem& item, void* context), void* context) {
+    for (InventoryItem* item : carried_items()) visit(*item, context);
+  }
   // An ammunition item a reload has emptied: it leaves the inventory and stays hidden.
   virtual void remove_spent_item(InventoryItem& item) = 0;
   // The grenade held in hand was thrown: the first item titled "Grenade" leaves the inventory

@@ -21,7 +21,9 @@ class Joystick : public engine::Behaviour<Joystick>,
  public:
   engine::ui::RectTransform* handle = nullptr;  // the knob; moved with the finger
   float handle_range = 70;  // [Units: canvas units] furthest the knob travels
-  float dead_zone = 0.08f;  // [Limit: 0..1] offsets shorter than this publish zero
+  // [Limit: 0..1] offsets shorter than this publish zero: a thumb that lands a few pixels off
+  // the centre, or wobbles while resting, must not creep the player along.
+  float dead_zone = 0.15f;
 
   engine::Vec2 input_vector{0, 0};  // each axis in [-1, 1], length at most 1
 

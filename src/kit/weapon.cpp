@@ -74,16 +74,33 @@ void Weapon::update_zoom(float dt) {
 
 void Weapon::refresh_hud() {
   if (kind != WeaponKind::firearm) return;  // the loadout writes the melee and grenade lines
-  if (ammo_text) ammo_text->text = std::to_string(currentAmmo) + " / " + std::to_string(total_ammo());
-  if (name_text) name_text->text = weaponName;
+  // Rewritten only when a figure moved (or another weapon wrote the shared line), so a steady
+  // frame builds no strings.
+  if (ammo_text) {
+    const int carried = total_ammo();
+    if (currentAmmo != shown_loaded_ || carried != shown_carried_ || ammo_text->text != shown_ammo_line_) {
+      shown_loaded_ = currentAmmo;
+      shown_carried_ = carried;
+      shown_ammo_line_ = std::to_string(currentAmmo) + " / " + std::to_string(carried);
+      ammo_text->text = shown_ammo_line_;
+    }
+  }
+  if (name_text && name_text->text != weaponName) name_text->text = weaponName;
 }
 
 int Weapon::total_ammo() const {
   if (!inventory) return 0;
-  int total = 0;
-  for (InventoryItem* item : inventory->carried_items())
-    if (feeds(*item, ammo_item_id)) total += std::max(item->item_ammo(), 0);
-  return total;
+  struct Sum {
+    int ammo_id;
+    int total;
+  } sum{ammo_item_id, 0};
+  inventory->visit_carried(
+      [](InventoryItem& item, void* context) {
+        auto& s = *static_cast<Sum*>(context);
+        if (feeds(item, s.ammo_id)) s.total += std::max(item.item_ammo(), 0);
+      },
+      &sum);
+  return sum.total;
 }
 
 bool Weapon::ready_to_fire(double now) const {

@@ -156,8 +156,12 @@ class Weapon : public engine::Behaviour<Weapon> {
   bool reloading_ = false;
   bool trigger_held_ = false;
   bool shown_aim_ = false;  // the "Aim" value last given to the animator
-  float rest_field_of_view_ = -1;
-  double flash_until_ = 0;  // the camera's own view, taken when first zoomed
+  float rest_field_of_view_ = -1;  // the camera's own view, taken when first zoomed
+  double flash_until_ = 0;         // [Units: s, game clock] the muzzle flash goes out
+  // The ammunition line as last written, so it is rebuilt only when a figure moves.
+  int shown_loaded_ = -1;
+  int shown_carried_ = -1;
+  std::string shown_ammo_line_;
   void update_zoom(float dt);
 };
 

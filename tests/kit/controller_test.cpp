@@ -79,6 +79,16 @@ TEST_F(ControllerTest, WalkingMovesAlongTheBodysHeading) {
   EXPECT_NEAR(moved.z, 0, 0.05f);
 }
 
+TEST_F(ControllerTest, WithOnScreenControlsTheKeyboardStillWalksWhileTheStickRests) {
+  kit::shared(engine_).useMobileInput = true;
+  kit::shared(engine_).joystickInputVector = {0, 0};
+  fpc->yaw = 90;
+  hold(engine::Key::w, true);
+  const engine::Vec3 start = player.transform().position();
+  frames(30);
+  EXPECT_GT(player.transform().position().x - start.x, fpc->walk_speed * 0.75f);
+}
+
 TEST_F(ControllerTest, RunningSpendsStaminaAndAnEmptyTankWalks) {
   vitals->stamina = 3;
   kit::shared(engine_).useMobileInput = true;
@@ -98,11 +108,22 @@ TEST_F(ControllerTest, TouchLookTurnsTheBodyAndPitchesTheCameraHolderWithinLimit
   kit::shared(engine_).touchPanelLook = {10, 0};
   frames(1);
   kit::shared(engine_).touchPanelLook = {0, 0};
-  EXPECT_NEAR(fpc->yaw, 10 * fpc->look_sensitivity, 1e-3);
+  EXPECT_NEAR(fpc->yaw, 10 * fpc->touch_look_sensitivity, 1e-3);
   EXPECT_NEAR(player.transform().forward().x, std::sin(glm::radians(fpc->yaw)), 1e-3);
   kit::shared(engine_).touchPanelLook = {0, -1000};
   frames(1);
   EXPECT_FLOAT_EQ(fpc->pitch, fpc->max_pitch);
+}
+
+TEST_F(ControllerTest, ABodyTurnedFromOutsideLooksOnFromItsNewHeading) {
+  kit::shared(engine_).useMobileInput = true;
+  player.transform().set_rotation(engine::euler_degrees({0, 90, 0}));  // placed facing +x
+  frames(2);
+  EXPECT_NEAR(player.transform().forward().x, 1, 1e-3) << "not turned back to the old heading";
+  kit::shared(engine_).touchPanelLook = {5, 0};
+  frames(1);
+  kit::shared(engine_).touchPanelLook = {0, 0};
+  EXPECT_NEAR(fpc->yaw, 90 + 5 * fpc->touch_look_sensitivity, 1e-2);
 }
 
 TEST_F(ControllerTest, AFrozenGameOrADeadPlayerNeitherMovesNorLooks) {

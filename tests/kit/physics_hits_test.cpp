@@ -190,4 +190,15 @@ TEST_F(BodyTest, StandsOnTheFloorJumpsAndIsStoppedByAWall) {
   EXPECT_GT(player->transform().position().z, 2.5f);
 }
 
+TEST_F(BodyTest, ADeadPlayerStopsInsteadOfSlidingOnWithHisLastStride) {
+  frames(30);
+  kit::shared(engine_).joystickInputVector = {1, 0};
+  frames(20);
+  player->get_component<kit::PlayerVitals>()->health = 0;
+  frames(2);
+  const float fell_at = player->transform().position().x;
+  frames(30);
+  EXPECT_NEAR(player->transform().position().x, fell_at, 0.05f);
+}
+
 }  // namespace

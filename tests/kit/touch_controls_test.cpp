@@ -47,6 +47,8 @@ TEST_F(TouchControlsTest, JoystickPublishesTheHandleOffsetClampedToItsRange) {
 
   touch(engine::TouchAction::down, {240, 160});
   EXPECT_EQ(published_move(), engine::Vec2(0, 0));
+  touch(engine::TouchAction::move, {240 + 8, 160 - 4});
+  EXPECT_EQ(published_move(), engine::Vec2(0, 0)) << "a resting thumb's wobble stays in the dead zone";
   touch(engine::TouchAction::move, {240 + 35, 160});
   EXPECT_NEAR(published_move().x, 0.5f, 1e-4);
   EXPECT_NEAR(knob.anchored_position.x, 35, 1e-3);

@@ -125,11 +125,7 @@ std::int32_t AdsController::GetBannerWidth() const {
 
 std::int32_t AdsController::GetBannerHeight() const {
   const services::AdSize size = GetAdSize(bannerSize);
-  if (!size.is_smart()) return size.height;
-  const int h = engine()->screen().height();
-  if (h <= 400) return 32;
-  if (h <= 720) return 50;
-  return 90;
+  return size.is_smart() ? services::smart_banner_height(engine()->screen().height()) : size.height;
 }
 
 void AdsController::ReRequestBanner() {

@@ -1,10 +1,10 @@
 #pragma once
 // The settings of one object's minimap icon, read by the minimap.
-#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/texture.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +15,7 @@ namespace game {
 class MiniMapEntity : public engine::Behaviour<MiniMapEntity> {
  public:
   bool showDetails = false;
-  std::string icon;               // name of the icon's picture
+  engine::ui::SpriteRef icon;     // the icon's picture
   bool rotateWithObject = true;
   engine::Vec3 upAxis{0, 0, 0};
   float rotation = 0;             // [Units: degrees]

@@ -208,12 +208,19 @@ std::optional<AdsNetwork::FullScreenAd> AdsNetwork::full_screen() const {
 
 std::vector<AdsNetwork::BannerStrip> AdsNetwork::visible_banners() const {
   std::vector<BannerStrip> out;
+  visible_banners(out);
+  return out;
+}
+
+void AdsNetwork::visible_banners(std::vector<BannerStrip>& out) const {
+  std::size_t count = 0;
   const int sw = engine_->screen().width();
   const int sh = engine_->screen().height();
   for (const auto& w : banners_) {
     auto s = w.lock();
     if (!s || s->destroyed || s->hidden || !s->ever_loaded) continue;
-    BannerStrip b;
+    if (count == out.size()) out.emplace_back();
+    BannerStrip& b = out[count++];
     b.unit_id = s->unit_id;
     b.position = s->position;
     b.size = s->size;
@@ -230,9 +237,8 @@ std::vector<AdsNetwork::BannerStrip> AdsNetwork::visible_banners() const {
       case AdPosition::Bottom:
       default: b.x = centre_x; b.y = sh - b.height; break;
     }
-    out.push_back(std::move(b));
   }
-  return out;
+  out.resize(count);
 }
 
 std::size_t AdsNetwork::request_count(AdFormat format) const {

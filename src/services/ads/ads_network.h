@@ -159,6 +159,8 @@ class AdsNetwork : public engine::System {
     int x = 0, y = 0, width = 0, height = 0;
   };
   std::vector<BannerStrip> visible_banners() const;
+  // The same into `out`, reusing its entries, so a reader that runs every frame allocates nothing.
+  void visible_banners(std::vector<BannerStrip>& out) const;
 
   // Delivers the events that are due.
   void input_stage() override;

@@ -179,7 +179,8 @@ AdsPanels::Strip& AdsPanels::strip(std::size_t index) {
 }
 
 void AdsPanels::sync_banners() {
-  const std::vector<AdsNetwork::BannerStrip> visible = network_->visible_banners();
+  network_->visible_banners(visible_);
+  const std::vector<AdsNetwork::BannerStrip>& visible = visible_;
   engine::GameObject* root = banners_root_.get();
   if (root && root->destroy_pending()) root = nullptr;
   if (!root) strips_.clear();

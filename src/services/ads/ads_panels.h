@@ -74,6 +74,7 @@ class AdsPanels : public engine::System {
   engine::Weak<engine::GameObject> banners_root_;
   std::vector<Strip> strips_;  // children of banners_root_, reused; the spare ones are inactive
   std::size_t strips_shown_ = 0;
+  std::vector<AdsNetwork::BannerStrip> visible_;  // this frame's strips, reused between frames
 };
 
 }  // namespace services

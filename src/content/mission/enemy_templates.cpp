@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/shapes.h"
+#include "engine/ui/texture.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_enemy.h"
 #include "game/presentation/mini_map_entity.h"
@@ -229,6 +230,22 @@ void dealer_gear(engine::GameObject& root, const Palette& pal) {
                           {0.42f, 0.72f, 0.05f}, {0.1f, 0.3f, 0.42f});
 }
 
+// The minimap's mark for an enemy: a red dot, drawn once and shared.
+engine::ui::SpriteRef enemy_icon() {
+  static const engine::ui::SpriteRef sprite = [] {
+    auto t = std::make_shared<engine::ui::Texture>(16, 16, Color{0, 0, 0, 0});
+    t->name = "enemy icon";
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if ((x - 7.5f) * (x - 7.5f) + (y - 7.5f) * (y - 7.5f) <= 49) t->set_pixel(x, y, Color::from_bytes(220, 50, 40));
+    auto sp = std::make_shared<engine::ui::Sprite>();
+    sp->name = "enemy";
+    sp->texture = t;
+    return engine::ui::SpriteRef(sp);
+  }();
+  return sprite;
+}
+
 Palette palette_for(int kind) {
   switch (kind) {
     case 0: return {Color::from_bytes(128, 146, 110), Color::from_bytes(96, 78, 62), Color::from_bytes(58, 60, 70),
@@ -290,7 +307,7 @@ std::array<engine::GameObject*, 6> build_templates(engine::GameObject& parent) {
     audio.max_distance = 45;
     audio.pitch = t.is_dog ? 1.7f : (t.is_not_crawling ? (k == 5 ? 1.2f : 1.0f) : 0.8f);
     auto& icon = root.add_component<game::MiniMapEntity>();
-    icon.icon = "enemy";
+    icon.icon = enemy_icon();
     icon.size = {14, 14};
 
     engine::GameObject* head = root.find_child("Body/Head");

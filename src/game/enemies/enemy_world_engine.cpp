@@ -29,8 +29,14 @@ class EngineWorld final : public EnemyWorld {
   void set_agent_speed(engine::GameObject& enemy, float speed) override {
     if (engine::NavMeshAgent* a = agent_of(enemy)) a->speed = speed;
   }
+  // A chasing zombie asks for the player's position every frame. Asking again for where the
+  // path already leads changes nothing, so the path is planned again only when the target moved.
   void set_agent_destination(engine::GameObject& enemy, engine::Vec3 where) override {
-    if (engine::NavMeshAgent* a = agent_of(enemy)) a->set_destination(where);
+    engine::NavMeshAgent* a = agent_of(enemy);
+    if (!a) return;
+    Asked& asked = asked_[&enemy];
+    if (asked.valid && a->has_path() && glm::distance(asked.target, where) < kSameTarget) return;
+    asked = {where, a->set_destination(where)};
   }
   bool agent_has_path(const engine::GameObject& enemy) const override {
     engine::NavMeshAgent* a = agent_of(enemy);
@@ -111,6 +117,12 @@ class EngineWorld final : public EnemyWorld {
   static WorldHit to_hit(const engine::RaycastHit& h) { return {&h.owner(), h.point, h.normal, h.distance}; }
 
   engine::Engine& engine_;
+  static constexpr float kSameTarget = 0.05f;  // [Units: m]
+  struct Asked {
+    engine::Vec3 target{0, 0, 0};
+    bool valid = false;
+  };
+  std::unordered_map<const engine::GameObject*, Asked> asked_;
   // Weak handles: an enemy destroyed and another made at its address is looked up again.
   mutable std::unordered_map<const engine::GameObject*, engine::Weak<engine::NavMeshAgent>> agents_;
   std::vector<engine::RaycastHit> hits_;

@@ -461,7 +461,7 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   hidden_group(p);
   ui_parts::panel(p, "Rule", palette::kAccent, from_top_left(0, 0, {pw, 4}), false);
   GameObject& picture = p.create_child("MissionImage");
-  ui_parts::place(picture, from_top_left(18, 18, {pw - 36, (pw - 36) / 2}));
+  ui_parts::place(picture, from_top_left(18, 18, {pw - 36 - 62, (pw - 36 - 62) / 2}));
   auto& image = picture.add_component<ui::RawImage>();
   image.raycast_target = false;
   m.MissionImage = &image;

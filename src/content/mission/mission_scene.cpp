@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/ads/adverts_code.h"
 #include "game/enemies/enemy_world_engine.h"
+#include "game/enemies/query_sync.h"
 #include "game/loadout/item.h"
 #include "game/loadout/weapon_pickup.h"
 #include "game/mission/mission_menu.h"
@@ -55,6 +56,8 @@ void build_items(engine::GameObject& items) {
 
 void build_mission(engine::Scene& scene) {
   game::enemies::use_engine_world(scene.engine());
+  // First of the scene, so the world is brought up to date before any other step queries it.
+  scene.create_object("PhysicsQuerySync").add_component<game::PhysicsQuerySync>();
   mission_level::Level level = mission_level::build(scene);
   // The walkable surface comes from the level alone, before anything else stands in it.
   engine::NavMeshBuildSettings nav;

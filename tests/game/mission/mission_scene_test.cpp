@@ -17,6 +17,7 @@
 #include "game/mission/mission_rules.h"
 #include "game/mission/mission_world.h"
 #include "game/profile/save_load_inventory.h"
+#include "engine/physics/physics.h"
 
 namespace {
 
@@ -246,6 +247,8 @@ TEST_F(MissionWorld, EndPanelOneSecondAfterTheEndAndTheAdvertAskedAtOnce) {
   mm->go_to_store_menu();
   run_until([&] { return engine_.current_scene()->build_index() == kHubIndex; }, 10);
   EXPECT_EQ(engine_.current_scene()->build_index(), kHubIndex);
+  // The mission's once-a-frame physics sync does not outlive the mission.
+  EXPECT_TRUE(engine_.system<engine::Physics>().sync_before_queries);
 }
 
 TEST_F(MissionWorld, VitalsDrainFifteenSecondsAfterTheStartCardPassesEightTenths) {

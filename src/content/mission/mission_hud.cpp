@@ -261,27 +261,28 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
   // Rank: the sunburst turns behind the badge when the rank went up.
   GameObject& rank_area = p.create_child("Rank");
   ui_parts::place(rank_area, {{1, 0}, {1, 0}, {-150, 190}, {160, 160}});
-  ui::Image& sun = ui_parts::panel(rank_area, "ranksunburst", Color::from_bytes(232, 190, 72, 90), centred({0, 0}, {150, 150}), false);
+  ui::Image& sun = ui_parts::panel(rank_area, "ranksunburst", Color::from_bytes(232, 190, 72, 50), centred({0, 0}, {150, 150}), false);
   for (int ray = 0; ray < 4; ++ray) {
-    ui::Image& r = ui_parts::panel(sun.object(), "Ray", Color::from_bytes(255, 220, 120, 80), centred({0, 0}, {190, 14}), false);
+    ui::Image& r = ui_parts::panel(sun.object(), "Ray", Color::from_bytes(255, 220, 120, 45), centred({0, 0}, {190, 14}), false);
     r.object().transform().set_local_euler_angles({0, 0, 45.0f * static_cast<float>(ray)});
   }
   mm.ranksunburst = &sun.object();
   GameObject& icon = rank_area.create_child("RankIcon");
-  ui_parts::place(icon, centred({0, 0}, {80, 80}));
+  ui_parts::place(icon, centred({0, 0}, {96, 96}));
   mm.RankIcon = &icon.add_component<ui::RawImage>();
+  mm.RankIcon->color = Color::from_bytes(255, 255, 255);
   ui::Text& up = ui_parts::label(rank_area, "rankuptext", "RANK UP!", 22, centred({0, 95}, {200, 30}));
   up.color = Color::from_bytes(232, 190, 72);
   up.font_style = ui::FontStyle::bold;
   mm.rankuptext = &up.object();
   ui::Image& arrow = ui_parts::panel(rank_area, "rankupico", Color::from_bytes(120, 210, 120), centred({60, 40}, {24, 24}), false);
   mm.rankupico = &arrow.object();
-  mm.RankingText = &ui_parts::label(rank_area, "RankingText", "", 20, centred({0, -70}, {260, 26}));
-  ui_parts::panel(rank_area, "ExpBarBack", Color::from_bytes(0, 0, 0, 160), {{0.5f, 0}, {0, 0.5f}, {-48, -84}, {96, 15.38f}}, false);
-  mm.expbarFront = ui_parts::panel(rank_area, "expbarFront", Color::from_bytes(70, 150, 220), {{0.5f, 0}, {0, 0.5f}, {-48, -84}, {0, 15.38f}}, false)
+  mm.RankingText = &ui_parts::label(rank_area, "RankingText", "", 20, centred({0, -66}, {260, 26}));
+  ui_parts::panel(rank_area, "ExpBarBack", Color::from_bytes(0, 0, 0, 160), {{0.5f, 0.5f}, {0, 0.5f}, {-48, -88}, {96, 15.38f}}, false);
+  mm.expbarFront = ui_parts::panel(rank_area, "expbarFront", Color::from_bytes(70, 150, 220), {{0.5f, 0.5f}, {0, 0.5f}, {-48, -88}, {0, 15.38f}}, false)
                        .object()
                        .get_component<ui::RectTransform>();
-  mm.EXPText = &ui_parts::label(rank_area, "EXPText", "", 16, centred({0, -110}, {200, 22}));
+  mm.EXPText = &ui_parts::label(rank_area, "EXPText", "", 16, centred({0, -106}, {200, 22}));
   for (int r = 0; r < game::kRankCount; ++r) mm.rank_icons.push_back(rank_badge(r));
 
   ui_parts::button(p, "ContinueButton", "CONTINUE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {280, 60}}, ui_parts::ButtonStyle::primary,

@@ -72,6 +72,8 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   kit::PlayerRig rig = kit::build_player_rig(body);
   p.body = &body;
   p.vitals = rig.vitals;
+  // Hunger and thirst wait for the start card, also when no saved profile switched them off.
+  p.vitals->useConsumeSystem = false;
   p.controller = rig.controller;
   p.camera = rig.camera_object;
   rig.camera->field_of_view = 65;

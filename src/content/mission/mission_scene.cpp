@@ -13,9 +13,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/nav/navigation.h"
+#include "engine/physics/rigidbody.h"
 #include "game/ads/adverts_code.h"
 #include "game/enemies/enemy_world_engine.h"
+#include "game/enemies/query_sync.h"
 #include "game/loadout/item.h"
+#include "game/loadout/weapon_pickup.h"
 #include "game/mission/mission_menu.h"
 #include "game/scenes/fade.h"
 #include "game/scenes/set_target_frame_rate.h"
@@ -29,22 +32,32 @@ constexpr const char* kLevelSupplies[] = {"First Aid Kit", "Bandages",      "Wat
                                           "Canned Beans",  "Canned Beans",  "Energy Drink",  "Grenade",
                                           "5.56mm Rounds", "9mm Rounds",    "7.62mm Rounds", "5.56mm Rounds"};
 
+// Set-up drops every item 5 m above its spawn point: a body lets it fall onto the street.
+void falls(engine::GameObject& item) {
+  auto& rb = item.add_component<engine::Rigidbody>();
+  rb.mass = 2;
+  rb.drag = 0.2f;
+  rb.angular_drag = 0.5f;
+}
+
 void build_items(engine::GameObject& items) {
   for (const char* title : kLevelSupplies)
-    if (const ItemEntry* e = find_item_entry(title)) build_item(items, *e);
+    if (const ItemEntry* e = find_item_entry(title)) falls(build_item(items, *e).object());
   // Any entry the list above does not name still appears once, so every kind can be found.
   for (const ItemEntry& e : item_entries()) {
     bool listed = false;
     for (const char* title : kLevelSupplies) listed = listed || e.title == title;
-    if (!listed) build_item(items, e);
+    if (!listed) falls(build_item(items, e).object());
   }
-  for (const WeaponEntry& w : weapon_entries()) build_weapon_pickup(items, w);
+  for (const WeaponEntry& w : weapon_entries()) falls(build_weapon_pickup(items, w).object());
 }
 
 }  // namespace
 
 void build_mission(engine::Scene& scene) {
   game::enemies::use_engine_world(scene.engine());
+  // First of the scene, so the world is brought up to date before any other step queries it.
+  scene.create_object("PhysicsQuerySync").add_component<game::PhysicsQuerySync>();
   mission_level::Level level = mission_level::build(scene);
   // The walkable surface comes from the level alone, before anything else stands in it.
   engine::NavMeshBuildSettings nav;

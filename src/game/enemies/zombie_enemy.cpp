@@ -107,6 +107,7 @@ engine::Sequence ZombieEnemy::friend_scan() {
 }
 
 void ZombieEnemy::GetFriendsAround() {
+  friends_all_worried_ = false;
   friendsList.clear();
   friendsList.shrink_to_fit();
   enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_);
@@ -121,8 +122,12 @@ void ZombieEnemy::GetFriendsAround() {
 }
 
 void ZombieEnemy::Shout() {
+  // Worry never wears off, so once every friend of this scan is worried a shout changes
+  // nothing until the next scan brings new friends.
+  if (friends_all_worried_) return;
   for (auto& f : friendsList)
     if (ZombieEnemy* z = f.get(); z && !z->isWorried) z->isWorried = true;
+  friends_all_worried_ = true;
 }
 
 void ZombieEnemy::Roar() {

@@ -109,6 +109,7 @@ class ZombieEnemy : public engine::Behaviour<ZombieEnemy>,
   float frame_time() const;
 
   bool dead_ = false;
+  bool friends_all_worried_ = false;  // every zombie of the last scan has been worried
   std::uint64_t seen_in_scan_ = 0;  // the last friend scan that listed this zombie
   std::vector<engine::GameObject*> overlap_;  // reused by the friend scan
 };

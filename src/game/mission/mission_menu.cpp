@@ -236,7 +236,13 @@ mission::Counters missionMenu::counters() const {
 // Every frame
 
 void missionMenu::late_step() {
-  if (!set_up_done_ && (!sli || sli->is_weaponManager_loaded >= 1)) set_up_with_profile();
+  if (!set_up_done_) {
+    // The weapon manager loads the profile in its first frame, before this; a scene whose
+    // profile never comes (no weapon manager) is set up with what the save component holds.
+    if (sli && sli->is_weaponManager_loaded < 1)
+      engine::log::warning("missionMenu: the profile was not loaded in the first frame; using the save component's rank");
+    set_up_with_profile();
+  }
 
   engine::Time& time = engine()->time();
   const float udt = time.unscaled_delta();

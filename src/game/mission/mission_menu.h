@@ -10,9 +10,8 @@
 //
 // Set-up waits for the profile: the rank that sizes the mission and its rewards is the loaded
 // profile's, and the weapon manager loads it in its first frame, after every scene start. So the
-// rank-free steps run at start, and the rest in the first frame the save component reports its
-// load (this controller's object is built after the weapon manager's, so that is the first
-// frame). Until then no enemy is placed and no end check runs.
+// rank-free steps run at start, and the rest at the end of the first frame, after the weapon
+// manager's step. No enemy is placed and no end check runs before that.
 //
 // The frame's work runs after every component's step and the animators: a zombie that died in
 // this frame's step has already lowered its counter and a blow landed at this frame's hit moment

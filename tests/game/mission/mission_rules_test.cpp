@@ -69,3 +69,22 @@ TEST(MissionRules, TagsNameTheirKinds) {
   EXPECT_EQ(gm::kind_of_tag("armsdealer"), Kind::arms_dealer);
   EXPECT_FALSE(gm::kind_of_tag("Player").has_value());
 }
+
+#include "game/hub/mission_board.h"
+
+// The board offers what the mission then asks for: both read one table of missions.
+TEST(MissionRules, TheBoardAndTheMissionAgree) {
+  for (int m = 0; m < gm::kMissionCount; ++m)
+    for (int rank : {1, 4, 5, 9, 10, 14, 15, 30, 73}) {
+      const auto objectives = game::mission_objectives(m, rank);
+      const auto lines = gm::mission_lines(m);
+      ASSERT_EQ(objectives.size(), lines.size()) << "mission " << m;
+      const gm::Counters c = gm::mission_counters(m, rank);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(static_cast<int>(objectives[i].kind), static_cast<int>(lines[i].kind)) << m;
+        EXPECT_EQ(objectives[i].count, c[static_cast<int>(lines[i].kind)]) << m << " rank " << rank;
+      }
+      EXPECT_EQ(game::exp_reward(m, rank), gm::exp_reward(m, rank));
+      EXPECT_EQ(game::cash_reward(m, rank), gm::cash_reward(m, rank));
+    }
+}

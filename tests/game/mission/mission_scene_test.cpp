@@ -13,9 +13,11 @@
 #include "game/enemies/zombie_detector.h"
 #include "game/loadout/inventory.h"
 #include "game/loadout/item.h"
+#include "game/loadout/weapon_pickup.h"
 #include "game/mission/mission_rules.h"
 #include "game/mission/mission_world.h"
 #include "game/profile/save_load_inventory.h"
+#include "engine/physics/physics.h"
 
 namespace {
 
@@ -94,6 +96,29 @@ TEST_F(MissionWorld, EnemiesLandFarAwayAndNeverOnTheLastSpawnPoint) {
     for (engine::GameObject* item : mm->grab_all_Items)
       EXPECT_GT(glm::distance(item->transform().position(), item_points.back() + engine::Vec3{0, 5, 0}), 0.01f);
   }
+}
+
+TEST_F(MissionWorld, ItemsLandOnSpawnPointsAndWeaponsTakeAColour) {
+  open_mission(4, 1);
+  const auto points = content::mission_level::item_spawn_points();
+  ASSERT_FALSE(mm->grab_all_Items.empty());
+  std::set<std::string> colours;
+  for (engine::GameObject* item : mm->grab_all_Items) {
+    const engine::Vec3 p = item->transform().position();
+    bool on_a_point = false;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+      on_a_point = on_a_point || (std::abs(p.x - points[k].x) < 0.5f && std::abs(p.z - points[k].z) < 0.5f);
+    EXPECT_TRUE(on_a_point) << item->name;
+    if (auto* w = item->get_component<game::WeaponPickup>()) {
+      const engine::Color c = w->chosen_color;
+      colours.insert(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+    }
+  }
+  EXPECT_GE(colours.size(), 2u);  // five pickups, sixteen colours
+  // Dropped from 5 m, they come down onto the street.
+  frames(90);
+  for (engine::GameObject* item : mm->grab_all_Items)
+    EXPECT_LT(item->transform().position().y, content::mission_level::kGroundY + 1.5f) << item->name;
 }
 
 TEST_F(MissionWorld, PlacementWithNoFarPointTakesTheFarthestAndSaysSo) {
@@ -222,6 +247,8 @@ TEST_F(MissionWorld, EndPanelOneSecondAfterTheEndAndTheAdvertAskedAtOnce) {
   mm->go_to_store_menu();
   run_until([&] { return engine_.current_scene()->build_index() == kHubIndex; }, 10);
   EXPECT_EQ(engine_.current_scene()->build_index(), kHubIndex);
+  // The mission's once-a-frame physics sync does not outlive the mission.
+  EXPECT_TRUE(engine_.system<engine::Physics>().sync_before_queries);
 }
 
 TEST_F(MissionWorld, VitalsDrainFifteenSecondsAfterTheStartCardPassesEightTenths) {

@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/input/key.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -66,7 +67,21 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   namespace ui = engine::ui;
   Player p;
 
-  scene.create_object("InputManager").add_component<game::InputManager>();
+  // The mission is played with its on-screen controls (on a desktop the mouse is the finger and
+  // the keyboard walks too); the keys serve the kit's desktop mode.
+  auto& bindings = scene.create_object("InputManager").add_component<game::InputManager>();
+  bindings._useMobileInput = true;
+  using engine::Key;
+  bindings.Run = static_cast<int>(Key::left_shift);
+  bindings.Jump = static_cast<int>(Key::space);
+  bindings.Crouch = static_cast<int>(Key::c);
+  bindings.Reload = static_cast<int>(Key::r);
+  bindings.Use = static_cast<int>(Key::e);
+  bindings.Fire = static_cast<int>(Key::mouse0);
+  bindings.Aim = static_cast<int>(Key::mouse1);
+  bindings.LeanLeft = static_cast<int>(Key::q);
+  bindings.LeanRight = static_cast<int>(Key::z);
+  bindings.Inventory = static_cast<int>(Key::tab);
 
   engine::GameObject& body = scene.create_object("Player");
   kit::PlayerRig rig = kit::build_player_rig(body);

@@ -86,7 +86,7 @@ game::LoadingScreenBarSystem& build_loading_screen(engine::Scene& scene) {
   engine::Color rule = palette::kAccent;
   ui_parts::panel(card.object(), "Rule", rule, {{0, 1}, {0, 1}, {0, 0}, {880, 4}}, false);
   ui::Text& hint = ui_parts::label(card.object(), "Hint", "", 24, ui_parts::centred({0, 0}, {880, 250}),
-                                   ui::TextAnchor::upper_left);
+                                   ui::TextAnchor::middle_left);
   ui_parts::fill_parent(hint.object(), ui_parts::kMargin);
   hint.line_spacing = 1.15f;
   screen.hintText = &hint;

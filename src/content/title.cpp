@@ -41,9 +41,14 @@ ui::CanvasGroup& hidden_group(engine::GameObject& obj) {
 
 void build_options_window(engine::GameObject& canvas, game::TitleScreen& title) {
   constexpr float w = 600, h = 560, row_w = w - 2 * kMargin, row_h = 48, row_step = 56;
-  ui::Image& window = ui_parts::panel(canvas, "OptionsMenu", palette::kPanel, centred({0, 0}, {w, h}));
+  // The window sits on a dimmed screen that fades with it, so the title behind it neither shows
+  // through nor takes taps while it is open.
+  ui::Image& scrim = ui_parts::full_screen_image(canvas, "OptionsMenu", {0, 0, 0, 0.7f});
+  title.OptionsMenu = &hidden_group(scrim.object());
+  engine::Color solid = palette::kPanel;
+  solid.a = 1;
+  ui::Image& window = ui_parts::panel(scrim.object(), "OptionsWindow", solid, centred({0, 0}, {w, h}));
   engine::GameObject& win = window.object();
-  title.OptionsMenu = &hidden_group(win);
 
   ui_parts::panel(win, "Rule", palette::kAccent, from_top_left(0, 0, {w, 4}), false);
   ui_parts::label(win, "Header", "OPTIONS", 34, from_top_left(kMargin, kMargin, {row_w, 44}), ui::TextAnchor::middle_left)

@@ -44,7 +44,8 @@ engine::Vec2 FirstPersonController::move_input(bool& run) const {
   if (s.useMobileInput) {
     const engine::Vec2 v = s.joystickInputVector;
     run = glm::length(v) >= run_stick_threshold;
-    return v;
+    // On a desktop the keyboard works beside the on-screen stick, which the mouse drives.
+    if (glm::dot(v, v) > 1e-6f) return v;
   }
   auto& input = e.system<engine::Input>();
   engine::Vec2 v{input.axis("Horizontal"), input.axis("Vertical")};

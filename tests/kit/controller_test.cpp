@@ -79,6 +79,16 @@ TEST_F(ControllerTest, WalkingMovesAlongTheBodysHeading) {
   EXPECT_NEAR(moved.z, 0, 0.05f);
 }
 
+TEST_F(ControllerTest, WithOnScreenControlsTheKeyboardStillWalksWhileTheStickRests) {
+  kit::shared(engine_).useMobileInput = true;
+  kit::shared(engine_).joystickInputVector = {0, 0};
+  fpc->yaw = 90;
+  hold(engine::Key::w, true);
+  const engine::Vec3 start = player.transform().position();
+  frames(30);
+  EXPECT_GT(player.transform().position().x - start.x, fpc->walk_speed * 0.75f);
+}
+
 TEST_F(ControllerTest, RunningSpendsStaminaAndAnEmptyTankWalks) {
   vitals->stamina = 3;
   kit::shared(engine_).useMobileInput = true;

@@ -193,6 +193,10 @@ void build_header(GameObject& canvas, game::MenuMain& m) {
                           [&m] { m.go_to_store(); });
   m.inventbutton = &hub_button(nav, "InventoryTab", "INVENTORY", {{0, 0.5f}, {0, 0.5f}, {kMargin + 212, 0}, {200, 48}},
                            ButtonStyle::secondary, [&m] { m.go_to_inventory(); });
+  // The hub tints the open page's tab white and the other cyan. On the accent face that leaves
+  // the open tab bright and the other a dim teal, so the open one reads as chosen.
+  for (ui::Button* tab : {m.storebutton, m.inventbutton})
+    if (auto* face = tab->object().get_component<ui::Image>()) face->color = palette::kAccent;
   hub_button(nav, "WorldMapButton", "WORLD MAP", {{1, 0.5f}, {1, 0.5f}, {-kMargin, 0}, {250, 48}}, ButtonStyle::primary,
          [&m] { m.go_to_mission(); });
   hub_button(nav, "TitleScreenButton", "TITLE SCREEN", {{1, 0.5f}, {1, 0.5f}, {-kMargin - 262, 0}, {190, 48}},
@@ -264,17 +268,17 @@ void build_store_page(GameObject& canvas, game::MenuMain& m) {
 void trade_panel(GameObject& canvas, game::MenuMain& m, bool buying) {
   GameObject* window = nullptr;
   GameObject& root = modal(canvas, buying ? "BuyPanel" : "SellPanel", buying ? "CONFIRM PURCHASE" : "CONFIRM SALE",
-                           {640, 420}, &window);
+                           {640, 450}, &window);
   GameObject& icon_obj = window->create_child("Icon");
   ui_parts::place(icon_obj, {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {128, 128}});
   auto& icon = icon_obj.add_component<ui::Image>();
   icon.raycast_target = false;
   icon.preserve_aspect = true;
-  ui::Text& name = text(*window, "Name", "", 28, {{0.5f, 0}, {0.5f, 0.5f}, {0, 168}, {560, 36}}, ui::TextAnchor::middle_center,
+  ui::Text& name = text(*window, "Name", "", 28, {{0.5f, 0}, {0.5f, 0.5f}, {0, 222}, {560, 36}}, ui::TextAnchor::middle_center,
                         palette::kText, true);
-  ui::Text& quantity = text(*window, "Quantity", "", 20, {{0.5f, 0}, {0.5f, 0.5f}, {0, 134}, {560, 28}},
+  ui::Text& quantity = text(*window, "Quantity", "", 20, {{0.5f, 0}, {0.5f, 0.5f}, {0, 186}, {560, 28}},
                             ui::TextAnchor::middle_center, palette::kTextMuted);
-  ui::Text& price = text(*window, "Price", "", 36, {{0.5f, 0}, {0.5f, 0.5f}, {0, 96}, {560, 44}}, ui::TextAnchor::middle_center,
+  ui::Text& price = text(*window, "Price", "", 36, {{0.5f, 0}, {0.5f, 0.5f}, {0, 136}, {560, 44}}, ui::TextAnchor::middle_center,
                          kGold, true);
   const float bw = (640 - 3 * kMargin) / 2;
   if (buying) {
@@ -353,11 +357,11 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
   // Middle column: the stats, and below them the selected item's actions.
   constexpr float mid_x = kMargin + 462 + 20, mid_w = 270;
   text(page, "StatsCaption", "STATS", 18, from_top_left(mid_x, 0, {200, 26}), ui::TextAnchor::middle_left, palette::kTextMuted, true);
-  ui::Image& stats = ui_parts::panel(page, "Stats", palette::kPanel, from_top_left(mid_x, 32, {mid_w, 236}), false);
-  m.PlayerStatsText = &text(stats.object(), "PlayerStatsText", "", 18, from_top_left(8, 10, {mid_w - 16, 216}),
+  ui::Image& stats = ui_parts::panel(page, "Stats", palette::kPanel, from_top_left(mid_x, 32, {mid_w, 224}), false);
+  m.PlayerStatsText = &text(stats.object(), "PlayerStatsText", "", 18, from_top_left(8, 10, {mid_w - 16, 204}),
                             ui::TextAnchor::upper_left);
 
-  ui::Image& actions = ui_parts::panel(page, "ItemActions", palette::kPanel, from_top_left(mid_x, 280, {mid_w, 214}));
+  ui::Image& actions = ui_parts::panel(page, "ItemActions", palette::kPanel, from_top_left(mid_x, 268, {mid_w, 240}));
   GameObject& act = actions.object();
   auto& panel = act.add_component<kit::InventoryInteractionPanel>();
   panel.inventory = loadout.inventory;
@@ -376,7 +380,7 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
   hub_button(act, "DiscardItem", "DISCARD", from_top_left(14, 106, {bw, 48}), ButtonStyle::secondary,
          [&panel] { panel.remove_selected(); }, 18);
   hub_button(act, "CloseItem", "CLOSE", from_top_left(28 + bw, 106, {bw, 48}), ButtonStyle::secondary, [&panel] { panel.close(); }, 20);
-  selected_label.description = &text(act, "SelectedDescription", "", 16, from_top_left(14, 162, {mid_w - 28, 46}),
+  selected_label.description = &text(act, "SelectedDescription", "", 16, from_top_left(14, 162, {mid_w - 28, 72}),
                                      ui::TextAnchor::upper_left, palette::kTextMuted);
   act.set_active(false);
 
@@ -397,9 +401,10 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
     image.raycast_target = false;
     image.preserve_aspect = true;
     image.color = {0, 0, 0, 0};
-    ui::Text& name = text(view_obj, "Name", "", 22, {{0, 0}, {0, 1}, {0, -12}, {220, 30}}, ui::TextAnchor::middle_left,
+    ui::Text& name = text(view_obj, "Name", "", 22, {{0, 0}, {0, 1}, {0, -12}, {170, 30}}, ui::TextAnchor::middle_left,
                           palette::kText, true);
-    ui::Text& ammo = text(view_obj, "Ammo", "", 22, {{0, 0}, {0, 1}, {230, -12}, {110, 30}}, ui::TextAnchor::middle_left, kGold, true);
+    // The rounds end just short of the sell button, which takes the row's right end.
+    ui::Text& ammo = text(view_obj, "Ammo", "", 22, {{0, 0}, {0, 1}, {170, -12}, {80, 30}}, ui::TextAnchor::middle_right, kGold, true);
     auto& view = view_obj.add_component<game::WeaponSlotInventory>();
     view.slotIndex = s;
     view.weaponName = &name;
@@ -408,6 +413,8 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
     view.weaponManager = loadout.manager;
     (s == 1 ? loadout.sli->PrimaryItem1 : loadout.sli->PrimaryItem2) = &image;
 
+    // Under the sell button, which covers it while the slot holds a weapon.
+    text(row, "Empty", "EMPTY", 18, from_bottom_right(14, 12, {150, 44}), ui::TextAnchor::middle_center, palette::kTextMuted, true);
     view.sellButton = &hub_button(row, "SellWeapon" + std::to_string(s), "SELL $50", from_bottom_right(14, 12, {150, 44}),
                               ButtonStyle::primary, [&m, s] { m.sell_weapon(s); }, 18);
   }
@@ -440,8 +447,11 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   GameObject& content = container(list.object(), "Content", from_top_left(18, 56, {304, 214}));
   m.TopLeftObjectiveText = &text(content, "TopLeftObjectiveText", "", 20, from_top_left(0, 0, {304, 214}),
                                  ui::TextAnchor::upper_left);
-  text(layout, "MapHint", "Tap a marker for its briefing. Drag to move the map; pinch or scroll to zoom.", 18,
-       from_bottom_left(kMargin, 18, {760, 28}), ui::TextAnchor::middle_left, palette::kTextMuted);
+  // On a backing of its own: bare text is lost on the fields and woods of the map.
+  ui::Image& hint = ui_parts::panel(layout, "MapHint", Color::from_bytes(12, 14, 17, 200), from_bottom_left(kMargin, 14, {756, 40}),
+                                    false);
+  text(hint.object(), "Text", "Tap a marker for its briefing. Drag to move the map; pinch or scroll to zoom.", 18,
+       centred({0, 0}, {732, 28}), ui::TextAnchor::middle_left, palette::kText);
 
   // The mission panel, with its start control in a group of its own below it.
   constexpr float pw = 460, ph = 520;
@@ -451,7 +461,7 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   hidden_group(p);
   ui_parts::panel(p, "Rule", palette::kAccent, from_top_left(0, 0, {pw, 4}), false);
   GameObject& picture = p.create_child("MissionImage");
-  ui_parts::place(picture, from_top_left(18, 18, {pw - 36, (pw - 36) / 2}));
+  ui_parts::place(picture, from_top_left(18, 18, {pw - 36 - 62, (pw - 36 - 62) / 2}));
   auto& image = picture.add_component<ui::RawImage>();
   image.raycast_target = false;
   m.MissionImage = &image;
@@ -459,8 +469,9 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
                              palette::kText, true);
   m.ObjectiveText = &text(p, "ObjectiveText", "", 18, from_top_left(22, 306, {pw - 44, 150}), ui::TextAnchor::upper_left);
   m.EXPRewardText = &text(p, "EXPRewardText", "", 22, from_top_left(22, 458, {200, 56}), ui::TextAnchor::middle_left, kGold, true);
-  text(p, "CashCaption", "MONEY", 16, from_top_left(pw / 2 + 10, 458, {120, 24}), ui::TextAnchor::middle_left, palette::kTextMuted);
-  m.MoneyRewardText = &text(p, "MoneyRewardText", "", 22, from_top_left(pw / 2 + 10, 484, {200, 30}), ui::TextAnchor::middle_left,
+  // The money reward reads like the EXP one beside it: a caption line over the amount.
+  text(p, "CashCaption", " MONEY", 22, from_top_left(pw / 2 + 10, 458, {200, 28}), ui::TextAnchor::middle_left, kGold, true);
+  m.MoneyRewardText = &text(p, "MoneyRewardText", "", 22, from_top_left(pw / 2 + 10, 486, {200, 28}), ui::TextAnchor::middle_left,
                             kGold, true);
   hub_button(p, "CloseMission", "X", from_top_right(10, 10, {52, 52}), ButtonStyle::secondary, [&m] { m.close_mission_prompt_button(); },
          24);

@@ -63,7 +63,7 @@ engine::ControllerRef notice_controller() {
 }
 
 engine::Animator& build_notice(engine::GameObject& parent, std::string name, std::string text, engine::Color accent) {
-  engine::ui::Image& pill = ui_parts::panel(parent, std::move(name), palette::kPanel, {{0.5f, 0}, {0.5f, 0}, {0, 40}, {560, 60}}, false);
+  engine::ui::Image& pill = ui_parts::panel(parent, std::move(name), palette::kPanelRaised, {{0.5f, 0}, {0.5f, 0}, {0, 40}, {560, 60}}, false);
   engine::GameObject& obj = pill.object();
   hidden_group(obj);
   ui_parts::panel(obj, "Accent", accent, {{0, 0.5f}, {0, 0.5f}, {0, 0}, {8, 60}}, false);

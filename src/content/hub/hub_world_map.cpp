@@ -183,6 +183,9 @@ void build_roads(engine::Scene& scene, std::vector<Vec3> stops) {
   }
 }
 
+// [Units: marker sizes] how far toward the camera a point's title plate is drawn.
+constexpr float kLabelLift = 4;
+
 // The point's title plate: a world-space canvas facing the camera, above the marker. The title
 // is the third child of the plate, as the hub expects.
 void build_point_label(GameObject& point, engine::Quat facing) {
@@ -190,9 +193,11 @@ void build_point_label(GameObject& point, engine::Quat facing) {
   auto& canvas = label.add_component<engine::ui::Canvas>();
   canvas.render_mode = engine::ui::RenderMode::world_space;
   auto& rt = label.add_component<engine::ui::RectTransform>();
-  rt.set_size({320, 118});
-  // Up the camera's own up axis, so the plate floats above the marker on screen.
-  label.transform().set_local_position(facing * Vec3{0, 1.35f, 0});
+  rt.set_size({380, 118});  // room for the longest title, "Mission 73OQ"
+  // Up the camera's own up axis, so the plate floats above the marker on screen, and well toward
+  // the camera, so that houses and trees beside the marker never cut into it (the camera looks
+  // straight along that shift and draws without perspective: the plate's place on screen stays).
+  label.transform().set_local_position(facing * Vec3{0, 1.35f, -kLabelLift});
   label.transform().set_rotation(facing);
   label.transform().set_local_scale({0.01f, 0.01f, 0.01f});
 
@@ -232,14 +237,14 @@ void build_point_label(GameObject& point, engine::Quat facing) {
   title_rt.anchored_position = {0, -3};
   auto& text = title.add_component<engine::ui::Text>();
   text.text = "Mission";
-  text.font_size = 38;
+  text.font_size = 36;
   text.font_style = engine::ui::FontStyle::bold;
   text.alignment = engine::ui::TextAnchor::middle_center;
   text.color = Color::from_bytes(234, 236, 240);
   text.raycast_target = false;
 }
 
-GameObject& build_point(engine::Scene& scene, int index, int mission, Vec3 at, engine::Quat facing) {
+GameObject& build_point(engine::Scene& scene, int mission, Vec3 at, engine::Quat facing) {
   GameObject& point = scene.create_object(game::kMissionPointName);
   point.transform().set_position(at);
   point.transform().set_local_scale({kMissionPointScale, kMissionPointScale, kMissionPointScale});
@@ -258,7 +263,6 @@ GameObject& build_point(engine::Scene& scene, int index, int mission, Vec3 at, e
   solid(point, "Pole", PrimitiveShape::cylinder, rgb(220, 220, 224), {0, -0.1f, 0}, {0.08f, 0.3f, 0.08f});
   solid(point, "Beacon", PrimitiveShape::sphere, accent, {0, 0.3f, 0}, {0.5f, 0.5f, 0.5f});
   point.set_active(false);  // the board shows its own points
-  (void)index;
   return point;
 }
 
@@ -281,7 +285,7 @@ WorldMap build_world_map(engine::Scene& scene) {
     Vec3 ground = cam + forward * ((cam.y - kMapGroundY) / -forward.y);
     ground.y = kMapGroundY + land_height(ground.x, ground.z);
     const Vec3 at = ground + Vec3{0, 0.5f * kMissionPointScale, 0};
-    map.mission_points.push_back(&build_point(scene, i, m, at, facing));
+    map.mission_points.push_back(&build_point(scene, m, at, facing));
     if (i > 0) {  // position 0 repeats a mission whose settlement is already built
       build_settlement(towns, ground, m);
       stops.push_back(ground);

@@ -15,13 +15,15 @@
 #include "engine/core/component.h"
 #include "game/ads/listener_list.h"
 #include "game/ads/singleton.h"
+#include "game/profile/pref_keys.h"
 #include "services/ads/ads_network.h"
 #include "services/consent/consent_service.h"
 
 namespace game {
 
-inline constexpr std::string_view kAdsStatusIsSetKey = "AdsStatusIsSet";
-inline constexpr std::string_view kAdsEnabledKey = "AdsEnabled";
+// The keys live in the one table of preference keys.
+inline constexpr std::string_view kAdsStatusIsSetKey = kAdsStatusIsSet.name;
+inline constexpr std::string_view kAdsEnabledKey = kAdsEnabled.name;
 
 // The network's public test ids, which test mode puts in place of the real ones.
 inline constexpr std::string_view kTestAppId = "ca-app-pub-3940256099942544~3347511713";

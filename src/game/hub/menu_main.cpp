@@ -154,23 +154,21 @@ void MenuMain::go_to_mission() {
   zoom_in = kZoomIn;
 }
 
-void MenuMain::go_to_menumain_store() {
+void MenuMain::close_world_map(bool to_store) {
   set_group_switches(CanvasMain, true);
   set_group_switches(CanvasInventory, true);
   set_group_switches(worldmapCanvasInventory, false);
-  go_to_store();
+  if (to_store)
+    go_to_store();
+  else
+    go_to_inventory();
   is_worldmap = false;
   zoom_in = kZoomOut;
 }
 
-void MenuMain::go_to_menumain_inventory() {
-  set_group_switches(CanvasMain, true);
-  set_group_switches(CanvasInventory, true);
-  set_group_switches(worldmapCanvasInventory, false);
-  go_to_inventory();
-  is_worldmap = false;
-  zoom_in = kZoomOut;
-}
+void MenuMain::go_to_menumain_store() { close_world_map(true); }
+
+void MenuMain::go_to_menumain_inventory() { close_world_map(false); }
 
 // ---------------------------------------------------------------------------------------------
 // Exits

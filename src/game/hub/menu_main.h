@@ -204,6 +204,11 @@ class MenuMain : public engine::Behaviour<MenuMain> {
   whichMission* point_mission(std::size_t index) const;
   std::string point_title(const engine::GameObject* point) const;
   void show_purchase_source(bool weapon);
+  // Takes the price of the open buy panel from the money, or shows why not; false: nothing bought.
+  bool pay(const std::string& price_label);
+  // Shows a store message (the notice of the common helpers), ending any other still up.
+  void show_store_message(engine::Animator* message);
+  void close_world_map(bool to_store);
   bool fade_out_finished() const;
   void welcome_check();
   void daily_check();

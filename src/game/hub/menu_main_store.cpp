@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
@@ -52,6 +53,17 @@ int draw_range(std::size_t catalogue, int wanted, const char* what) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void MenuMain::show_store_message(engine::Animator* message) {
+  // One message at a time: they share a place on screen, and two fading through each other
+  // cannot be read. A message still up is run to the end of its fade at once.
+  for (engine::Animator* other : {insuffunds, purchasefunds, wepfulload, itemfulload, soldmessage})
+    if (other && other != message && other->current_state_name() == kNoticeFadeState) other->play(kNoticeFadeState, -1, 1);
+  show_notice(message);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Stock
@@ -142,30 +154,35 @@ void MenuMain::no_buy() {
   if (buyitempanel) buyitempanel->set_active(false);
 }
 
+bool MenuMain::pay(const std::string& price_label) {
+  const std::optional<int> price = read_price(price_label);
+  if (!price) {
+    engine::log::error("MenuMain: the price \"" + price_label + "\" is not \"$\" and a number; nothing bought");
+    return false;
+  }
+  if (money < *price) {
+    show_store_message(insuffunds);
+    return false;
+  }
+  money -= *price;
+  show_money();
+  show_store_message(purchasefunds);
+  return true;
+}
+
 void MenuMain::yes_buy() {
   if (buyitempanel) buyitempanel->set_active(false);
   if (!sli) return;
   const std::string price_label = buyitempanel_price ? buyitempanel_price->text : std::string();
-  const std::optional<int> price = read_price(price_label);
   const std::string name = buyitempanel_name ? buyitempanel_name->text : std::string();
 
   if (is_weapon) {
     // Room is checked before money: a player short of both sees only the capacity message.
     if (!sli->is_weapon_empty()) {
-      show_notice(wepfulload);
+      show_store_message(wepfulload);
       return;
     }
-    if (!price) {
-      engine::log::error("MenuMain: the weapon price \"" + price_label + "\" is not \"$\" and a number; nothing bought");
-      return;
-    }
-    if (money < *price) {
-      show_notice(insuffunds);
-      return;
-    }
-    money -= *price;
-    show_money();
-    show_notice(purchasefunds);
+    if (!pay(price_label)) return;
     const auto found = std::find_if(sli->all_weapons.begin(), sli->all_weapons.end(),
                                     [&](const WeaponPickup* w) { return w && w->weaponNameToEquip == name; });
     if (found != sli->all_weapons.end()) {
@@ -191,20 +208,10 @@ void MenuMain::yes_buy() {
     sli->SaveInventory();
   } else if (is_item) {
     if (!sli->is_item_empty()) {
-      show_notice(itemfulload);
+      show_store_message(itemfulload);
       return;
     }
-    if (!price) {
-      engine::log::error("MenuMain: the item price \"" + price_label + "\" is not \"$\" and a number; nothing bought");
-      return;
-    }
-    if (money < *price) {
-      show_notice(insuffunds);
-      return;
-    }
-    money -= *price;
-    show_money();
-    show_notice(purchasefunds);
+    if (!pay(price_label)) return;
     const auto found = std::find_if(sli->all_items.begin(), sli->all_items.end(),
                                     [&](const Item* i) { return i && i->title == name; });
     if (found != sli->all_items.end())
@@ -289,7 +296,7 @@ void MenuMain::yes_sell() {
     }
     if (sellitempanel) sellitempanel->set_active(false);
   }
-  show_notice(soldmessage);
+  show_store_message(soldmessage);
   sli->MoneyCash = money;
   sli->SaveInventory();
 }

@@ -1,6 +1,7 @@
 #include "game/hub/selected_item_label.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
@@ -9,12 +10,21 @@
 
 namespace game {
 
+namespace {
+
+// Runs every frame: only a changed selection rewrites (and reallocates) the text.
+void show(engine::ui::Text& t, std::string_view s) {
+  if (t.text != s) t.text.assign(s);
+}
+
+}  // namespace
+
 void SelectedItemLabel::late_step() {
   engine::ui::Text* t = label ? label : object().get_component<engine::ui::Text>();
   if (!t) return;
   const kit::InventoryItem* item = panel ? panel->selected_item : nullptr;
-  t->text = item ? std::string(item->item_title()) : std::string();
-  if (description) description->text = item ? std::string(item->item_description()) : std::string();
+  show(*t, item ? item->item_title() : std::string_view());
+  if (description) show(*description, item ? item->item_description() : std::string_view());
 }
 
 void SelectedItemLabel::remap_refs(engine::RefRemap& r) {

@@ -28,6 +28,7 @@ void ConsumeEvents::AddHydratation() {
 }
 
 void ConsumeEvents::wake() {
+  attached_to_ = {};  // a copy's fields name its template's listener, which is not ours to remove
   if (engine::Engine* e = engine(); e && !playerStats) playerStats = e->find_component<kit::PlayerVitals>(true);
   // The item is the one on this object, whatever a copied field says.
   item = object().get_component<Item>();

@@ -8,6 +8,7 @@
 namespace game {
 
 void GrenadeHandOver::wake() {
+  attached_to_ = {};  // a copy's fields name its template's listener, which is not ours to remove
   Item* item = object().get_component<Item>();
   if (!item) {
     engine::log::warning("The grenade " + object().name + " carries no item to hand over");

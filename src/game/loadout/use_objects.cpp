@@ -49,6 +49,8 @@ void UseObjects::start() {
     if (engine::GameObject* b = e->find("UseButton", true)) useButton = b->get_component<engine::ui::Button>();
   if (mobile() && useButton) useButton->object().set_active(false);
   if (!sli) sli = e->find_component<SaveLoadInventory>(true);
+  // Made here, not copied: a copy of this component must act for itself.
+  use_action_ = [this] { take_bound(); };
 }
 
 void UseObjects::hide_prompt() {
@@ -76,7 +78,7 @@ void UseObjects::step() {
     if (useText) useText->text = item->title;
     engine::Weak<Item> target(item);
     if (mobile()) {
-      if (useButton) useButton->on_click = {[this, target] { take_item(target); }};
+      bind_button(target, {});
       use = {};
     } else if (use_key_down()) {
       take_item(target);
@@ -86,12 +88,26 @@ void UseObjects::step() {
     if (useText) useText->text = pickup->weaponNameToEquip;
     engine::Weak<WeaponPickup> target(pickup);
     if (mobile()) {
-      if (useButton) useButton->on_click = {[this, target] { take_weapon(target); }};
+      bind_button({}, target);
       use = {};
     } else if (use_key_down()) {
       take_weapon(target);
     }
   }
+}
+
+void UseObjects::bind_button(engine::Weak<Item> item, engine::Weak<WeaponPickup> pickup) {
+  if (!useButton) return;
+  bound_item_ = item;
+  bound_pickup_ = pickup;
+  // The button's one action takes whatever was bound last. Rebinding every frame reuses the
+  // list's storage and a listener that fits in place, so looking at an item allocates nothing.
+  useButton->on_click.assign(1, use_action_);
+}
+
+void UseObjects::take_bound() {
+  if (bound_item_.get()) take_item(bound_item_);
+  else if (bound_pickup_.get()) take_weapon(bound_pickup_);
 }
 
 void UseObjects::take_item(engine::Weak<Item> target) {
@@ -115,9 +131,15 @@ void UseObjects::take_weapon(engine::Weak<WeaponPickup> target) {
   (n == 1 ? sli->weapon_color1 : sli->weapon_color2) = pickup->chosen_color;
   sli->set_slot_color(n, pickup->chosen_color);
   pickup->add_weapon_to_inventory(n);
+  WeaponManager* m = pickup->weaponManager;
+  if (!m || m->which_slot_int() == n) {
+    // No held weapon of that name took the slot (logged there): the pickup stays in the world
+    // rather than vanish with nothing in hand.
+    return;
+  }
   pickup->equipnewpikcup(n);
   pickup->object().set_active(false);
-  if (WeaponManager* m = pickup->weaponManager) m->weapon_prime1 = n == 1;
+  m->weapon_prime1 = n == 1;
 }
 
 void UseObjects::remap_refs(engine::RefRemap& r) {

@@ -6,6 +6,8 @@
 //
 // A refused item (a full inventory) stays in the world, and the optional items-full notice
 // tells the player; a weapon with both slots taken stays too, with the slots-full notice.
+#include <functional>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -48,8 +50,15 @@ class UseObjects : public engine::Behaviour<UseObjects> {
   bool mobile() const;
   bool use_key_down() const;
   void hide_prompt();
+  void bind_button(engine::Weak<Item> item, engine::Weak<WeaponPickup> pickup);
+  void take_bound();
   void take_item(engine::Weak<Item> item);
   void take_weapon(engine::Weak<WeaponPickup> pickup);
+
+  // What the use button takes (phones): the thing seen when it was last bound.
+  engine::Weak<Item> bound_item_;
+  engine::Weak<WeaponPickup> bound_pickup_;
+  std::function<void()> use_action_;
 };
 
 }  // namespace game

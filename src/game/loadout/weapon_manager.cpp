@@ -99,6 +99,18 @@ int WeaponManager::rounds(int slot) {
   return slot == 1 ? sli->weapon1_Ammo : sli->weapon2_Ammo;
 }
 
+int WeaponManager::loaded_rounds(int slot) {
+  const kit::Weapon* w = stored(slot);
+  if (!w) return 0;
+  if ((slot == 1 || slot == 2) && slot != live_slot_) return rounds(slot);
+  return w->currentAmmo;
+}
+
+void WeaponManager::bank_live_rounds() {
+  if (live_slot_ != 1 && live_slot_ != 2) return;
+  if (const kit::Weapon* w = stored(live_slot_)) set_rounds(live_slot_, w->currentAmmo);
+}
+
 void WeaponManager::set_rounds(int slot, int value) {
   SaveLoadInventory* sli = save_component();
   if (!sli) return;
@@ -162,8 +174,7 @@ void WeaponManager::ChangeWeaponMobile(bool equipMelee) {
   }
 
   // Keep the rounds of the weapon being left.
-  if (kit::Weapon* w = active_weapon(); w && (switchSlotIndex == 1 || switchSlotIndex == 2))
-    set_rounds(switchSlotIndex, w->currentAmmo);
+  bank_live_rounds();
 
   const bool to_slot_1 = !weapon_prime1;
   weapon_prime1 = !weapon_prime1;
@@ -181,11 +192,15 @@ void WeaponManager::change_weapon_new(int slotnum) {
   hide_grenade_if_showing();
   kit::Weapon* w = stored(slotnum);
   if (!w) return;
+  // The weapon about to be loaded may be the very object that carries the last slot's rounds
+  // (the knife in between, or one model in both slots); those rounds are kept first.
+  bank_live_rounds();
   hide_active_weapon();
   activeSlot = slotnum;
   show(w, true);
   if (slotnum == 1 || slotnum == 2) {
     w->currentAmmo = rounds(slotnum);
+    live_slot_ = slotnum;
     paint_slot(slotnum);
   }
   play_holder("Unhide");
@@ -224,6 +239,7 @@ void WeaponManager::Save_Weapons(std::string_view weaponName, engine::GameObject
   const WeaponPickup* pickup = temp ? temp->get_component<WeaponPickup>() : nullptr;
   if (slotnum == 1 || slotnum == 2) set_rounds(slotnum, pickup ? pickup->ammoInWeaponCount : 0);
   WeaponSlot& slot = slots[static_cast<std::size_t>(slotnum)];
+  if (slotnum == live_slot_) live_slot_ = -1;  // the new weapon's rounds are the kept ones until shown
   slot.storedWeapon = found;
   slot.storedDropObject = temp;
   switchSlotIndex = slotnum;
@@ -231,13 +247,15 @@ void WeaponManager::Save_Weapons(std::string_view weaponName, engine::GameObject
 
 void WeaponManager::DropWeaponFromSlot(int slot) {
   if (!valid_slot(slot)) return;
+  // Read before the slot becomes the active one: a slot not in hand keeps its own count.
+  const int dropped_rounds = loaded_rounds(slot);
   HideAll();
   activeSlot = slot;
   WeaponSlot& s = slots[static_cast<std::size_t>(slot)];
   show(s.storedWeapon, false);
   if (engine::GameObject* drop = s.storedDropObject.get()) {
     if (auto* pickup = drop->get_component<WeaponPickup>(); pickup && s.storedWeapon)
-      pickup->ammoInWeaponCount = s.storedWeapon->currentAmmo;
+      pickup->ammoInWeaponCount = dropped_rounds;
     engine::Engine* e = engine();
     if (auto at = e ? drop_point(*e) : std::nullopt) {
       drop->transform().set_position(*at);
@@ -248,6 +266,7 @@ void WeaponManager::DropWeaponFromSlot(int slot) {
   }
   s.storedDropObject = {};
   s.storedWeapon = nullptr;
+  if (slot == live_slot_) live_slot_ = -1;
   if (!slots.empty()) {
     slots[0].storedWeapon = melleeDefaultWeapon;
     activeSlot = 0;
@@ -262,12 +281,15 @@ void WeaponManager::DropWeaponSlotFromStore(int slot) {
   if (!valid_slot(slot)) return;
   WeaponSlot& s = slots[static_cast<std::size_t>(slot)];
   if (engine::GameObject* drop = s.storedDropObject.get()) {
+    // The hub never takes a weapon in hand, so its currentAmmo would zero the pickup's rounds
+    // (the store's own entry, when it was bought there).
     if (auto* pickup = drop->get_component<WeaponPickup>(); pickup && s.storedWeapon)
-      pickup->ammoInWeaponCount = s.storedWeapon->currentAmmo;
+      pickup->ammoInWeaponCount = loaded_rounds(slot);
     drop->set_active(true);
   }
   s.storedDropObject = {};
   s.storedWeapon = nullptr;
+  if (slot == live_slot_) live_slot_ = -1;
 }
 
 // ---------------------------------------------------------------------------------------------

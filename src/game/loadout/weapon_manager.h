@@ -99,6 +99,10 @@ class WeaponManager : public engine::Behaviour<WeaponManager>, public kit::Loado
   bool checkweaponsfree() const;
   bool IsWeaponAlreadyPicked(std::string_view weaponName) const;
   kit::Weapon* FindWeaponByName(std::string_view name) const;
+  // Rounds loaded in the weapon of `slot`. Held weapon objects are shared per model and the hub
+  // never takes one in hand, so a weapon's currentAmmo speaks only for the slot last taken in
+  // hand; slots 1 and 2 otherwise read the rounds kept for them (weapon1_Ammo / weapon2_Ammo).
+  int loaded_rounds(int slot);
 
   // Notices: 0 health, 1 hunger, any other hydration. "... Restored" in cyan, "... Full" in red.
   void item_usedtext(int i);
@@ -124,11 +128,15 @@ class WeaponManager : public engine::Behaviour<WeaponManager>, public kit::Loado
   void take_knife_for_empty_slot(int slot);
   void paint_slot(int slot);
   void set_rounds(int slot, int rounds);
+  // Keeps the live count of the slot last taken in hand as that slot's rounds.
+  void bank_live_rounds();
   int rounds(int slot);
   void play_holder(std::string_view state);
   void show_reticles();
   void notice(std::string_view line, float r, float g, float b);
   SaveLoadInventory* save_component();
+
+  int live_slot_ = -1;  // slot 1 or 2 whose rounds its weapon's currentAmmo carries; -1 neither
 };
 
 }  // namespace game

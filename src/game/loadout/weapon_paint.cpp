@@ -73,10 +73,6 @@ std::vector<engine::GameObject*> weapon_paint_parts(engine::GameObject& weapon) 
   return out;
 }
 
-}  // namespace game
-
-namespace game {
-
 void paint_parts(const std::vector<engine::GameObject*>& parts, engine::Color color) {
   for (engine::GameObject* part : parts) {
     if (auto* renderer = part->get_component<engine::MeshRenderer>()) renderer->material().set_color("_Color", color);

@@ -31,7 +31,7 @@ void WeaponSlotInventory::start() {
 }
 
 void WeaponSlotInventory::step() {
-  const WeaponSlot* slot = nullptr;
+  WeaponSlot* slot = nullptr;
   if (weaponManager && slotIndex >= 0 && slotIndex < static_cast<int>(weaponManager->slots.size()))
     slot = &weaponManager->slots[static_cast<std::size_t>(slotIndex)];
   const kit::Weapon* weapon = slot ? slot->storedWeapon : nullptr;
@@ -41,7 +41,7 @@ void WeaponSlotInventory::step() {
       image->sprite = weapon->settings.icon;
       image->color.a = 1;
     }
-    set_text(ammoCount, std::to_string(weapon->currentAmmo));
+    set_text(ammoCount, std::to_string(weaponManager->loaded_rounds(slotIndex)));
     set_text(weaponName, weapon->weaponName);
     show(dropButton, true);
     show(sellButton, true);

@@ -176,7 +176,8 @@ void SaveLoadInventory::SaveInventory() {
           index < static_cast<int>(m->slots.size()) ? m->slots[static_cast<std::size_t>(index)].storedWeapon : nullptr;
       if (!weapon) return;  // the record's defaults are the empty slot
       name = weapon->object().name;
-      ammo = index == 1 ? weapon1_Ammo : weapon2_Ammo;
+      // The slot in hand may have fired since it was taken; its kept count is from then.
+      ammo = m->loaded_rounds(index);
       color = slot_color(index);
     };
     slot(1, w.primaryWeaponString, w.primaryWeaponAmmo, w.primaryColor);

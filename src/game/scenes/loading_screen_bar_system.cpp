@@ -66,6 +66,7 @@ void LoadingScreenBarSystem::step() {
 }
 
 engine::Sequence LoadingScreenBarSystem::Loading(int sceneNo) {
+  wait_started_ = false;
   async = engine()->load_scene_async(sceneNo);
   async->allow_activation = false;
   for (;;) {
@@ -73,11 +74,12 @@ engine::Sequence LoadingScreenBarSystem::Loading(int sceneNo) {
     const float progress = async->progress();
     set_bar_fill(progress);
     refresh_percentage();
-    // Held-back loads stop exactly here; the same frame repeats until this scene is replaced,
-    // so later wait_a_bit runs change nothing the first one did not.
+    // Held-back loads stop exactly here and this step repeats until the scene is replaced. Only
+    // the first 1-second wait could ever show anything, so it is the only one started.
     if (progress == kLoadedProgress) {
       set_bar_fill(1);
-      start_sequence(wait_a_bit());
+      if (!wait_started_) start_sequence(wait_a_bit());
+      wait_started_ = true;
       done_loading = true;
     }
     co_await engine::next_frame();

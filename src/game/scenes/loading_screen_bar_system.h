@@ -64,6 +64,7 @@ class LoadingScreenBarSystem : public engine::Behaviour<LoadingScreenBarSystem> 
   void refresh_percentage();
   bool warned_no_fadeout_ = false;
   bool cover_requested_ = false;  // wait_a_bit has run (stands in for a missing fadeIn)
+  bool wait_started_ = false;     // this load's wait_a_bit is under way
 };
 
 // Leaves for `build_index` through `screen`; without a loading screen (a scene set up wrongly)

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/component.h"
+#include "game/profile/pref_keys.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ inline constexpr std::array<ResolutionOption, 4> kResolutionOptions{{
     {800, 480},
     {1280, 720},
 }};
-inline constexpr int kDefaultResolution = 3;  // also the stored default of "which_resolution"
+inline constexpr int kDefaultResolution = kWhichResolution.int_default;
 // Sound values: 1 = on (volume 1), 0 = off (volume 0); "is_muted" holds this, so 1 means on.
 inline constexpr int kSoundOn = 1;
 inline constexpr int kSoundOff = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/hub/hub_fixture.h"
+#include "kit/interaction_panel.h"
 
 namespace hub_testing {
 namespace {
@@ -207,6 +208,47 @@ TEST_F(HubTest, EveryControlIsOnScreenWhateverItsShape) {
       }
     }
     EXPECT_GT(checked, 20);
+  }
+}
+
+}  // namespace
+}  // namespace hub_testing
+
+namespace hub_testing {
+namespace {
+
+bool inside(const engine::GameObject* obj, const engine::GameObject* ancestor) {
+  for (; obj; obj = obj->parent())
+    if (obj == ancestor) return true;
+  return false;
+}
+
+// A label that only partly lies under a button is cut by it; one wholly beneath it is meant to be
+// hidden while the button shows (an empty slot's caption under its sell button).
+bool cut_by(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  const bool beneath = a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+  return overlap && !beneath;
+}
+
+TEST_F(HubTest, NoLabelRunsIntoAButton) {
+  skip_rewards();
+  open_hub();
+  game::MenuMain& m = *menu();
+  for (engine::GameObject* dialog :
+       {m.buyitempanel, m.sellitempanel, m.PopUp, m.DailyLogin, m.MissionPanel, m.inventoryobh, m.storeobj}) {
+    dialog->set_active(true);
+    frames(1);
+    const auto buttons = dialog->get_components_in_children<engine::ui::Button>(true);
+    ASSERT_FALSE(buttons.empty()) << dialog->name;
+    for (const auto* t : dialog->get_components_in_children<engine::ui::Text>(true)) {
+      const engine::ui::Rect tr = t->object().get_component<engine::ui::RectTransform>()->screen_rect();
+      for (const auto* b : buttons) {
+        if (inside(&t->object(), &b->object())) continue;  // the button's own caption
+        EXPECT_FALSE(cut_by(tr, b->object().get_component<engine::ui::RectTransform>()->screen_rect()))
+            << dialog->name << ": " << t->object().name << " runs into " << b->object().name;
+      }
+    }
   }
 }
 

@@ -117,6 +117,15 @@ TEST_F(StoreTest, BothWeaponSlotsFullRefusesWhateverTheMoney) {
   }
 }
 
+TEST_F(StoreTest, ANewMessageEndsTheOneStillUp) {
+  open_with_money(100000);
+  ASSERT_TRUE(tap("BuyWeapon4 ConfirmBuy BuyWeapon4 ConfirmBuy"));
+  ASSERT_TRUE(showing(menu()->purchasefunds));
+  ASSERT_TRUE(tap("BuyWeapon5 ConfirmBuy"));  // both slots full now
+  EXPECT_TRUE(showing(menu()->wepfulload));
+  EXPECT_FALSE(showing(menu()->purchasefunds));  // the two share a place on screen
+}
+
 TEST_F(StoreTest, SellingPaysFixedAmountsAndSaves) {
   open_with_money(1000);
   ASSERT_TRUE(tap("BuyWeapon4 ConfirmBuy BuyItem0 ConfirmBuy"));

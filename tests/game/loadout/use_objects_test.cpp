@@ -119,6 +119,15 @@ TEST_F(UseRayTest, TakingAWeaponFillsTheFirstFreeSlotAndTheNextPressGoesToTheOth
   EXPECT_EQ(rig.weapon_text->text, "Empty Slot 2");
 }
 
+TEST_F(UseRayTest, APickupNoHeldWeaponMatchesStaysInTheWorld) {
+  game::WeaponPickup& odd = world_pickup("Glock");
+  odd.weaponNameToEquip = "Crossbow";
+  ahead(odd.object(), 1.0f);
+  press_use();
+  EXPECT_TRUE(odd.object().active_self());
+  EXPECT_EQ(rig.manager->which_slot_int(), 1);
+}
+
 TEST_F(UseRayTest, WithBothSlotsTakenAWeaponStaysAndTheSlotsFullNoticeShows) {
   for (std::string_view w : {"SCAR", "M82A1", "AR15"}) {
     game::WeaponPickup& p = world_pickup(w);

@@ -86,6 +86,24 @@ TEST_F(WeaponManagerTest, OneModelInBothSlotsKeepsEachSlotsRoundsAndColour) {
   EXPECT_EQ(rig.save->weapon2_Ammo, 30);
 }
 
+// The knife in between (a drop, the grenade put away) must not give back rounds already fired,
+// and a weapon button press in the hub, where nothing is in hand, must not empty a slot.
+TEST_F(WeaponManagerTest, RoundsFiredStayFiredAcrossTheKnife) {
+  take("AR15", 12, kRed, 1);
+  held("AR15")->currentAmmo = 7;
+  rig.manager->ChangeWeaponMobile(true);
+  EXPECT_EQ(in_hand(), rig.held.knife);
+  rig.manager->weapon_prime1 = false;
+  rig.manager->ChangeWeaponMobile(false);  // slot 1
+  EXPECT_EQ(held("AR15")->currentAmmo, 7);
+
+  open(kHub);
+  rig.save->weapon1_Ammo = 20;  // as the store sets it on a purchase
+  rig.save->add_weapon_inventory(catalogue_pickup("SCAR"), 1);
+  rig.manager->ChangeWeaponMobile(false);
+  EXPECT_EQ(rig.save->weapon1_Ammo, 20);
+}
+
 TEST_F(WeaponManagerTest, WithSlotOneFreeAWeaponGoesThereAndTheNextPressGoesToSlotTwo) {
   take("Glock", 17, kRed, 2);
   ASSERT_EQ(rig.save->which_slot_is_free(), 1);

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "game/loadout/loadout_world.h"
 #include "game/loadout/weapon_slot_inventory.h"
+#include "game/profile/profile_records.h"
 
 namespace {
 
@@ -51,6 +52,57 @@ TEST_F(SlotViewTest, AnOccupiedSlotShowsItsWeaponAndItsButtons) {
   EXPECT_EQ(view->ammoCount->text, "11");
   EXPECT_TRUE(view->dropButton->object().active_self());
   EXPECT_TRUE(view->sellButton->object().active_self());
+}
+
+// The hub never takes a weapon in hand, so the held weapon's own count stays 0 after a purchase;
+// the view, a sale and the save go by the rounds the store gave the slot.
+TEST_F(SlotViewTest, ABoughtWeaponShowsAndKeepsTheRoundsItCameWith) {
+  game::WeaponPickup& stock = catalogue_pickup("SCAR");
+  stock.ammoInWeaponCount = 20;
+  rig.save->weapon1_Ammo = stock.ammoInWeaponCount;  // what the store does before adding it
+  rig.save->add_weapon_inventory(stock, 1);
+  ASSERT_EQ(held("SCAR")->currentAmmo, 0);
+  frames(1);
+  EXPECT_EQ(view->ammoCount->text, "20");
+
+  rig.save->SaveInventory();
+  EXPECT_NE(file(game::kWeaponFileName).find("\"primaryWeaponAmmo\":20"), std::string::npos);
+
+  rig.manager->DropWeaponSlotFromStore(1);  // sold
+  EXPECT_EQ(stock.ammoInWeaponCount, 20);   // the store's own entry keeps its rounds
+}
+
+// One model in both slots shares one held weapon: each view shows its own slot's rounds, the
+// one in hand its live count.
+class SlotViewMissionTest : public LoadoutWorld {
+ protected:
+  void SetUp() override { open(kMission); }
+};
+
+TEST_F(SlotViewMissionTest, EachSlotOfOneModelShowsItsOwnRounds) {
+  engine::Scene& s = *engine_.current_scene();
+  game::WeaponSlotInventory* views[2];
+  for (int i = 0; i < 2; ++i) {
+    views[i] = &s.create_object("View").add_component<game::WeaponSlotInventory>();
+    views[i]->slotIndex = i + 1;
+    views[i]->ammoCount = &s.create_object("Rounds").add_component<engine::ui::Text>();
+  }
+  for (int n : {1, 2}) {
+    game::WeaponPickup& p = world_pickup("AR15");
+    p.ammoInWeaponCount = n == 1 ? 12 : 30;
+    (n == 1 ? rig.save->weapon1_Ammo : rig.save->weapon2_Ammo) = p.ammoInWeaponCount;
+    p.add_weapon_to_inventory(n);
+    p.equipnewpikcup(n);
+  }
+  held("AR15")->currentAmmo = 25;  // slot 2 in hand, five shots fired
+  frames(1);
+  EXPECT_EQ(views[0]->ammoCount->text, "12");
+  EXPECT_EQ(views[1]->ammoCount->text, "25");
+
+  rig.save->SaveInventory();
+  const std::string saved = file(game::kWeaponFileName);
+  EXPECT_NE(saved.find("\"primaryWeaponAmmo\":12"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"secondaryWeaponAmmo\":25"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// Runs the mission crowd workload once for one N and prints its line:
+//   crowd N=30 frame_ms_median=… frame_ms_mean=… setup_ms=… peak_rss_mb=… alerted=… paths=… rays=… scans=…
+// tools/crowd-workload runs it once per N, each in its own process, so peak memory is per N.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "crowd_workload.h"
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 0;
+  if (n <= 0) {
+    std::fprintf(stderr, "usage: %s N   (zombies, e.g. 30, 200, 1000)\n", argv[0]);
+    return 2;
+  }
+  const crowd::Result r = crowd::run(n);
+  std::printf("crowd N=%d frame_ms_median=%.4f frame_ms_mean=%.4f setup_ms=%.1f peak_rss_mb=%.1f alerted=%d paths=%llu "
+              "rays=%llu scans=%llu hits_per_scan=%.1f rss_mb=%.1f\n",
+              n, r.median_ms, r.mean_ms, r.setup_ms, r.peak_rss_mb, r.counters.alerted,
+              static_cast<unsigned long long>(r.counters.paths), static_cast<unsigned long long>(r.counters.rays),
+              static_cast<unsigned long long>(r.counters.scans), r.counters.hits_per_scan(), r.rss_mb);
+  return 0;
+}

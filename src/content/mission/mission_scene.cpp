@@ -1,0 +1,99 @@
+#include "content/mission/mission_scene.h"
+
+#include <string>
+
+#include "content/catalogue/items.h"
+#include "content/catalogue/weapons.h"
+#include "content/fades.h"
+#include "content/loading_screen.h"
+#include "content/mission/enemy_templates.h"
+#include "content/mission/mission_hud.h"
+#include "content/mission/mission_level.h"
+#include "content/mission/mission_player.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/rigidbody.h"
+#include "game/ads/adverts_code.h"
+#include "game/enemies/enemy_world_engine.h"
+#include "game/enemies/query_sync.h"
+#include "game/loadout/item.h"
+#include "game/loadout/weapon_pickup.h"
+#include "game/mission/mission_menu.h"
+#include "game/scenes/fade.h"
+#include "game/scenes/set_target_frame_rate.h"
+
+namespace content {
+
+namespace {
+
+// What the level has lying about, besides the weapons: supplies a survivor hopes to find.
+constexpr const char* kLevelSupplies[] = {"First Aid Kit", "Bandages",      "Water Bottle",  "Water Bottle",
+                                          "Canned Beans",  "Canned Beans",  "Energy Drink",  "Grenade",
+                                          "5.56mm Rounds", "9mm Rounds",    "7.62mm Rounds", "5.56mm Rounds"};
+
+// Set-up drops every item 5 m above its spawn point: a body lets it fall onto the street.
+void falls(engine::GameObject& item) {
+  auto& rb = item.add_component<engine::Rigidbody>();
+  rb.mass = 2;
+  rb.drag = 0.2f;
+  rb.angular_drag = 0.5f;
+}
+
+void build_items(engine::GameObject& items) {
+  for (const char* title : kLevelSupplies)
+    if (const ItemEntry* e = find_item_entry(title)) falls(build_item(items, *e).object());
+  // Any entry the list above does not name still appears once, so every kind can be found.
+  for (const ItemEntry& e : item_entries()) {
+    bool listed = false;
+    for (const char* title : kLevelSupplies) listed = listed || e.title == title;
+    if (!listed) falls(build_item(items, e).object());
+  }
+  for (const WeaponEntry& w : weapon_entries()) falls(build_weapon_pickup(items, w).object());
+}
+
+}  // namespace
+
+void build_mission(engine::Scene& scene) {
+  game::enemies::use_engine_world(scene.engine());
+  // First of the scene, so the world is brought up to date before any other step queries it.
+  scene.create_object("PhysicsQuerySync").add_component<game::PhysicsQuerySync>();
+  mission_level::Level level = mission_level::build(scene);
+  // The walkable surface comes from the level alone, before anything else stands in it.
+  engine::NavMeshBuildSettings nav;
+  nav.agent_radius = 0.4f;
+  nav.cell_size = 0.4f;  // streets 12 m wide need no finer cells; the bake stays quick
+  nav.keep_connected_to = mission_level::mission_points()[0];
+  scene.engine().system<engine::Navigation>().bake(scene, nav);
+
+  mission_hud::Canvases canvases = mission_hud::build_canvases(scene);
+  mission_player::Player player = mission_player::build(scene, *canvases.hud, *canvases.inventory_panel);
+
+  engine::GameObject& items = scene.create_object("Items");
+  build_items(items);
+
+  engine::GameObject& templates = scene.create_object("EnemyTemplates");
+  const auto kinds = enemies::build_templates(templates);
+  templates.set_active(false);
+
+  // Built after the weapon manager: its first-frame profile load comes before this reads it.
+  engine::GameObject& controller = scene.create_object("MissionMenu");
+  controller.add_component<game::SetTargetFrameRate>();
+  auto& mm = controller.add_component<game::missionMenu>();
+  controller.add_component<game::advertsCode>();
+  mm.Player = player.body;
+  mm.mission_points_mission = level.mission_points;
+  mm.AllWeaponSpawnPoints = level.item_spawn_points;
+  mm.Items = &items;
+  mm.sli = player.save;
+  mm.all_enemies.assign(kinds.begin(), kinds.end());
+  mm.AllEnemySpawnPoints = level.enemy_spawn_points;
+  mm.playerStatsz = player.vitals;
+  mission_hud::build(scene, canvases, player, mm);
+
+  mm.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 90);
+  mm.fadeOut = build_fade_out_overlay(scene, "FadeOut", 95).object().parent();
+  mm.LoadingScreen = &build_loading_screen(scene);
+}
+
+}  // namespace content

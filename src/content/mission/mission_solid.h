@@ -1,0 +1,20 @@
+#pragma once
+// Building blocks of the mission level: solid boxes (seen and collided with, and baked into the
+// navigation mesh) and decals (seen only).
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace content::mission_level {
+
+// A box of `size` centred at world `centre`, turned `yaw` degrees about the vertical.
+engine::GameObject& add_solid_box(engine::GameObject& parent, std::string name, engine::Vec3 centre,
+                                  engine::Vec3 size, float yaw, engine::Color color);
+engine::GameObject& add_decal(engine::GameObject& parent, std::string name, engine::Vec3 centre, engine::Vec3 size,
+                              engine::Color color);
+
+}  // namespace content::mission_level

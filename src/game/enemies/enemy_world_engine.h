@@ -1,0 +1,19 @@
+#pragma once
+// The enemy world on the engine's own physics (engine/physics) and navigation: what a scene
+// with real colliders and a navigation mesh installs (set_enemy_world) for its enemies.
+#include <memory>
+
+#include "game/enemies/enemy_world.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game::enemies {
+
+std::unique_ptr<EnemyWorld> make_engine_world(engine::Engine& engine);
+
+// Installs the engine world unless one is installed already (tests put in their own first).
+void use_engine_world(engine::Engine& engine);
+
+}  // namespace game::enemies

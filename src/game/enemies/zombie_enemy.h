@@ -1,0 +1,117 @@
+#pragma once
+// One enemy of a mission: it wanders the navigation mesh at walking pace, notices the player
+// (its vision check sees them, it is hit, or a nearby zombie shouts), chases at running pace,
+// attacks when close and hurts the player at the attack's hit moment ("FightHit", raised by the
+// attack animation), and on death becomes a ragdoll (the dog plays its death animation) and
+// takes one off the mission controller's counter of its kind, chosen by its tag.
+//
+// Movement is driven by animation: the navigation agent plans, the kit's AI driver feeds the
+// agent's desired velocity into Move, Move turns the body and sets the animator's "Forward", and
+// the animation's root movement sets the body's velocity.
+//
+// States follow from the flags each frame:
+//   Waiting    the navigation agent is off (the mission set-up turns it on once placed)
+//   Wandering  alive, player not seen, not worried: walking speed, random destinations
+//   Chasing    alive, player seen or worried: roars once, runs at the player, shouts every frame
+//   Attacking  chasing and closer than attackDistance: plays "Attack"
+//   Dead       health <= 0 seen in a frame: the death sequence once, then the component is off
+// A worried zombie never calms down. Physics and navigation go through enemy_world.h.
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "kit/character_mover.h"
+#include "kit/damageable.h"
+
+namespace engine {
+class AudioSource;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class NPCVision;
+class missionMenu;
+
+class ZombieEnemy : public engine::Behaviour<ZombieEnemy>,
+                    public kit::Damageable,
+                    public kit::CharacterMover,
+                    public engine::RootMotionListener {
+ public:
+  static constexpr float kFriendRadius = 50;        // [Units: m] of the friend scan
+  static constexpr double kFriendScanPeriod = 0.5;  // [Units: s] scaled time
+  static constexpr float kGroundRayLift = 0.1f;     // [Units: m] the ground ray starts this high
+  static constexpr float kLookAtTurnRate = 4;       // [Units: 1/s] fraction of the turn per second
+  static constexpr int kWanderAreaMask = 1;         // the first navigation area only
+
+  // --- editor fields and state, in declaration order ---
+  float health = 100;
+  int maxDamage = 10;                  // exclusive bound of one landed attack's damage
+  engine::AudioClipRef roar;           // at the start of each chase
+  std::vector<engine::AudioClipRef> attackSounds;  // one at random per landed attack
+  float wanderingSpeed = 0.6f;         // [Units: m/s] agent speed while wandering
+  float wanderingTimer = 13;           // [Units: s] between wander destinations
+  float wanderingRadius = 10;          // [Units: m]
+  float attackDistance = 3;            // [Units: m] the attack animation starts below this
+  float runSpeed = 0.9f;               // [Units: m/s] agent speed while chasing
+  float timerW = 0;                    // [Units: s] since the last wander destination
+  engine::Animator* animator = nullptr;
+  engine::AudioSource* audioSource = nullptr;
+  NPCVision* vision = nullptr;
+  bool notRoared = true;
+  std::vector<engine::Weak<ZombieEnemy>> friendsList;  // nearby zombies, rebuilt every 0.5 s
+  engine::Transform* player = nullptr;
+  bool isWorried = false;
+  float m_MovingTurnSpeed = 360;       // [Units: degrees/s per radian of turn] at full forward speed
+  float m_StationaryTurnSpeed = 180;   // [Units: degrees/s per radian of turn] standing
+  float m_MoveSpeedMultiplier = 1;
+  float m_AnimSpeedMultiplier = 1;
+  float m_GroundCheckDistance = 0.1f;  // [Units: m]
+  bool m_IsGrounded = false;
+  float m_TurnAmount = 0;              // [Units: rad]
+  float m_ForwardAmount = 0;
+  engine::Vec3 m_GroundNormal{0, 0, 0};
+  bool is_not_crawling = true;
+  missionMenu* mm = nullptr;
+  bool lookAtTarget = false;
+  bool is_dog = false;
+
+  // --- operations ---
+  void ApplyHit(int damage) override;
+  void FightHit();
+  void Move(engine::Vec3 move, bool crouch, bool jump) override;
+  void Shout();
+  void Roar();
+  void Wandering();
+  void Death();
+  void GetFriendsAround();
+  engine::Vec3 RandomNavSphere(engine::Vec3 origin, float dist, int layermask);
+  void CheckGroundStatus();
+  void ApplyExtraTurnRotation();
+  void UpdateAnimator(engine::Vec3 move);
+
+  bool dead() const { return dead_; }
+
+  void on_enable() override;
+  void start() override;
+  void step() override;
+  bool on_animation_event(std::string_view operation) override;
+  void on_animator_move(engine::Animator& a) override;
+  void remap_refs(engine::RefRemap& r) override;
+
+ private:
+  void look_up();
+  engine::Sequence friend_scan();
+  float frame_time() const;
+
+  bool dead_ = false;
+  bool friends_all_worried_ = false;  // every zombie of the last scan has been worried
+  std::uint64_t seen_in_scan_ = 0;  // the last friend scan that listed this zombie
+  std::vector<engine::GameObject*> overlap_;  // reused by the friend scan
+};
+
+}  // namespace game

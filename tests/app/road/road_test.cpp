@@ -19,6 +19,8 @@
 #include "game/hub/which_mission.h"
 #include "game/profile/profile_records.h"
 #include "kit/first_person_controller.h"
+#include "kit/weapon.h"
+#include "kit/weapon_controls.h"
 
 namespace road {
 namespace {
@@ -170,6 +172,13 @@ class Road : public RoadWorld {
       engine_.run_frame(kDt);
     }
     hands().stick({0, 0});
+    if (const auto* z = aim().target()) {
+      const auto* w = kit::weapon_in_hand(engine_);
+      const auto* body = engine_.find_component<kit::FirstPersonController>();
+      ADD_FAILURE() << "left: " << z->tag << " " << (body ? glm::distance(body->transform().position(), z->transform().position()) : -1.0f)
+                    << " m away; in hand " << (w ? w->object().name : "nothing") << " with " << (w ? w->currentAmmo : -1)
+                    << " rounds; fire taps " << hands().taps_made << " made, " << hands().taps_refused << " refused";
+    }
     return aim().target() == nullptr;
   }
 

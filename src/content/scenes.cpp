@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/hub/hub_scene.h"
+#include "content/mission/mission_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_table.h"
@@ -34,7 +35,7 @@ void register_scenes(engine::SceneTable& table) {
   // names of the title, mission and hub are looked up by the code.
   table.add(kIntro, "Intro", build_intro_with_ads);
   table.add(kTitleScreen, std::string(game::kTitleSceneName), build_title);
-  table.add(kMission, std::string(game::kMissionSceneName), build_placeholder_mission);
+  table.add(kMission, std::string(game::kMissionSceneName), build_mission);
   table.add(kHub, std::string(game::kHubSceneName), build_hub);
   table.add(kTutorial, "Tutorial", build_placeholder_tutorial);
 }

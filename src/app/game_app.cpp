@@ -1,10 +1,16 @@
 #include "app/game_app.h"
 
+#include "app/aim_assist.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -31,7 +37,42 @@ std::uint64_t seed_for(const Options& o) {
   return o.seed_given ? o.seed : static_cast<std::uint64_t>(SteadyClock::now().time_since_epoch().count());
 }
 
+bool write_frame(engine::platform::Window& window, const std::string& path) {
+  const engine::Image shot = window.renderer().read_pixels();
+  std::string error;
+  if (!engine::write_png(path, shot, error)) {
+    std::fprintf(stderr, "revenant: cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  engine::log::info("Wrote " + path + " (" + std::to_string(shot.width) + " x " + std::to_string(shot.height) + ")");
+  return true;
+}
+
 }  // namespace
+
+std::vector<std::string> ShotMarks::take() {
+  std::vector<std::string> names;
+  for (const engine::log::Line& line : capture_.lines()) {
+    const std::string_view text = line.text;
+    if (line.level != engine::log::Level::info || !text.starts_with(kMarker)) continue;
+    std::string name = shot_file_name(text.substr(kMarker.size()));
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  capture_.clear();
+  return names;
+}
+
+std::string shot_file_name(std::string_view mark) {
+  while (!mark.empty() && mark.front() == ' ') mark.remove_prefix(1);
+  while (!mark.empty() && mark.back() == ' ') mark.remove_suffix(1);
+  std::string name;
+  for (const char c : mark) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    // Nothing in a mark may lead out of the folder or make a hidden file.
+    name += plain && !(c == '.' && name.empty()) ? c : '_';
+  }
+  return name.empty() ? name : name + ".png";
+}
 
 std::string no_display_message(const std::string& detail) {
   return "revenant: no display to open a window on (" + detail +
@@ -40,8 +81,13 @@ std::string no_display_message(const std::string& detail) {
 }
 
 int run(const Options& opt) {
-  if (!opt.screenshot.empty() && opt.headless) {
-    std::fprintf(stderr, "revenant: --screenshot needs a window; drop --headless and run under xvfb-run -a if there is no display\n");
+  if ((!opt.screenshot.empty() || !opt.shots_dir.empty()) && opt.headless) {
+    std::fprintf(stderr, "revenant: %s needs a window; drop --headless and run under xvfb-run -a if there is no display\n",
+                 opt.screenshot.empty() ? "--shots" : "--screenshot");
+    return kExitUsage;
+  }
+  if (!opt.shots_dir.empty() && opt.script.empty()) {
+    std::fprintf(stderr, "revenant: --shots takes its pictures where a --script logs \"shot NAME\"; give it a script\n");
     return kExitUsage;
   }
 
@@ -87,8 +133,21 @@ int run(const Options& opt) {
       for (const std::string& e : player.errors()) std::fprintf(stderr, "revenant: %s\n", e.c_str());
       return kExitUsage;
     }
-    // Unattended runs end with their script; with a window the player may carry on by hand.
-    player.quit_when_done = opt.headless;
+    // Unattended runs end with their script; with a window the player may carry on by hand. A
+    // picture tour is unattended too.
+    player.quit_when_done = opt.headless || !opt.shots_dir.empty();
+  }
+  if (opt.aim_assist) eng.system<AimAssist>();
+
+  std::optional<ShotMarks> shots;
+  if (!opt.shots_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt.shots_dir, ec);
+    if (ec) {
+      std::fprintf(stderr, "revenant: cannot make the folder %s: %s\n", opt.shots_dir.c_str(), ec.message().c_str());
+      return kExitFailed;
+    }
+    shots.emplace();
   }
 
   if (!eng.open_scene(opt.scene)) return kExitFailed;
@@ -110,17 +169,10 @@ int run(const Options& opt) {
     last = now;
     eng.run_frame(fixed ? fixed_dt : real_dt);
 
-    if (!opt.screenshot.empty() && frame == opt.at_frame) {
-      const engine::Image shot = window->renderer().read_pixels();
-      std::string error;
-      if (!engine::write_png(opt.screenshot, shot, error)) {
-        std::fprintf(stderr, "revenant: cannot write the screenshot %s: %s\n", opt.screenshot.c_str(), error.c_str());
-        return kExitFailed;
-      }
-      engine::log::info("Wrote " + opt.screenshot + " (" + std::to_string(shot.width) + " x " + std::to_string(shot.height) +
-                        ", frame " + std::to_string(frame) + ")");
-      return kExitOk;
-    }
+    if (shots)
+      for (const std::string& name : shots->take())
+        if (!write_frame(*window, (std::filesystem::path(opt.shots_dir) / name).string())) return kExitFailed;
+    if (!opt.screenshot.empty() && frame == opt.at_frame) return write_frame(*window, opt.screenshot) ? kExitOk : kExitFailed;
     if (window) window->present();
     if (eng.quit_requested() || (opt.frames && frame >= *opt.frames)) break;
     if (pace) {

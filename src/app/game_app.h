@@ -3,8 +3,11 @@
 // scene and runs the frame loop until the game quits, the frame count is reached, or the
 // screenshot is written.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/options.h"
+#include "engine/util/log.h"
 
 namespace app {
 
@@ -17,5 +20,21 @@ inline constexpr int kExitNoDisplay = 3;   // a window was wanted and there is n
 std::string no_display_message(const std::string& detail);
 
 int run(const Options& options);
+
+// The frames a script marks for the picture tour: a script line `log shot NAME` logs
+// "script: shot NAME" while the frame it belongs to runs; take() after the frame gives the file
+// names marked since the last call.
+class ShotMarks {
+ public:
+  static constexpr std::string_view kMarker = "script: shot ";
+  std::vector<std::string> take();
+
+ private:
+  engine::log::Capture capture_;
+};
+
+// "NAME.png" for a mark, with anything but letters, digits, '-', '_' and inner '.' made '_';
+// empty for an empty mark.
+std::string shot_file_name(std::string_view mark);
 
 }  // namespace app

@@ -28,6 +28,10 @@ std::string usage() {
          "  --script FILE       play the scripted input in FILE\n"
          "  --screenshot FILE   write a PNG of frame --at-frame N and exit\n"
          "  --at-frame N        the frame the screenshot is taken of (default 1)\n"
+         "  --shots DIR         write DIR/NAME.png of each frame in which the script logs\n"
+         "                      \"shot NAME\" (needs a window)\n"
+         "  --aim-assist        in a mission, turn the look toward the nearest living\n"
+         "                      enemy, as a steady thumb on the look field would\n"
          "  --help              show this text\n";
 }
 
@@ -77,6 +81,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (!value(o.script)) return r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
+    } else if (a == "--shots") {
+      if (!value(o.shots_dir)) return r;
+      if (o.shots_dir.empty()) return r.error = "--shots needs a folder", r;
+    } else if (a == "--aim-assist") {
+      o.aim_assist = true;
     } else if (a == "--at-frame") {
       if (!value(v)) return r;
       if (!parse_number(v, o.at_frame) || o.at_frame < 1)

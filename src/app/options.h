@@ -19,6 +19,8 @@ struct Options {
   std::string script;               // scripted input file
   std::string screenshot;           // PNG written at `at_frame`
   long at_frame = 1;
+  std::string shots_dir;            // a PNG per `log shot NAME` of the script, named NAME.png
+  bool aim_assist = false;          // turn the look toward the nearest living enemy (scripted runs)
   bool help = false;
 };
 

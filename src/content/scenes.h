@@ -1,5 +1,7 @@
 #pragma once
 // The game's scene table: build index, name and builder of each of the five scenes.
+#include <string_view>
+
 #include "game/scenes/scene_ids.h"
 
 namespace engine {
@@ -15,13 +17,16 @@ inline constexpr int kMission = game::kMissionScene;
 inline constexpr int kHub = game::kHubScene;
 inline constexpr int kTutorial = game::kTutorialScene;
 
+// Shown by the consent dialog of the ads controller placed in the intro.
+inline constexpr std::string_view kPrivacyPolicyUrl = "https://example.org/revenant/privacy";
+
 void register_scenes(engine::SceneTable& table);
 
 // --- the builders, one file each ---
 void build_intro(engine::Scene& scene);
 void build_title(engine::Scene& scene);
-// Stand-ins until the hub, the mission and the tutorial are built: a label and a way back to
-// the title screen.
+// Stand-ins until the mission and the tutorial are built: a label and a way back to the title
+// screen. (The hub is content/hub/hub_scene.h.)
 void build_placeholder_hub(engine::Scene& scene);
 void build_placeholder_mission(engine::Scene& scene);
 void build_placeholder_tutorial(engine::Scene& scene);

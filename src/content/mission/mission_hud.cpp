@@ -149,7 +149,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
   group(mobile, 1, true);
   mm.MobileInputCanvas = &mobile;
   GameObject& look = mobile.create_child("TouchLookField");
-  ui_parts::place(look, {{1, 0.5f}, {1, 0.5f}, {0, 0}, {640, 720}});
+  ui_parts::place(look, {{1, 0.5f}, {1, 0.5f}, {0, -50}, {640, 620}});
   look.add_component<ui::Image>().color = {0, 0, 0, 0};
   look.add_component<kit::TouchLook>();
   ui::Image& stick = ui_parts::panel(mobile, "Joystick", Color::from_bytes(255, 255, 255, 40), {{0, 0}, {0.5f, 0.5f}, {150, 150}, {180, 180}});

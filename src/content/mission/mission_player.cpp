@@ -96,7 +96,7 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   rig.camera->background = engine::Color::from_bytes(40, 46, 56);
   // The game's own parts of the view: the kick of each shot and the roll of the gait.
   rig.view_kick->add_component<game::Recoil>();
-  rig.camera_object->add_component<game::cameraShake>();
+  rig.camera_object->add_component<game::cameraShake>().useLocalRotation = true;
   engine::Animator& holder_anim = *rig.weapon_holder_animator;
   holder_anim.controller = holder_controller();
   engine::GameObject& sway = *rig.weapon_holder;

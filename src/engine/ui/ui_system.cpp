@@ -266,8 +266,10 @@ void UiSystem::ui_stage() {
   Input& in = engine_.system<Input>();
   for (auto& p : pointers_) p.alive = false;
 
+  bool real_touch = false;
   for (const Touch& t : in.touches()) {
     if (t.from_mouse) continue;  // the mouse is handled as itself below
+    real_touch = true;
     Pointer& p = pointer(t.id);
     p.alive = true;
     const bool ended = t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled;
@@ -278,7 +280,8 @@ void UiSystem::ui_stage() {
       p.alive = false;  // lifted: forget it
     }
   }
-  if (in.mouse_present()) {
+  // While a finger is down the pointer follows it, so the mouse would repeat that finger.
+  if (in.mouse_present() && !real_touch) {
     Pointer& p = pointer(Input::kMousePointerId);
     p.alive = true;
     handle_pointer(p, in.pointer_button_down(0), in.pointer_button_up(0), false, in.pointer_position(),

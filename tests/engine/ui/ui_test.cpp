@@ -400,3 +400,18 @@ TEST_F(UiTest, TextEstimatesItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiTest, AFingerTapsOnceAlsoWhenAMouseIsThere) {
+  GameObject& c = canvas("Canvas");
+  int clicks = 0;
+  button(c, "A", {0, 0}, clicks);
+  input().feed_pointer_move({10, 10});  // a desktop mouse somewhere on the window
+  frames(1);
+  tap(kCentre);
+  frames(2);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/physics.h"
@@ -134,7 +134,7 @@ class Workload {
     const std::vector<Obstacle> boxes = make_obstacles();
     engine::NavGeometry geometry;
     auto add_box = [&](std::string name, Vec3 centre, Vec3 size) {
-      engine::GameObject& o = scene.create_object(std::move(name));
+      engine::SceneObject& o = scene.create_object(std::move(name));
       o.transform().set_position(centre);
       o.add_component<engine::BoxCollider>().size = size;
       geometry.add_box(glm::translate(engine::Mat4(1), centre) * glm::scale(engine::Mat4(1), size));
@@ -149,7 +149,7 @@ class Workload {
     mesh_ = engine::NavMesh::build(geometry, settings);
 
     player_pos_ = nearest({0, 0, 0});
-    engine::GameObject& player = scene.create_object("Player");
+    engine::SceneObject& player = scene.create_object("Player");
     player.tag = "Player";
     player.layer = kPlayerLayer;
     player.transform().set_position(player_pos_);
@@ -162,7 +162,7 @@ class Workload {
       Zombie z;
       z.pos = nearest({static_cast<float>(s.x), 0, static_cast<float>(s.z)});
       z.forward = {static_cast<float>(std::cos(s.yaw)), 0, static_cast<float>(std::sin(s.yaw))};
-      engine::GameObject& o = scene.create_object("Zombie");
+      engine::SceneObject& o = scene.create_object("Zombie");
       o.layer = kZombieLayer;
       o.transform().set_position(z.pos);
       add_capsule(o);
@@ -238,10 +238,10 @@ class Workload {
     int timer = 390;
     std::vector<Vec3> path;
     std::size_t corner = 0;  // the next corner to walk to
-    engine::GameObject* object = nullptr;
+    engine::SceneObject* object = nullptr;
   };
 
-  static void add_capsule(engine::GameObject& o) {
+  static void add_capsule(engine::SceneObject& o) {
     auto& c = o.add_component<engine::CapsuleCollider>();
     c.radius = 0.4f;
     c.height = 1.8f;
@@ -287,7 +287,7 @@ class Workload {
   std::unique_ptr<engine::Engine> engine_;
   engine::Physics* physics_ = nullptr;
   std::shared_ptr<engine::NavMesh> mesh_;
-  engine::GameObject* player_ = nullptr;
+  engine::SceneObject* player_ = nullptr;
   Vec3 player_pos_{0, 0, 0};
   std::vector<Zombie> zombies_;
   std::vector<engine::Collider*> hits_;

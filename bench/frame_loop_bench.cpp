@@ -8,7 +8,7 @@
 
 namespace {
 
-class Idle : public engine::Behaviour<Idle> {
+class Idle : public engine::Cloneable<Idle> {
  public:
   void step() override { benchmark::ClobberMemory(); }
 };
@@ -21,7 +21,7 @@ void BM_FrameLoop(benchmark::State& state) {
   eng.scene_table().add(0, "Bench", [n = state.range(0)](engine::Scene& s) {
     // Spread over objects the way a level is: a hundred per parent.
     for (int p = 0; p < n / 100; ++p) {
-      engine::GameObject& parent = s.create_object("group");
+      engine::SceneObject& parent = s.create_object("group");
       for (int i = 0; i < 100; ++i) parent.create_child("item").add_component<Idle>();
     }
   });

@@ -50,7 +50,7 @@ void BM_MissionScene(benchmark::State& state) {
   for (int i = static_cast<int>(mm->created_enemies.size()); i < n; ++i) {
     const engine::Vec3 p = points[static_cast<std::size_t>(random.range(0, static_cast<int>(points.size()) - 1))] +
                            engine::Vec3{random.range(-5.0f, 5.0f), 0, random.range(-5.0f, 5.0f)};
-    engine::GameObject& z = e->instantiate(*mm->all_enemies[static_cast<std::size_t>(i % 6)], p, engine::Quat{1, 0, 0, 0});
+    engine::SceneObject& z = e->instantiate(*mm->all_enemies[static_cast<std::size_t>(i % 6)], p, engine::Quat{1, 0, 0, 0});
     z.set_active(true);
     mm->created_enemies.emplace_back(&z);
   }

@@ -43,11 +43,11 @@ inline std::vector<Obstacle> mission_obstacles() {
 
 // Ground and boxes as static box colliders.
 inline void build_mission_level(engine::Scene& s) {
-  engine::GameObject& ground = s.create_object("ground");
+  engine::SceneObject& ground = s.create_object("ground");
   ground.transform().set_position({0, -0.5f, 0});
   ground.add_component<engine::BoxCollider>().size = {200, 1, 200};
   for (const Obstacle& o : mission_obstacles()) {
-    engine::GameObject& b = s.create_object("obstacle");
+    engine::SceneObject& b = s.create_object("obstacle");
     b.transform().set_position({o.cx, o.h / 2, o.cz});
     b.add_component<engine::BoxCollider>().size = {o.sx, o.h, o.sz};
   }

@@ -103,7 +103,7 @@ void BM_Agents500(benchmark::State& state) {
     const Vec3 p{-95 + 190 * rng.next(), 0, -95 + 190 * rng.next()};
     auto at = w.nav->sample_position(p, 2);
     if (!at) continue;
-    engine::GameObject& o = scene.create_object("walker");
+    engine::SceneObject& o = scene.create_object("walker");
     o.transform().set_position(*at);
     auto& a = o.add_component<engine::NavMeshAgent>();
     a.speed = 0.6f + 0.3f * rng.next();

@@ -33,20 +33,20 @@ struct Level {
   }
 
   void build(engine::Scene& s) {
-    engine::GameObject& ground = s.create_object("ground");
+    engine::SceneObject& ground = s.create_object("ground");
     ground.transform().set_position({0, -0.5f, 0});
     ground.add_component<engine::BoxCollider>().size = {200, 1, 200};
     Lcg rng{12345};
     for (int i = 0; i < 200; ++i) {
       const float sx = 2 + 10 * rng.next(), sz = 2 + 10 * rng.next(), h = 2 + 6 * rng.next();
       const float x = -90 + 180 * rng.next(), z = -90 + 180 * rng.next();
-      engine::GameObject& b = s.create_object("box");
+      engine::SceneObject& b = s.create_object("box");
       b.transform().set_position({x, h / 2, z});
       b.add_component<engine::BoxCollider>().size = {sx, h, sz};
     }
     for (int i = 0; i < 200; ++i) {
       const float x = -95 + 190 * rng.next(), z = -95 + 190 * rng.next();
-      engine::GameObject& z_obj = s.create_object("zombie");
+      engine::SceneObject& z_obj = s.create_object("zombie");
       z_obj.layer = kEnemyLayer;
       z_obj.transform().set_position({x, 0, z});
       auto& cap = z_obj.add_component<engine::CapsuleCollider>();
@@ -60,7 +60,7 @@ struct Level {
 
   std::unique_ptr<engine::Engine> eng;
   engine::Physics* physics = nullptr;
-  std::vector<engine::GameObject*> zombies;
+  std::vector<engine::SceneObject*> zombies;
 };
 
 Level& level() {
@@ -113,7 +113,7 @@ void BM_PhysicsStageMovingCapsules(benchmark::State& state) {
   float t = 0;
   for (auto _ : state) {
     t += 1.0f / 30.0f;
-    for (engine::GameObject* z : l.zombies) z->transform().translate({0.02f * std::sin(t), 0, 0.02f * std::cos(t)});
+    for (engine::SceneObject* z : l.zombies) z->transform().translate({0.02f * std::sin(t), 0, 0.02f * std::cos(t)});
     l.eng->run_frame(1.0 / 30.0);
   }
 }

@@ -43,7 +43,7 @@ namespace pal = engine::palette;
 
 // Turns the camera a little every frame and walks the zombies, so every frame re-culls and
 // re-uploads moved transforms as a mission does.
-class Sweep : public Behaviour<Sweep> {
+class Sweep : public Cloneable<Sweep> {
  public:
   float degrees_per_second = 12;
   void step() override {
@@ -53,7 +53,7 @@ class Sweep : public Behaviour<Sweep> {
   }
 };
 
-class Shamble : public Behaviour<Shamble> {
+class Shamble : public Cloneable<Shamble> {
  public:
   Vec3 heading{0, 0, 1};
   void step() override { transform().translate(heading * (0.8f * engine()->time().delta())); }
@@ -67,12 +67,12 @@ int build_world(Scene& s) {
   settings.fog_start = 15;
   settings.fog_end = 90;
   settings.ambient_light = pal::kAmbient;
-  GameObject& sun = s.create_object("Sun");
+  SceneObject& sun = s.create_object("Sun");
   sun.transform().set_euler_angles({50, -35, 0});
   sun.add_component<Light>().color = pal::kSun;
 
-  GameObject& player = s.create_object("Player");
-  player.tag = "MainCamera";
+  SceneObject& player = s.create_object("Player");
+  player.tag = "ViewCamera";
   player.transform().set_position({0, 1.7f, 0});
   auto& cam = player.add_component<Camera>();
   cam.background = pal::kSky;
@@ -80,7 +80,7 @@ int build_world(Scene& s) {
   player.add_component<Sweep>();
 
   int renderers = 0;
-  GameObject& ground = s.create_object("Ground");
+  SceneObject& ground = s.create_object("Ground");
   ground.transform().set_local_scale({24, 1, 24});
   add_shape(ground, PrimitiveShape::plane, Material(pal::kGround));
   ++renderers;
@@ -92,7 +92,7 @@ int build_world(Scene& s) {
     }
   };
   auto prop = [&](PrimitiveShape kind, Vec3 pos, Vec3 scale, Color c) {
-    GameObject& o = s.create_object("Prop");
+    SceneObject& o = s.create_object("Prop");
     o.transform().set_position(pos + Vec3(0, scale.y * (kind == PrimitiveShape::sphere ? 0.3f : 0.5f), 0));
     o.transform().set_local_scale(scale);
     o.transform().set_euler_angles({0, rng.range(0.0f, 360.0f), 0});
@@ -113,7 +113,7 @@ int build_world(Scene& s) {
     prop(PrimitiveShape::sphere, place(3), {k * 1.4f, k, k * 1.2f}, palette::rgb(110, 108, 100));
   }
   for (int i = 0; i < 150; ++i) {
-    GameObject& z = s.create_object("Zombie");
+    SceneObject& z = s.create_object("Zombie");
     z.transform().set_position(place(6) + Vec3(0, 1, 0));
     z.transform().set_euler_angles({0, rng.range(0.0f, 360.0f), 0});
     z.add_component<Shamble>().heading = z.transform().forward();
@@ -126,8 +126,8 @@ int build_world(Scene& s) {
   return renderers;
 }
 
-GameObject& box(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject& o = parent.create_child("Element");
+SceneObject& box(SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  SceneObject& o = parent.create_child("Element");
   auto& rt = o.add_component<ui::RectTransform>();
   rt.anchor_min = rt.anchor_max = rt.pivot = anchor;
   rt.anchored_position = pos;
@@ -135,14 +135,14 @@ GameObject& box(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
   return o;
 }
 
-ui::Image& image(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, ui::TextureRef t, Color c = {1, 1, 1, 1}) {
+ui::Image& image(SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, ui::TextureRef t, Color c = {1, 1, 1, 1}) {
   auto& img = box(parent, anchor, pos, size).add_component<ui::Image>();
   if (t) img.sprite = ui::Sprite::whole(std::move(t));
   img.color = c;
   return img;
 }
 
-ui::Text& text(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, std::string s, int font, Color c,
+ui::Text& text(SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, std::string s, int font, Color c,
                ui::TextAnchor align = ui::TextAnchor::middle_left) {
   auto& t = box(parent, anchor, pos, size).add_component<ui::Text>();
   t.text = std::move(s);
@@ -153,7 +153,7 @@ ui::Text& text(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, std::string
 }
 
 void build_hud(Scene& s) {
-  GameObject& root = s.create_object("HUD");
+  SceneObject& root = s.create_object("HUD");
   root.add_component<ui::Canvas>();
   image(root, {0.5f, 0.5f}, {0, 0}, {1280, 720}, textures::vignette(320, 180, palette::rgb(0, 0, 0, 140)));
   image(root, {0.5f, 0.5f}, {0, 0}, {40, 40}, textures::icon(textures::Icon::crosshair, 64, pal::kText), {1, 1, 1, 0.8f});
@@ -192,7 +192,7 @@ void build_hud(Scene& s) {
   image(root, {1, 0}, {-pal::kMargin - 20, 210}, {56, 56}, textures::icon(textures::Icon::backpack, 96, pal::kText));
 
   // Movement stick and the map, bottom left.
-  GameObject& stick = box(root, {0, 0}, {pal::kMargin, pal::kMargin}, {220, 220});
+  SceneObject& stick = box(root, {0, 0}, {pal::kMargin, pal::kMargin}, {220, 220});
   stick.add_component<ui::CanvasGroup>().alpha = 0.6f;
   image(stick, {0.5f, 0.5f}, {0, 0}, {220, 220}, textures::ring(220, 8, pal::kText));
   image(stick, {0.5f, 0.5f}, {20, 30}, {96, 96}, textures::circle(96, pal::kText));

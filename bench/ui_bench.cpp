@@ -20,10 +20,10 @@ using namespace engine;
 
 // `panels` panels of 12 slots; each slot is an image with a button, an icon and three labels.
 void build(Scene& s, int panels) {
-  GameObject& canvas = s.create_object("Canvas");
+  SceneObject& canvas = s.create_object("Canvas");
   canvas.add_component<ui::Canvas>();
   for (int p = 0; p < panels; ++p) {
-    GameObject& panel = canvas.create_child("Panel");
+    SceneObject& panel = canvas.create_child("Panel");
     auto& prt = panel.add_component<ui::RectTransform>();
     prt.anchor_min = {0, 0};
     prt.anchor_max = {1, 1};
@@ -31,17 +31,17 @@ void build(Scene& s, int panels) {
     panel.add_component<ui::CanvasGroup>();
     panel.add_component<ui::Image>();
     for (int i = 0; i < 12; ++i) {
-      GameObject& slot = panel.create_child("Slot");
+      SceneObject& slot = panel.create_child("Slot");
       auto& rt = slot.add_component<ui::RectTransform>();
       rt.anchored_position = {-500.0f + 90.0f * i, 100.0f * (p % 5) - 200};
       rt.size_delta = {80, 90};
       slot.add_component<ui::Image>();
       slot.add_component<ui::Button>();
-      GameObject& icon = slot.create_child("Icon");
+      SceneObject& icon = slot.create_child("Icon");
       icon.add_component<ui::RectTransform>().size_delta = {64, 64};
       icon.add_component<ui::Image>();
       for (int t = 0; t < 3; ++t) {
-        GameObject& label = icon.create_child("Label");
+        SceneObject& label = icon.create_child("Label");
         label.add_component<ui::RectTransform>().anchored_position = {0, -20.0f * t};
         auto& text = label.add_component<ui::Text>();
         text.text = "x1";

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
@@ -45,27 +45,27 @@ bool inside(const engine::ui::Rect& r, engine::Vec2 p, float margin) {
 // A system lives as long as its engine, as the input system does, so it never unregisters.
 AimAssist::AimAssist(engine::Engine& engine) : engine_(engine) { engine_.system<engine::Input>().add_source(*this); }
 
-bool AimAssist::living_enemy(const engine::GameObject& obj) {
+bool AimAssist::living_enemy(const engine::SceneObject& obj) {
   if (!obj.active_in_hierarchy() || std::find(kEnemyTags.begin(), kEnemyTags.end(), obj.tag) == kEnemyTags.end()) return false;
   // An enemy takes hits while it lives; a dead one switches that part of it off.
   const auto* takes_hits = dynamic_cast<const engine::Component*>(obj.get_component<kit::Damageable>());
   return takes_hits && takes_hits->enabled();
 }
 
-engine::Vec3 AimAssist::aim_point(const engine::GameObject& enemy) {
+engine::Vec3 AimAssist::aim_point(const engine::SceneObject& enemy) {
   const engine::Transform& t = enemy.transform();
   if (const auto* body = enemy.get_component<engine::CapsuleCollider>(); body && body->enabled())
     return t.transform_point(body->center);
   return t.position() + engine::Vec3{0, 1, 0};
 }
 
-engine::GameObject* AimAssist::target() const {
+engine::SceneObject* AimAssist::target() const {
   const engine::Camera* cam = engine::Camera::main(engine_);
   if (!cam) return nullptr;
   const engine::Vec3 eye = cam->transform().position();
-  engine::GameObject* best = nullptr;
+  engine::SceneObject* best = nullptr;
   float best_d = std::numeric_limits<float>::max();
-  engine_.for_each_object([&](engine::GameObject& o) {
+  engine_.for_each_object([&](engine::SceneObject& o) {
     if (!living_enemy(o)) return;
     const float d = glm::distance(eye, o.transform().position());
     if (d < best_d) {
@@ -118,7 +118,7 @@ void AimAssist::feed(engine::Input& input) {
     lifted_this_frame_ = false;
     return;
   }
-  const engine::GameObject* enemy = enabled ? target() : nullptr;
+  const engine::SceneObject* enemy = enabled ? target() : nullptr;
   const auto* look = engine_.find_component<kit::TouchLook>();
   const auto* body = engine_.find_component<kit::FirstPersonController>();
   const engine::Camera* cam = engine::Camera::main(engine_);

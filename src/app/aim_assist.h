@@ -16,7 +16,7 @@
 #include "engine/input/input.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace app {
@@ -33,11 +33,11 @@ class AimAssist : public engine::System, public engine::InputSource {
   float on_target_deg = 0.4f; // [Units: degrees] closer than this the finger rests
 
   // The enemy aimed at now (null when there is none).
-  engine::GameObject* target() const;
+  engine::SceneObject* target() const;
   // Where on an enemy the aim goes: the middle of its body capsule, else a metre above its feet.
-  static engine::Vec3 aim_point(const engine::GameObject& enemy);
+  static engine::Vec3 aim_point(const engine::SceneObject& enemy);
   // True for an object that is one of the mission's enemies and still alive.
-  static bool living_enemy(const engine::GameObject& obj);
+  static bool living_enemy(const engine::SceneObject& obj);
 
   void feed(engine::Input& input) override;
 

@@ -5,7 +5,7 @@
 #include "content/ui_parts.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "game/scenes/fade.h"
@@ -37,7 +37,7 @@ engine::ClipRef hold_clip(std::string name, float alpha) {
   return clip;
 }
 
-engine::ui::Image& cover_image(engine::GameObject& parent, std::string name, float alpha) {
+engine::ui::Image& cover_image(engine::SceneObject& parent, std::string name, float alpha) {
   engine::ui::Image& image = ui_parts::full_screen_image(parent, std::move(name), ui_parts::palette::kCover);
   // The cover swallows taps while it plays, so nothing is pressed twice on the way out.
   image.raycast_target = true;
@@ -77,16 +77,16 @@ engine::ControllerRef fade_out_controller() {
   return controller;
 }
 
-engine::GameObject& add_fade_in_cover(engine::GameObject& parent, std::string name) {
+engine::SceneObject& add_fade_in_cover(engine::SceneObject& parent, std::string name) {
   engine::ui::Image& image = cover_image(parent, std::move(name), 0);
-  engine::GameObject& cover = image.object();
+  engine::SceneObject& cover = image.object();
   cover.add_component<engine::Animator>().controller = fade_in_controller();
   return cover;
 }
 
-game::fade& add_fade_out_cover(engine::GameObject& parent, std::string name) {
+game::fade& add_fade_out_cover(engine::SceneObject& parent, std::string name) {
   engine::ui::Image& image = cover_image(parent, std::move(name), 1);
-  engine::GameObject& cover = image.object();
+  engine::SceneObject& cover = image.object();
   // The animator comes first so that it is running before fade sets its bool.
   auto& animator = cover.add_component<engine::Animator>();
   animator.controller = fade_out_controller();
@@ -95,15 +95,15 @@ game::fade& add_fade_out_cover(engine::GameObject& parent, std::string name) {
   return f;
 }
 
-engine::GameObject& build_fade_in_overlay(engine::Scene& scene, std::string name, int sort_order) {
-  engine::GameObject& root = ui_parts::canvas(scene, std::move(name), sort_order);
+engine::SceneObject& build_fade_in_overlay(engine::Scene& scene, std::string name, int sort_order) {
+  engine::SceneObject& root = ui_parts::canvas(scene, std::move(name), sort_order);
   add_fade_in_cover(root, "Cover");
   root.set_active(false);
   return root;
 }
 
 game::fade& build_fade_out_overlay(engine::Scene& scene, std::string name, int sort_order) {
-  engine::GameObject& root = ui_parts::canvas(scene, std::move(name), sort_order);
+  engine::SceneObject& root = ui_parts::canvas(scene, std::move(name), sort_order);
   return add_fade_out_cover(root, "Cover");
 }
 

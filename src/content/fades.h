@@ -9,7 +9,7 @@
 #include "engine/anim/animator_controller.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class Scene;
 }  // namespace engine
 
@@ -27,13 +27,13 @@ engine::ControllerRef fade_out_controller();
 
 // A scene controller's fade-in overlay: an inactive root with its own canvas at `sort_order`,
 // whose first child is the full-screen cover carrying the animator.
-engine::GameObject& build_fade_in_overlay(engine::Scene& scene, std::string name, int sort_order);
+engine::SceneObject& build_fade_in_overlay(engine::Scene& scene, std::string name, int sort_order);
 // A fade-out overlay that uncovers the scene as it opens, with its own canvas at `sort_order`.
 game::fade& build_fade_out_overlay(engine::Scene& scene, std::string name, int sort_order);
 
 // The same covers inside an existing canvas, with the animator on the cover itself (the
 // loading screen's own overlays).
-engine::GameObject& add_fade_in_cover(engine::GameObject& parent, std::string name);
-game::fade& add_fade_out_cover(engine::GameObject& parent, std::string name);
+engine::SceneObject& add_fade_in_cover(engine::SceneObject& parent, std::string name);
+game::fade& add_fade_out_cover(engine::SceneObject& parent, std::string name);
 
 }  // namespace content

@@ -7,7 +7,7 @@
 
 #include "content/fades.h"
 #include "content/ui_parts.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -48,8 +48,8 @@ ui::SpriteRef vignette_sprite() {
 
 // Three dim backdrops the screen steps through while it waits, each with a faint band of the
 // accent colour, so the change is felt rather than seen.
-void add_backgrounds(engine::GameObject& root, game::LoadingScreenBarSystem& screen) {
-  engine::GameObject& holder = root.create_child("Backgrounds");
+void add_backgrounds(engine::SceneObject& root, game::LoadingScreenBarSystem& screen) {
+  engine::SceneObject& holder = root.create_child("Backgrounds");
   ui_parts::fill_parent(holder);
   const engine::Color tones[] = {
       engine::Color::from_bytes(16, 19, 23),
@@ -70,7 +70,7 @@ void add_backgrounds(engine::GameObject& root, game::LoadingScreenBarSystem& scr
 }  // namespace
 
 game::LoadingScreenBarSystem& build_loading_screen(engine::Scene& scene) {
-  engine::GameObject& root = ui_parts::canvas(scene, "LoadingScreen", kLoadingScreenSortOrder);
+  engine::SceneObject& root = ui_parts::canvas(scene, "LoadingScreen", kLoadingScreenSortOrder);
   auto& screen = root.add_component<game::LoadingScreenBarSystem>();
   screen.backGroundImageAndLoop = true;
   screen.LoopTime = 2;
@@ -111,7 +111,7 @@ game::LoadingScreenBarSystem& build_loading_screen(engine::Scene& scene) {
   // Uncovers the loading screen as it opens; the load waits for it to finish.
   screen.get_fadeout = &add_fade_out_cover(root, "FadeOut");
   // Covers it once the scene is loaded; the new scene comes in when it is complete.
-  engine::GameObject& cover = add_fade_in_cover(root, "FadeIn");
+  engine::SceneObject& cover = add_fade_in_cover(root, "FadeIn");
   cover.set_active(false);
   screen.fadeIn = &cover;
 

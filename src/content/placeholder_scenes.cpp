@@ -7,7 +7,7 @@
 #include "content/loading_screen.h"
 #include "content/scenes.h"
 #include "content/ui_parts.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -23,11 +23,11 @@ void build_placeholder(engine::Scene& scene, std::string heading) {
   namespace palette = ui_parts::palette;
   using ui_parts::centred;
 
-  engine::GameObject& controller = scene.create_object("BackToTitle");
+  engine::SceneObject& controller = scene.create_object("BackToTitle");
   auto& back = controller.add_component<game::BackToTitle>();
   controller.add_component<game::SetTargetFrameRate>();
 
-  engine::GameObject& canvas = ui_parts::canvas(scene, "PlaceholderCanvas", 0);
+  engine::SceneObject& canvas = ui_parts::canvas(scene, "PlaceholderCanvas", 0);
   ui_parts::full_screen_image(canvas, "Backdrop", palette::kBackdrop, false);
   ui::Image& card = ui_parts::panel(canvas, "Card", palette::kPanel, centred({0, 20}, {640, 320}));
   ui_parts::panel(card.object(), "Rule", palette::kAccent, {{0, 1}, {0, 1}, {0, 0}, {640, 4}}, false);

@@ -4,7 +4,7 @@
 
 #include "content/hub/hub_scene.h"
 #include "content/mission/mission_scene.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_table.h"
 #include "game/ads/ads_controller.h"

@@ -8,7 +8,7 @@
 #include "content/loading_screen.h"
 #include "content/scenes.h"
 #include "content/ui_parts.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -31,7 +31,7 @@ using ui_parts::Place;
 // Placed from a panel's top-left corner, y going down.
 Place from_top_left(float x, float y, engine::Vec2 size) { return {{0, 1}, {0, 1}, {x, -y}, size}; }
 
-ui::CanvasGroup& hidden_group(engine::GameObject& obj) {
+ui::CanvasGroup& hidden_group(engine::SceneObject& obj) {
   auto& g = obj.add_component<ui::CanvasGroup>();
   g.alpha = 0;
   g.interactable = false;
@@ -39,7 +39,7 @@ ui::CanvasGroup& hidden_group(engine::GameObject& obj) {
   return g;
 }
 
-void build_options_window(engine::GameObject& canvas, game::TitleScreen& title) {
+void build_options_window(engine::SceneObject& canvas, game::TitleScreen& title) {
   constexpr float w = 600, h = 560, row_w = w - 2 * kMargin, row_h = 48, row_step = 56;
   // The window sits on a dimmed screen that fades with it, so the title behind it neither shows
   // through nor takes taps while it is open.
@@ -48,7 +48,7 @@ void build_options_window(engine::GameObject& canvas, game::TitleScreen& title) 
   engine::Color solid = palette::kPanel;
   solid.a = 1;
   ui::Image& window = ui_parts::panel(scrim.object(), "OptionsWindow", solid, centred({0, 0}, {w, h}));
-  engine::GameObject& win = window.object();
+  engine::SceneObject& win = window.object();
 
   ui_parts::panel(win, "Rule", palette::kAccent, from_top_left(0, 0, {w, 4}), false);
   ui_parts::label(win, "Header", "OPTIONS", 34, from_top_left(kMargin, kMargin, {row_w, 44}), ui::TextAnchor::middle_left)
@@ -73,9 +73,9 @@ void build_options_window(engine::GameObject& canvas, game::TitleScreen& title) 
 
 void build_tutorial_prompt(engine::Scene& scene, game::TitleScreen& title) {
   constexpr float w = 640, h = 300;
-  engine::GameObject& canvas = ui_parts::canvas(scene, "TutorialPrompt", 20);
+  engine::SceneObject& canvas = ui_parts::canvas(scene, "TutorialPrompt", 20);
   ui::Image& window = ui_parts::panel(canvas, "TutorialWindowMenu", palette::kPanel, centred({0, 0}, {w, h}));
-  engine::GameObject& win = window.object();
+  engine::SceneObject& win = window.object();
   title.TutorialWindowMenu = &hidden_group(win);
 
   ui_parts::panel(win, "Rule", palette::kAccent, from_top_left(0, 0, {w, 4}), false);
@@ -96,12 +96,12 @@ void build_tutorial_prompt(engine::Scene& scene, game::TitleScreen& title) {
 }  // namespace
 
 void build_title(engine::Scene& scene) {
-  engine::GameObject& controller = scene.create_object("TitleScreen");
+  engine::SceneObject& controller = scene.create_object("TitleScreen");
   auto& title = controller.add_component<game::TitleScreen>();
   title.sresolution = &controller.add_component<game::SetResolution>();
   controller.add_component<game::SetTargetFrameRate>();
 
-  engine::GameObject& canvas = ui_parts::canvas(scene, "TitleCanvas", 0);
+  engine::SceneObject& canvas = ui_parts::canvas(scene, "TitleCanvas", 0);
   ui_parts::full_screen_image(canvas, "Backdrop", palette::kBackdrop, false);
   ui_parts::panel(canvas, "Band", {palette::kAccent.r, palette::kAccent.g, palette::kAccent.b, 0.05f},
                   centred({0, 110}, {1280, 250}), false);

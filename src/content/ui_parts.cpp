@@ -1,6 +1,6 @@
 #include "content/ui_parts.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -9,19 +9,19 @@
 
 namespace content::ui_parts {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-engine::GameObject& canvas(engine::Scene& scene, std::string name, int sort_order) {
-  GameObject& root = scene.create_object(std::move(name));
+engine::SceneObject& canvas(engine::Scene& scene, std::string name, int sort_order) {
+  SceneObject& root = scene.create_object(std::move(name));
   root.add_component<ui::RectTransform>();
   auto& c = root.add_component<ui::Canvas>();
   c.sort_order = sort_order;
   return root;
 }
 
-ui::RectTransform& fill_parent(GameObject& obj, float inset) {
+ui::RectTransform& fill_parent(SceneObject& obj, float inset) {
   auto* rt = obj.get_component<ui::RectTransform>();
   if (!rt) rt = &obj.add_component<ui::RectTransform>();
   rt->anchor_min = {0, 0};
@@ -32,7 +32,7 @@ ui::RectTransform& fill_parent(GameObject& obj, float inset) {
   return *rt;
 }
 
-ui::RectTransform& place(GameObject& obj, const Place& p) {
+ui::RectTransform& place(SceneObject& obj, const Place& p) {
   auto* rt = obj.get_component<ui::RectTransform>();
   if (!rt) rt = &obj.add_component<ui::RectTransform>();
   rt->anchor_min = p.anchor;
@@ -43,8 +43,8 @@ ui::RectTransform& place(GameObject& obj, const Place& p) {
   return *rt;
 }
 
-ui::Image& panel(GameObject& parent, std::string name, engine::Color color, const Place& p, bool blocks) {
-  GameObject& obj = parent.create_child(std::move(name));
+ui::Image& panel(SceneObject& parent, std::string name, engine::Color color, const Place& p, bool blocks) {
+  SceneObject& obj = parent.create_child(std::move(name));
   place(obj, p);
   auto& image = obj.add_component<ui::Image>();
   image.color = color;
@@ -52,8 +52,8 @@ ui::Image& panel(GameObject& parent, std::string name, engine::Color color, cons
   return image;
 }
 
-ui::Image& full_screen_image(GameObject& parent, std::string name, engine::Color color, bool blocks) {
-  GameObject& obj = parent.create_child(std::move(name));
+ui::Image& full_screen_image(SceneObject& parent, std::string name, engine::Color color, bool blocks) {
+  SceneObject& obj = parent.create_child(std::move(name));
   fill_parent(obj);
   auto& image = obj.add_component<ui::Image>();
   image.color = color;
@@ -61,9 +61,9 @@ ui::Image& full_screen_image(GameObject& parent, std::string name, engine::Color
   return image;
 }
 
-ui::Text& label(GameObject& parent, std::string name, std::string text, int font_size, const Place& p,
+ui::Text& label(SceneObject& parent, std::string name, std::string text, int font_size, const Place& p,
                 ui::TextAnchor align, engine::Color color) {
-  GameObject& obj = parent.create_child(std::move(name));
+  SceneObject& obj = parent.create_child(std::move(name));
   place(obj, p);
   auto& t = obj.add_component<ui::Text>();
   t.text = std::move(text);
@@ -89,10 +89,10 @@ ui::ColorBlock colors_for() {
 }
 }  // namespace
 
-ui::Button& button(GameObject& parent, std::string name, std::string caption, const Place& p, ButtonStyle style,
+ui::Button& button(SceneObject& parent, std::string name, std::string caption, const Place& p, ButtonStyle style,
                    std::function<void()> on_click) {
   ui::Image& face = panel(parent, std::move(name), style == ButtonStyle::primary ? palette::kAccent : palette::kPanelRaised, p);
-  GameObject& obj = face.object();
+  SceneObject& obj = face.object();
   auto& b = obj.add_component<ui::Button>();
   b.colors = colors_for();
   b.target_graphic = &face;
@@ -103,12 +103,12 @@ ui::Button& button(GameObject& parent, std::string name, std::string caption, co
   return b;
 }
 
-ui::Text& check_row(GameObject& parent, std::string name, std::string caption, const Place& p,
+ui::Text& check_row(SceneObject& parent, std::string name, std::string caption, const Place& p,
                     std::function<void()> on_click) {
   ui::Button& row = button(parent, std::move(name), "", p, ButtonStyle::secondary, std::move(on_click));
-  GameObject& obj = row.object();
+  SceneObject& obj = row.object();
   // The row's own caption sits on the left; the box with the mark on the right.
-  if (GameObject* c = obj.find_child("Caption")) {
+  if (SceneObject* c = obj.find_child("Caption")) {
     auto* t = c->get_component<ui::Text>();
     t->text = std::move(caption);
     t->alignment = ui::TextAnchor::middle_left;

@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class Scene;
 namespace ui {
 class Button;
@@ -45,27 +45,27 @@ struct Place {
 inline Place centred(engine::Vec2 offset, engine::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
 
 // A root object with a screen canvas drawn at `sort_order` (higher is on top).
-engine::GameObject& canvas(engine::Scene& scene, std::string name, int sort_order);
+engine::SceneObject& canvas(engine::Scene& scene, std::string name, int sort_order);
 // Stretches an element over its whole parent (plus `inset` canvas units inside each edge).
-engine::ui::RectTransform& fill_parent(engine::GameObject& obj, float inset = 0);
-engine::ui::RectTransform& place(engine::GameObject& obj, const Place& p);
+engine::ui::RectTransform& fill_parent(engine::SceneObject& obj, float inset = 0);
+engine::ui::RectTransform& place(engine::SceneObject& obj, const Place& p);
 
 // A plain rectangle; catches pointer rays only when `blocks` is set.
-engine::ui::Image& panel(engine::GameObject& parent, std::string name, engine::Color color, const Place& p,
+engine::ui::Image& panel(engine::SceneObject& parent, std::string name, engine::Color color, const Place& p,
                          bool blocks = true);
-engine::ui::Image& full_screen_image(engine::GameObject& parent, std::string name, engine::Color color,
+engine::ui::Image& full_screen_image(engine::SceneObject& parent, std::string name, engine::Color color,
                                      bool blocks = true);
 // A label that lets pointer rays through.
-engine::ui::Text& label(engine::GameObject& parent, std::string name, std::string text, int font_size,
+engine::ui::Text& label(engine::SceneObject& parent, std::string name, std::string text, int font_size,
                         const Place& p, engine::ui::TextAnchor align = engine::ui::TextAnchor::middle_center,
                         engine::Color color = palette::kText);
 
 enum class ButtonStyle { primary, secondary };
 // A button with a centred caption; its object is named `name` (scripted taps find it by name).
-engine::ui::Button& button(engine::GameObject& parent, std::string name, std::string caption, const Place& p,
+engine::ui::Button& button(engine::SceneObject& parent, std::string name, std::string caption, const Place& p,
                            ButtonStyle style, std::function<void()> on_click);
 // A square check box whose mark is its text ("X" or ""), beside a caption, as one button row.
-engine::ui::Text& check_row(engine::GameObject& parent, std::string name, std::string caption, const Place& p,
+engine::ui::Text& check_row(engine::SceneObject& parent, std::string name, std::string caption, const Place& p,
                             std::function<void()> on_click);
 
 }  // namespace content::ui_parts

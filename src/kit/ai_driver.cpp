@@ -1,6 +1,6 @@
 #include "kit/ai_driver.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "kit/character_mover.h"

@@ -7,7 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -22,7 +22,7 @@ namespace kit {
 
 void FirstPersonController::wake() {
   if (!camera_holder)
-    if (engine::GameObject* first = object().child(0)) camera_holder = &first->transform();
+    if (engine::SceneObject* first = object().child(0)) camera_holder = &first->transform();
   if (camera_holder) holder_rest_ = camera_holder->local_position();
   if (!vitals) vitals = object().get_component<PlayerVitals>();
   if (!body) body = object().get_component<engine::Rigidbody>();

@@ -26,7 +26,7 @@ class InputBindings;
 class MovementRoll;
 class PlayerVitals;
 
-class FirstPersonController : public engine::Behaviour<FirstPersonController> {
+class FirstPersonController : public engine::Cloneable<FirstPersonController> {
  public:
   // --- movement ---
   float walk_speed = 3.5f;     // [Units: m/s]

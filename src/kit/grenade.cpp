@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
@@ -43,7 +43,7 @@ void Grenade::explode() {
   }
 
   // The effect outlives the grenade, so the bang is not cut off when the grenade goes.
-  engine::GameObject* effect = nullptr;
+  engine::SceneObject* effect = nullptr;
   if (explosion_template) {
     effect = &e->instantiate(*explosion_template, centre, engine::Quat(1, 0, 0, 0));
     effect->set_active(true);

@@ -9,18 +9,18 @@
 #include "engine/core/component.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace kit {
 
-class Grenade : public engine::Behaviour<Grenade> {
+class Grenade : public engine::Cloneable<Grenade> {
  public:
   float fuse_time = 3;          // [Units: s, game time] from the throw to the explosion
   float damage_radius = 6;      // [Units: m]
   float damage = 150;           // truncated to whole points per hit [Limit: >= 0]
   float push_impulse = 8;       // [Units: N·s] given to loose bodies in the radius
-  engine::GameObject* explosion_template = nullptr;  // the flash and smoke left behind
+  engine::SceneObject* explosion_template = nullptr;  // the flash and smoke left behind
   float explosion_lifetime = 3;                      // [Units: s] before the effect is removed
   engine::AudioClipRef explosion_sound;
 

@@ -14,7 +14,7 @@ class Engine;
 
 namespace kit {
 
-class InputBindings : public engine::Behaviour<InputBindings> {
+class InputBindings : public engine::Cloneable<InputBindings> {
  public:
   // Editor setting: play with the on-screen controls; copied app-wide when the object wakes.
   bool _useMobileInput = false;

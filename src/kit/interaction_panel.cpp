@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "kit/item_inventory.h"
 #include "kit/shared_state.h"
 

@@ -18,7 +18,7 @@ class ItemInventory;
 class LoadoutHooks;
 class ProfileSaver;
 
-class InventoryInteractionPanel : public engine::Behaviour<InventoryInteractionPanel> {
+class InventoryInteractionPanel : public engine::Cloneable<InventoryInteractionPanel> {
  public:
   InventoryItem* selected_item = nullptr;
   int selected_slot = -1;  // grid index of the selected item

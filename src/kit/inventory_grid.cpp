@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/util/log.h"
 #include "kit/interaction_panel.h"
@@ -20,7 +20,7 @@ void InventorySlot::press() {
 
 void InventorySlot::wake() {
   if (icon) return;
-  if (engine::GameObject* child = object().find_child("Icon")) icon = child->get_component<engine::ui::Image>();
+  if (engine::SceneObject* child = object().find_child("Icon")) icon = child->get_component<engine::ui::Image>();
   if (!icon) icon = object().get_component<engine::ui::Image>();
 }
 
@@ -42,7 +42,7 @@ void InventoryGrid::ensure_slots() {
   if (!slots.empty() || slot_count <= 0) return;
   engine::Engine* e = engine();
   for (int i = 0; i < slot_count; ++i) {
-    engine::GameObject* view = nullptr;
+    engine::SceneObject* view = nullptr;
     if (slot_template && e) {
       view = &e->instantiate(*slot_template, &object());
       view->set_active(true);

@@ -8,7 +8,7 @@
 #include "engine/ui/pointer_handler.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 namespace engine::ui {
 class Image;
@@ -21,7 +21,7 @@ class InventoryInteractionPanel;
 
 // One slot view of the grid: its image shows the item's icon (fully transparent when empty);
 // pressing it opens the interaction panel for its item.
-class InventorySlot : public engine::Behaviour<InventorySlot>, public engine::ui::PointerDownHandler {
+class InventorySlot : public engine::Cloneable<InventorySlot>, public engine::ui::PointerDownHandler {
  public:
   InventoryItem* item = nullptr;  // the item shown, or none
   int index = 0;                  // position in the grid
@@ -38,11 +38,11 @@ class InventorySlot : public engine::Behaviour<InventorySlot>, public engine::ui
   void remap_refs(engine::RefRemap& r) override;
 };
 
-class InventoryGrid : public engine::Behaviour<InventoryGrid> {
+class InventoryGrid : public engine::Cloneable<InventoryGrid> {
  public:
   int slot_count = 16;  // slot views made when none are given [Limit: >= 0]
   // Copied once per slot view when `slots` is empty; a bare child object when not set.
-  engine::GameObject* slot_template = nullptr;
+  engine::SceneObject* slot_template = nullptr;
   std::vector<InventorySlot*> slots;  // in grid order; built on first use when empty
 
   bool has_free_slot();

@@ -7,7 +7,7 @@
 #include "engine/ui/texture.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace kit {
@@ -25,7 +25,7 @@ class InventoryItem {
   virtual int item_ammo() const = 0;  // rounds held by an ammunition item
   virtual void set_item_ammo(int rounds) = 0;
   virtual engine::ui::SpriteRef item_icon() const = 0;  // shown in the grid; may be null
-  virtual engine::GameObject& item_object() = 0;
+  virtual engine::SceneObject& item_object() = 0;
 };
 
 }  // namespace kit

@@ -1,7 +1,7 @@
 #include "kit/inventory_window.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "kit/input_bindings.h"
 #include "kit/key_input.h"

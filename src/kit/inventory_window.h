@@ -24,7 +24,7 @@ namespace kit {
 
 class InputBindings;
 
-class InventoryWindow : public engine::Behaviour<InventoryWindow> {
+class InventoryWindow : public engine::Cloneable<InventoryWindow> {
  public:
   std::vector<std::function<void()>> OnOpen;
   std::vector<std::function<void()>> OnClose;

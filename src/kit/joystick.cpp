@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "kit/shared_state.h"

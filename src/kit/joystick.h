@@ -14,7 +14,7 @@ class RectTransform;
 
 namespace kit {
 
-class Joystick : public engine::Behaviour<Joystick>,
+class Joystick : public engine::Cloneable<Joystick>,
                  public engine::ui::PointerDownHandler,
                  public engine::ui::PointerUpHandler,
                  public engine::ui::DragHandler {

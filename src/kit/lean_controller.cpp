@@ -1,7 +1,7 @@
 #include "kit/lean_controller.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "kit/input_bindings.h"
 #include "kit/key_input.h"

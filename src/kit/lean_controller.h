@@ -10,7 +10,7 @@ namespace kit {
 
 class InputBindings;
 
-class LeanController : public engine::Behaviour<LeanController> {
+class LeanController : public engine::Cloneable<LeanController> {
  public:
   static constexpr int kNone = 0;
   static constexpr int kLeft = 1;

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_listener.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -13,7 +13,7 @@
 
 namespace kit {
 
-PlayerRig build_player_rig(engine::GameObject& player, const PlayerRigSettings& s) {
+PlayerRig build_player_rig(engine::SceneObject& player, const PlayerRigSettings& s) {
   PlayerRig rig;
   rig.player = &player;
   player.tag = "Player";
@@ -31,8 +31,8 @@ PlayerRig build_player_rig(engine::GameObject& player, const PlayerRigSettings& 
   rig.lean_object = &rig.camera_holder->create_child("Lean");
   rig.lean = &rig.lean_object->add_component<LeanController>();
   rig.view_kick = &rig.lean_object->create_child("ViewKick");
-  rig.camera_object = &rig.view_kick->create_child("Main Camera");
-  rig.camera_object->tag = "MainCamera";
+  rig.camera_object = &rig.view_kick->create_child("View Camera");
+  rig.camera_object->tag = "ViewCamera";
   rig.camera = &rig.camera_object->add_component<engine::Camera>();
   rig.camera->near_clip = 0.05f;
   rig.camera_object->add_component<engine::AudioListener>();

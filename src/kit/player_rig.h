@@ -5,7 +5,7 @@
 //   └ CameraHolder   pitches with the look (the player's first child)
 //     └ Lean         the lean controller (the camera holder's first child)
 //       └ ViewKick   for the game's view kick (Recoil), so it never fights the camera roll
-//         └ Main Camera   tag "MainCamera"; camera and listener (the game's camera roll goes here)
+//         └ View Camera   tag "ViewCamera"; camera and listener (the game's camera roll goes here)
 //           └ WeaponHolder  the weapon sway holder with the weapon holder's animator; the held
 //                           weapons are made under it
 //
@@ -15,7 +15,7 @@
 namespace engine {
 class Animator;
 class Camera;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 
 namespace kit {
@@ -26,12 +26,12 @@ class PlayerVitals;
 class WeaponSway;
 
 struct PlayerRig {
-  engine::GameObject* player = nullptr;
-  engine::GameObject* camera_holder = nullptr;
-  engine::GameObject* lean_object = nullptr;
-  engine::GameObject* view_kick = nullptr;
-  engine::GameObject* camera_object = nullptr;
-  engine::GameObject* weapon_holder = nullptr;
+  engine::SceneObject* player = nullptr;
+  engine::SceneObject* camera_holder = nullptr;
+  engine::SceneObject* lean_object = nullptr;
+  engine::SceneObject* view_kick = nullptr;
+  engine::SceneObject* camera_object = nullptr;
+  engine::SceneObject* weapon_holder = nullptr;
   FirstPersonController* controller = nullptr;
   PlayerVitals* vitals = nullptr;
   LeanController* lean = nullptr;
@@ -49,6 +49,6 @@ struct PlayerRigSettings {
 };
 
 // Fills `player` (an empty object) with the tree above.
-PlayerRig build_player_rig(engine::GameObject& player, const PlayerRigSettings& settings = {});
+PlayerRig build_player_rig(engine::SceneObject& player, const PlayerRigSettings& settings = {});
 
 }  // namespace kit

@@ -8,7 +8,7 @@
 
 namespace kit {
 
-class TouchLook : public engine::Behaviour<TouchLook>,
+class TouchLook : public engine::Cloneable<TouchLook>,
                   public engine::ui::PointerDownHandler,
                   public engine::ui::PointerUpHandler,
                   public engine::ui::DragHandler {

@@ -21,7 +21,7 @@
 
 namespace kit {
 
-class PlayerVitals : public engine::Behaviour<PlayerVitals>, public engine::TriggerListener {
+class PlayerVitals : public engine::Cloneable<PlayerVitals>, public engine::TriggerListener {
  public:
   int health = 100;                          // [Limit: 0..100 outside the hub]
   bool useConsumeSystem = true;              // hunger and thirst run

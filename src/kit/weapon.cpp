@@ -8,7 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -156,7 +156,7 @@ bool Weapon::throw_grenade(double now) {
   const engine::Transform& aim = aim_origin ? *aim_origin : transform();
   if (grenade_template) {
     const engine::Vec3 start = aim.position() + aim.forward() * 0.6f;
-    engine::GameObject& body = e->instantiate(*grenade_template, start, aim.rotation());
+    engine::SceneObject& body = e->instantiate(*grenade_template, start, aim.rotation());
     body.set_active(true);
     if (auto* rb = body.get_component<engine::Rigidbody>())
       rb->set_velocity(aim.forward() * throw_speed + engine::kUp * (throw_speed * 0.2f));
@@ -181,7 +181,7 @@ void Weapon::hit_along(float length, int damage_min, int damage_max) {
   if (!hit) return;
   if (impact_template && kind == WeaponKind::firearm) {
     const engine::Vec3 n = hit->normal;
-    engine::GameObject& mark = e->instantiate(*impact_template, hit->point + n * 0.01f,
+    engine::SceneObject& mark = e->instantiate(*impact_template, hit->point + n * 0.01f,
                                               glm::quatLookAtLH(n, std::abs(n.y) > 0.99f ? engine::kForward : engine::kUp));
     mark.set_active(true);
     e->destroy_after(mark, impact_lifetime);

@@ -26,7 +26,7 @@ namespace engine {
 class Animator;
 class AudioSource;
 class Camera;
-class GameObject;
+class SceneObject;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
@@ -49,7 +49,7 @@ struct WeaponSettings {
   engine::ui::SpriteRef icon;  // the picture shown in slot views and the store
 };
 
-class Weapon : public engine::Behaviour<Weapon> {
+class Weapon : public engine::Cloneable<Weapon> {
  public:
   // --- identity ---
   std::string weaponName;  // equals its object's name and its pickup's weapon name
@@ -80,7 +80,7 @@ class Weapon : public engine::Behaviour<Weapon> {
   float melee_range = 1.8f;     // [Units: m]
 
   // --- grenade ---
-  engine::GameObject* grenade_template = nullptr;  // the thrown body, copied per throw
+  engine::SceneObject* grenade_template = nullptr;  // the thrown body, copied per throw
   float throw_speed = 14;       // [Units: m/s]
 
   // --- aiming ---
@@ -88,15 +88,15 @@ class Weapon : public engine::Behaviour<Weapon> {
   engine::Camera* aim_camera = nullptr;   // narrows its view while aiming; the main camera if unset
   float aim_field_of_view = 40;           // [Units: degrees]
   float aim_zoom_speed = 10;              // [Units: 1/s]
-  engine::GameObject* scope_overlay = nullptr;  // shown while aiming (a sniper's scope)
+  engine::SceneObject* scope_overlay = nullptr;  // shown while aiming (a sniper's scope)
 
   // --- presentation ---
   engine::Animator* animator = nullptr;  // the weapon's own; the one on its object if unset
   std::string fire_state;     // animator state played per shot or swing ("" none)
   std::string reload_state;   // animator state played when a reload starts ("" none)
-  engine::GameObject* muzzle_flash = nullptr;     // shown for `muzzle_flash_time` per shot
+  engine::SceneObject* muzzle_flash = nullptr;     // shown for `muzzle_flash_time` per shot
   float muzzle_flash_time = 0.05f;                 // [Units: s]
-  engine::GameObject* impact_template = nullptr;  // left where a shot lands, facing back
+  engine::SceneObject* impact_template = nullptr;  // left where a shot lands, facing back
   float impact_lifetime = 2;                       // [Units: s]
   engine::AudioSource* audio = nullptr;   // the one on its object if unset
   engine::AudioClipRef fire_sound;        // per shot, swing or throw

@@ -1,7 +1,7 @@
 #include "kit/weapon_controls.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "kit/teardown.h"
 #include "kit/weapon.h"
 #include "kit/weapon_sway.h"

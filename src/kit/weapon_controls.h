@@ -17,7 +17,7 @@ class Weapon;
 // The weapon the player holds now, or null (knife and grenade count too).
 Weapon* weapon_in_hand(engine::Engine& e);
 
-class WeaponControls : public engine::Behaviour<WeaponControls>,
+class WeaponControls : public engine::Cloneable<WeaponControls>,
                        public engine::ui::PointerDownHandler,
                        public engine::ui::PointerUpHandler {
  public:

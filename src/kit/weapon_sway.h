@@ -6,7 +6,7 @@
 
 namespace kit {
 
-class WeaponSway : public engine::Behaviour<WeaponSway> {
+class WeaponSway : public engine::Cloneable<WeaponSway> {
  public:
   float amount = 0.002f;     // [Units: m per unit of look delta]
   float max_amount = 0.05f;  // [Units: m] furthest the weapons swing off their rest

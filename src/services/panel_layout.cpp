@@ -14,7 +14,7 @@ Place top(float height, float from_top, float inset) {
   return {{0, 1}, {1, 1}, {0.5f, 1}, {-2 * inset, height}, {0, -from_top}};
 }
 
-engine::ui::RectTransform& place(engine::GameObject& obj, const Place& p) {
+engine::ui::RectTransform& place(engine::SceneObject& obj, const Place& p) {
   auto* rt = obj.get_component<engine::ui::RectTransform>();
   if (!rt) rt = &obj.add_component<engine::ui::RectTransform>();
   rt->anchor_min = p.anchor_min;
@@ -25,23 +25,23 @@ engine::ui::RectTransform& place(engine::GameObject& obj, const Place& p) {
   return *rt;
 }
 
-engine::GameObject& survivor_canvas(engine::Engine& engine, std::string name, int sort_order) {
-  const engine::GameObject blank(std::move(name));
-  engine::GameObject& root = engine.instantiate(blank);
+engine::SceneObject& survivor_canvas(engine::Engine& engine, std::string name, int sort_order) {
+  const engine::SceneObject blank(std::move(name));
+  engine::SceneObject& root = engine.instantiate(blank);
   root.keep_across_scenes();
   root.add_component<engine::ui::Canvas>().sort_order = sort_order;
   return root;
 }
 
-engine::GameObject& group(engine::GameObject& parent, std::string name, const Place& p) {
-  engine::GameObject& obj = parent.create_child(std::move(name));
+engine::SceneObject& group(engine::SceneObject& parent, std::string name, const Place& p) {
+  engine::SceneObject& obj = parent.create_child(std::move(name));
   place(obj, p);
   return obj;
 }
 
-engine::ui::Image& box(engine::GameObject& parent, std::string name, const Place& p, engine::Color color,
+engine::ui::Image& box(engine::SceneObject& parent, std::string name, const Place& p, engine::Color color,
                        bool catches_pointer) {
-  engine::GameObject& obj = parent.create_child(std::move(name));
+  engine::SceneObject& obj = parent.create_child(std::move(name));
   place(obj, p);
   auto& image = obj.add_component<engine::ui::Image>();
   image.color = color;
@@ -49,9 +49,9 @@ engine::ui::Image& box(engine::GameObject& parent, std::string name, const Place
   return image;
 }
 
-engine::ui::Text& label(engine::GameObject& parent, std::string name, const Place& p, std::string text,
+engine::ui::Text& label(engine::SceneObject& parent, std::string name, const Place& p, std::string text,
                         const LabelStyle& style) {
-  engine::GameObject& obj = parent.create_child(std::move(name));
+  engine::SceneObject& obj = parent.create_child(std::move(name));
   place(obj, p);
   auto& t = obj.add_component<engine::ui::Text>();
   t.text = std::move(text);
@@ -64,7 +64,7 @@ engine::ui::Text& label(engine::GameObject& parent, std::string name, const Plac
   return t;
 }
 
-engine::ui::Button& button(engine::GameObject& parent, std::string name, const Place& p, engine::Color color,
+engine::ui::Button& button(engine::SceneObject& parent, std::string name, const Place& p, engine::Color color,
                            std::function<void()> on_click) {
   engine::ui::Image& face = box(parent, std::move(name), p, color, kCatchesPointer);
   auto& b = face.object().add_component<engine::ui::Button>();

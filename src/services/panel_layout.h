@@ -2,7 +2,7 @@
 // Small helpers that build the platform stand-ins' interface objects (the advert panels, the
 // consent dialog) in code, in canvas units of the 1280 × 720 reference canvas.
 //
-//   engine::GameObject& root = panel::survivor_canvas(engine, "ConsentDialog", 30020);
+//   engine::SceneObject& root = panel::survivor_canvas(engine, "ConsentDialog", 30020);
 //   panel::box(root, "Backdrop", panel::fill(), Color{0, 0, 0, 0.7f}, panel::kCatchesPointer);
 //   panel::label(root, "Title", panel::top(44, 30, 40), "Hello", {.size = 32});
 //
@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -40,18 +40,18 @@ Place at(engine::Vec2 point, engine::Vec2 size, engine::Vec2 offset = {0, 0});
 // `inset` in from the left and right edges.
 Place top(float height, float from_top, float inset = 0);
 
-engine::ui::RectTransform& place(engine::GameObject& obj, const Place& p);
+engine::ui::RectTransform& place(engine::SceneObject& obj, const Place& p);
 
 // A root object with a screen canvas drawn in the `sort_order` slot, kept across scene changes.
-engine::GameObject& survivor_canvas(engine::Engine& engine, std::string name, int sort_order);
+engine::SceneObject& survivor_canvas(engine::Engine& engine, std::string name, int sort_order);
 
 inline constexpr bool kCatchesPointer = true;
 
 // An element that only holds others in place; it draws nothing.
-engine::GameObject& group(engine::GameObject& parent, std::string name, const Place& p);
+engine::SceneObject& group(engine::SceneObject& parent, std::string name, const Place& p);
 
 // A plain rectangle.
-engine::ui::Image& box(engine::GameObject& parent, std::string name, const Place& p, engine::Color color,
+engine::ui::Image& box(engine::SceneObject& parent, std::string name, const Place& p, engine::Color color,
                        bool catches_pointer = false);
 
 struct LabelStyle {
@@ -61,11 +61,11 @@ struct LabelStyle {
   engine::Color color{1, 1, 1, 1};
   bool wrap = true;
 };
-engine::ui::Text& label(engine::GameObject& parent, std::string name, const Place& p, std::string text,
+engine::ui::Text& label(engine::SceneObject& parent, std::string name, const Place& p, std::string text,
                         const LabelStyle& style);
 
 // A button whose rectangle is drawn in `color`; its label and any decoration go in as children.
-engine::ui::Button& button(engine::GameObject& parent, std::string name, const Place& p, engine::Color color,
+engine::ui::Button& button(engine::SceneObject& parent, std::string name, const Place& p, engine::Color color,
                            std::function<void()> on_click);
 
 // Writes a label's text only when it changed, so a steady frame does not touch it.

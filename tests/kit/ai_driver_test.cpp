@@ -9,7 +9,7 @@
 
 namespace {
 
-class MoverProbe : public engine::Behaviour<MoverProbe>, public kit::CharacterMover {
+class MoverProbe : public engine::Cloneable<MoverProbe>, public kit::CharacterMover {
  public:
   std::vector<engine::Vec3> moves;
   void Move(engine::Vec3 move, bool crouch, bool jump) override {

@@ -12,7 +12,7 @@
 
 namespace {
 
-class RollProbe : public engine::Behaviour<RollProbe>, public kit::MovementRoll {};
+class RollProbe : public engine::Cloneable<RollProbe>, public kit::MovementRoll {};
 
 class ControllerTest : public testing_support::EngineTest {
  protected:
@@ -43,7 +43,7 @@ class ControllerTest : public testing_support::EngineTest {
   engine::Input& input() { return engine_.system<engine::Input>(); }
   void hold(engine::Key k, bool down) { input().feed_key(k, down); }
 
-  engine::GameObject& player;
+  engine::SceneObject& player;
   kit::FirstPersonController* fpc = nullptr;
   kit::PlayerVitals* vitals = nullptr;
   engine::Animator* animator = nullptr;

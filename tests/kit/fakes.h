@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "kit/damageable.h"
 #include "kit/item_inventory.h"
 #include "kit/recoil_receiver.h"
 
 namespace kit_testing {
 
-class FakeItem : public engine::Behaviour<FakeItem>, public kit::InventoryItem {
+class FakeItem : public engine::Cloneable<FakeItem>, public kit::InventoryItem {
  public:
   int id = 0;
   std::string title;
@@ -27,10 +27,10 @@ class FakeItem : public engine::Behaviour<FakeItem>, public kit::InventoryItem {
   int item_ammo() const override { return ammo; }
   void set_item_ammo(int rounds) override { ammo = rounds; }
   engine::ui::SpriteRef item_icon() const override { return nullptr; }
-  engine::GameObject& item_object() override { return object(); }
+  engine::SceneObject& item_object() override { return object(); }
 };
 
-class FakeInventory : public engine::Behaviour<FakeInventory>, public kit::ItemInventory {
+class FakeInventory : public engine::Cloneable<FakeInventory>, public kit::ItemInventory {
  public:
   std::vector<FakeItem*> items;
   std::vector<std::string> calls;  // what the kit asked, in order
@@ -53,7 +53,7 @@ class FakeInventory : public engine::Behaviour<FakeInventory>, public kit::ItemI
   }
 };
 
-class FakeLoadout : public engine::Behaviour<FakeLoadout>, public kit::LoadoutHooks, public kit::ProfileSaver {
+class FakeLoadout : public engine::Cloneable<FakeLoadout>, public kit::LoadoutHooks, public kit::ProfileSaver {
  public:
   bool hub = false;
   bool grenade_in_hand = false;
@@ -69,13 +69,13 @@ class FakeLoadout : public engine::Behaviour<FakeLoadout>, public kit::LoadoutHo
   void save_inventory() override { calls.push_back("save"); }
 };
 
-class CountingRecoil : public engine::Behaviour<CountingRecoil>, public kit::RecoilReceiver {
+class CountingRecoil : public engine::Cloneable<CountingRecoil>, public kit::RecoilReceiver {
  public:
   std::vector<engine::Vec3> kicks;
   void AddRecoil(float x, float y, float z) override { kicks.push_back({x, y, z}); }
 };
 
-class Target : public engine::Behaviour<Target>, public kit::Damageable {
+class Target : public engine::Cloneable<Target>, public kit::Damageable {
  public:
   std::vector<int> hits;
   void ApplyHit(int damage) override { hits.push_back(damage); }

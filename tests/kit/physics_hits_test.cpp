@@ -169,7 +169,7 @@ class BodyTest : public PhysicsHitsTest {
     fpc = &player->add_component<kit::FirstPersonController>();
     kit::shared(engine_).useMobileInput = true;
   }
-  engine::GameObject* player = nullptr;
+  engine::SceneObject* player = nullptr;
   kit::FirstPersonController* fpc = nullptr;
 };
 

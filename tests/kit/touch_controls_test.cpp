@@ -18,7 +18,7 @@ class TouchControlsTest : public testing_support::EngineTest {
   }
 
   // A 200 × 200 touch area centred on the screen point `centre` (the canvas is 1280 × 720).
-  engine::GameObject& area(const char* name, engine::Vec2 centre) {
+  engine::SceneObject& area(const char* name, engine::Vec2 centre) {
     auto& obj = canvas.create_child(name);
     auto& rt = obj.add_component<engine::ui::RectTransform>();
     rt.size_delta = {200, 200};
@@ -35,7 +35,7 @@ class TouchControlsTest : public testing_support::EngineTest {
   engine::Vec2 published_move() { return kit::shared(engine_).joystickInputVector; }
   engine::Vec2 published_look() { return kit::shared(engine_).touchPanelLook; }
 
-  engine::GameObject& canvas;
+  engine::SceneObject& canvas;
 };
 
 TEST_F(TouchControlsTest, JoystickPublishesTheHandleOffsetClampedToItsRange) {

@@ -5,7 +5,7 @@
 
 #include "content/catalogue/icons.h"
 #include "content/catalogue/models.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "game/loadout/grenade_hand_over.h"
 
 namespace content {
@@ -46,8 +46,8 @@ const ItemEntry* find_item_entry(std::string_view title) {
   return nullptr;
 }
 
-game::Item& build_item(engine::GameObject& parent, const ItemEntry& entry) {
-  engine::GameObject& obj = parent.create_child(std::string(entry.title));
+game::Item& build_item(engine::SceneObject& parent, const ItemEntry& entry) {
+  engine::SceneObject& obj = parent.create_child(std::string(entry.title));
   obj.tag = "Item";
   build_item_model(obj, entry.title);
   add_grab_box(obj);
@@ -63,7 +63,7 @@ game::Item& build_item(engine::GameObject& parent, const ItemEntry& entry) {
   return item;
 }
 
-std::vector<game::Item*> build_item_catalogue(engine::GameObject& parent) {
+std::vector<game::Item*> build_item_catalogue(engine::SceneObject& parent) {
   std::vector<game::Item*> out;
   for (const ItemEntry& e : kItems) out.push_back(&build_item(parent, e));
   return out;

@@ -10,7 +10,7 @@
 #include "game/loadout/item.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace content {
@@ -34,8 +34,8 @@ const ItemEntry* find_item_entry(std::string_view title);
 // One item object under `parent`, named after its title and tagged "Item", with its model, its
 // icon and, for consumables, its effect. It is active; hide `parent` to keep a catalogue out of
 // the world (copies made from it are then active and take effect at once).
-game::Item& build_item(engine::GameObject& parent, const ItemEntry& entry);
+game::Item& build_item(engine::SceneObject& parent, const ItemEntry& entry);
 // Every entry, in catalogue order.
-std::vector<game::Item*> build_item_catalogue(engine::GameObject& parent);
+std::vector<game::Item*> build_item_catalogue(engine::SceneObject& parent);
 
 }  // namespace content

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -16,7 +16,7 @@ namespace content {
 namespace {
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 enum class Solid { box, cylinder, sphere };
@@ -40,7 +40,7 @@ struct Piece {
 
 // The size goes into the mesh, not the object's scale, so a piece's children keep their own size.
 // A cylinder's size is (diameter, half its height, diameter).
-void give_solid(GameObject& obj, Solid solid, Vec3 size, Color color, bool lying) {
+void give_solid(SceneObject& obj, Solid solid, Vec3 size, Color color, bool lying) {
   engine::MeshRef mesh;
   switch (solid) {
     case Solid::box: mesh = engine::meshes::box(size); break;
@@ -56,35 +56,35 @@ void give_solid(GameObject& obj, Solid solid, Vec3 size, Color color, bool lying
 // Weapons lie along their forward axis (their cylinders are barrels); items stand upright.
 enum class Lay { upright, along_forward };
 
-GameObject& piece(GameObject& parent, const Piece& p, Lay lay = Lay::along_forward) {
-  GameObject& obj = parent.create_child(std::string(p.name));
+SceneObject& piece(SceneObject& parent, const Piece& p, Lay lay = Lay::along_forward) {
+  SceneObject& obj = parent.create_child(std::string(p.name));
   obj.transform().set_local_position(p.position);
   give_solid(obj, p.solid, p.size, p.color, lay == Lay::along_forward);
   return obj;
 }
 
-void pieces(GameObject& parent, const std::vector<Piece>& list, Lay lay = Lay::along_forward) {
+void pieces(SceneObject& parent, const std::vector<Piece>& list, Lay lay = Lay::along_forward) {
   for (const Piece& p : list) piece(parent, p, lay);
 }
 
-GameObject& group(GameObject& parent, std::string name, Vec3 position = {0, 0, 0}) {
-  GameObject& obj = parent.create_child(std::move(name));
+SceneObject& group(SceneObject& parent, std::string name, Vec3 position = {0, 0, 0}) {
+  SceneObject& obj = parent.create_child(std::move(name));
   obj.transform().set_local_position(position);
   return obj;
 }
 
 // The held weapon's frame: weapon → 0 "Rig" → (0 "Hands", 1 "Mount") → 0 "Frame" → 0 "Parts".
-GameObject& held_rig(GameObject& weapon) {
-  GameObject& rig = group(weapon, "Rig", {0.18f, -0.16f, 0.35f});
+SceneObject& held_rig(SceneObject& weapon) {
+  SceneObject& rig = group(weapon, "Rig", {0.18f, -0.16f, 0.35f});
   piece(rig, {"Hands", Solid::box, {0.09f, 0.07f, 0.16f}, {0, -0.04f, -0.02f}, kSkin});
-  GameObject& mount = group(rig, "Mount");
-  GameObject& frame = group(mount, "Frame");
+  SceneObject& mount = group(rig, "Mount");
+  SceneObject& frame = group(mount, "Frame");
   return group(frame, "Parts");
 }
 
 }  // namespace
 
-void build_item_model(GameObject& item, std::string_view title) {
+void build_item_model(SceneObject& item, std::string_view title) {
   const std::string name(title);
   if (name == "Water Bottle") {
     pieces(item, {{"Bottle", Solid::cylinder, {0.08f, 0.11f, 0.08f}, {0, 0.11f, 0}, rgb(70, 160, 225)},
@@ -113,7 +113,7 @@ void build_item_model(GameObject& item, std::string_view title) {
   }
 }
 
-void build_pickup_model(GameObject& pickup) {
+void build_pickup_model(SceneObject& pickup) {
   const std::string& name = pickup.name;
   if (name == "AR15 item pickup") {
     // Painted: 1, 3, 4, 5, 6, 7.
@@ -145,7 +145,7 @@ void build_pickup_model(GameObject& pickup) {
   }
 }
 
-void build_held_model(GameObject& weapon) {
+void build_held_model(SceneObject& weapon) {
   const std::string& name = weapon.name;
   if (name == "Bat" || name == "Knife") {
     // Bat: child 2 is painted.
@@ -160,7 +160,7 @@ void build_held_model(GameObject& weapon) {
     piece(weapon, {"Body", Solid::sphere, {0.07f, 0.09f, 0.07f}, {0.2f, -0.13f, 0.35f}, kOlive});
     return;
   }
-  GameObject& parts = held_rig(weapon);
+  SceneObject& parts = held_rig(weapon);
   if (name == "AR15") {
     // Painted: part 1, and child 0 of part 7.
     pieces(parts, {{"Barrel", Solid::cylinder, {0.02f, 0.2f, 0.02f}, {0, 0.02f, 0.5f}, kMetal},
@@ -171,7 +171,7 @@ void build_held_model(GameObject& weapon) {
                    {"Sights", Solid::box, {0.01f, 0.03f, 0.02f}, {0, 0.08f, 0.3f}, kMetal},
                    {"Muzzle", Solid::cylinder, {0.025f, 0.03f, 0.025f}, {0, 0.02f, 0.72f}, kMetal},
                    {"Stock", Solid::box, {0.03f, 0.05f, 0.2f}, {0, 0, -0.28f}, kMetal}});
-    if (GameObject* stock = parts.child(7))
+    if (SceneObject* stock = parts.child(7))
       piece(*stock, {"StockShell", Solid::box, {0.04f, 0.07f, 0.16f}, {0, 0, -0.02f}, kPaintable});
   } else if (name == "SCAR") {
     // Painted: part 1.
@@ -199,7 +199,7 @@ void build_held_model(GameObject& weapon) {
   }
 }
 
-void add_grab_box(GameObject& obj) {
+void add_grab_box(SceneObject& obj) {
   // The bounds of every solid of the model, in the object's own frame.
   Vec3 lo{0, 0, 0}, hi{0, 0, 0};
   bool any = false;

@@ -8,18 +8,18 @@
 #include <string_view>
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace content {
 
 // Adds the item's model below `item` (children; the item object itself gets no solid).
-void build_item_model(engine::GameObject& item, std::string_view title);
+void build_item_model(engine::SceneObject& item, std::string_view title);
 // Adds the model of the pickup named `pickup.name` below it ("Bat" is a solid itself).
-void build_pickup_model(engine::GameObject& pickup);
+void build_pickup_model(engine::SceneObject& pickup);
 // Adds the first-person model of the held weapon named `weapon.name` below it.
-void build_held_model(engine::GameObject& weapon);
+void build_held_model(engine::SceneObject& weapon);
 // A box collider on `obj` around its model (its own solid and its children's), for the use ray.
-void add_grab_box(engine::GameObject& obj);
+void add_grab_box(engine::SceneObject& obj);
 
 }  // namespace content

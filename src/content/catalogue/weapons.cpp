@@ -5,7 +5,7 @@
 
 #include "content/catalogue/icons.h"
 #include "content/catalogue/models.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "game/loadout/weapon_pickup.h"
 
 namespace content {
@@ -22,8 +22,8 @@ constexpr std::array<WeaponEntry, 5> kWeapons{{
     {"M82A1", "M82A1 pickup", WeaponKind::firearm, 10, 4, 10, 1.1f, false, 90, 120, 3.0f},
 }};
 
-kit::Weapon& held(engine::GameObject& holder, std::string name, WeaponKind kind) {
-  engine::GameObject& obj = holder.create_child(name);
+kit::Weapon& held(engine::SceneObject& holder, std::string name, WeaponKind kind) {
+  engine::SceneObject& obj = holder.create_child(name);
   obj.set_active(false);
   auto& w = obj.add_component<kit::Weapon>();
   w.weaponName = std::move(name);
@@ -43,8 +43,8 @@ const WeaponEntry* find_weapon_entry(std::string_view name) {
   return nullptr;
 }
 
-game::WeaponPickup& build_weapon_pickup(engine::GameObject& parent, const WeaponEntry& entry) {
-  engine::GameObject& obj = parent.create_child(std::string(entry.pickup_name));
+game::WeaponPickup& build_weapon_pickup(engine::SceneObject& parent, const WeaponEntry& entry) {
+  engine::SceneObject& obj = parent.create_child(std::string(entry.pickup_name));
   obj.tag = "Item";
   build_pickup_model(obj);
   add_grab_box(obj);
@@ -55,13 +55,13 @@ game::WeaponPickup& build_weapon_pickup(engine::GameObject& parent, const Weapon
   return pickup;
 }
 
-std::vector<game::WeaponPickup*> build_weapon_catalogue(engine::GameObject& parent) {
+std::vector<game::WeaponPickup*> build_weapon_catalogue(engine::SceneObject& parent) {
   std::vector<game::WeaponPickup*> out;
   for (const WeaponEntry& e : kWeapons) out.push_back(&build_weapon_pickup(parent, e));
   return out;
 }
 
-HeldWeapons build_held_weapons(engine::GameObject& holder) {
+HeldWeapons build_held_weapons(engine::SceneObject& holder) {
   HeldWeapons out;
   kit::Weapon& knife = held(holder, "Knife", WeaponKind::melee);
   knife.melee_damage = 30;

@@ -12,7 +12,7 @@
 #include "kit/weapon.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 namespace game {
 class WeaponPickup;
@@ -38,9 +38,9 @@ std::span<const WeaponEntry> weapon_entries();
 const WeaponEntry* find_weapon_entry(std::string_view name);
 
 // A pickup under `parent` (active, tagged "Item", named entry.pickup_name) with its model.
-game::WeaponPickup& build_weapon_pickup(engine::GameObject& parent, const WeaponEntry& entry);
+game::WeaponPickup& build_weapon_pickup(engine::SceneObject& parent, const WeaponEntry& entry);
 // Every entry's pickup, in catalogue order.
-std::vector<game::WeaponPickup*> build_weapon_catalogue(engine::GameObject& parent);
+std::vector<game::WeaponPickup*> build_weapon_catalogue(engine::SceneObject& parent);
 
 struct HeldWeapons {
   kit::Weapon* knife = nullptr;
@@ -49,6 +49,6 @@ struct HeldWeapons {
 };
 // The held weapons under the weapon holder (the kit's sway object), all hidden: the knife, the
 // five catalogue weapons and the grenade in hand.
-HeldWeapons build_held_weapons(engine::GameObject& holder);
+HeldWeapons build_held_weapons(engine::SceneObject& holder);
 
 }  // namespace content

@@ -13,7 +13,7 @@
 #include "content/loading_screen.h"
 #include "content/ui_parts.h"
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -45,7 +45,7 @@ namespace {
 namespace ui = engine::ui;
 namespace palette = ui_parts::palette;
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec2;
 using hub::caption_of;
 using hub::container;
@@ -76,14 +76,14 @@ const Color kDim = Color::from_bytes(0, 0, 0, 170);
 // pays, so buying to sell never earns.
 constexpr const char* kWeaponSlotPrices[2] = {"$150", "$250"};
 
-ui::Text& text(GameObject& parent, std::string name, std::string s, int size, const Place& p,
+ui::Text& text(SceneObject& parent, std::string name, std::string s, int size, const Place& p,
                ui::TextAnchor align = ui::TextAnchor::middle_left, Color color = palette::kText, bool bold = false) {
   ui::Text& t = ui_parts::label(parent, std::move(name), std::move(s), size, p, align, color);
   if (bold) t.font_style = ui::FontStyle::bold;
   return t;
 }
 
-ui::Button& hub_button(GameObject& parent, std::string name, std::string caption, const Place& p, ButtonStyle style,
+ui::Button& hub_button(SceneObject& parent, std::string name, std::string caption, const Place& p, ButtonStyle style,
                    std::function<void()> on_click, int font = 22) {
   ui::Button& b = ui_parts::button(parent, std::move(name), std::move(caption), p, style, std::move(on_click));
   if (ui::Text* c = caption_of(b.object())) c->font_size = font;
@@ -91,7 +91,7 @@ ui::Button& hub_button(GameObject& parent, std::string name, std::string caption
 }
 
 // A window with a title and an accent rule, inside a dimmed full-screen backdrop.
-GameObject& modal(GameObject& parent, std::string name, std::string title, Vec2 size, GameObject** window_out) {
+SceneObject& modal(SceneObject& parent, std::string name, std::string title, Vec2 size, SceneObject** window_out) {
   ui::Image& dim = ui_parts::full_screen_image(parent, std::move(name), kDim, true);
   ui::Image& window = ui_parts::panel(dim.object(), "Window", palette::kPanel, centred({0, 0}, size));
   ui_parts::panel(window.object(), "Rule", palette::kAccent, from_top_left(0, 0, {size.x, 4}), false);
@@ -103,8 +103,8 @@ GameObject& modal(GameObject& parent, std::string name, std::string title, Vec2 
 
 // The pages are laid out at 1280 × 720 inside this element, which scales them to fit the screen,
 // held to the top edge (spare height goes below, spare width to both sides).
-GameObject& fitted_layout(GameObject& canvas) {
-  GameObject& layout = container(canvas, "Layout", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {kScreenW, kScreenH}});
+SceneObject& fitted_layout(SceneObject& canvas) {
+  SceneObject& layout = container(canvas, "Layout", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {kScreenW, kScreenH}});
   layout.add_component<game::FitToCanvas>().design_size = {kScreenW, kScreenH};
   return layout;
 }
@@ -121,18 +121,18 @@ struct Loadout {
 Loadout build_loadout(engine::Scene& scene) {
   Loadout out;
   // The catalogues stay out of the world: in the hub the items themselves go into the inventory.
-  GameObject& catalogue = scene.create_object("Catalogue");
-  GameObject& items = catalogue.create_child("Items");
-  GameObject& weapons = catalogue.create_child("Weapons");
+  SceneObject& catalogue = scene.create_object("Catalogue");
+  SceneObject& items = catalogue.create_child("Items");
+  SceneObject& weapons = catalogue.create_child("Weapons");
   std::vector<game::Item*> item_list = build_item_catalogue(items);
   std::vector<game::WeaponPickup*> weapon_list = build_weapon_catalogue(weapons);
   catalogue.set_active(false);
 
-  GameObject& holder = scene.create_object("WeaponHolder");
+  SceneObject& holder = scene.create_object("WeaponHolder");
   holder.add_component<kit::WeaponSway>();
   const HeldWeapons held = build_held_weapons(holder);
 
-  GameObject& loadout = scene.create_object("Loadout");
+  SceneObject& loadout = scene.create_object("Loadout");
   auto& vitals = loadout.add_component<kit::PlayerVitals>();
   auto& inventory = loadout.add_component<game::Inventory>();
   inventory.playerStats = &vitals;
@@ -160,14 +160,14 @@ Loadout build_loadout(engine::Scene& scene) {
 // ---------------------------------------------------------------------------------------------
 // Header and navigation (on the main canvas)
 
-void build_header(GameObject& canvas, game::MenuMain& m) {
+void build_header(SceneObject& canvas, game::MenuMain& m) {
   // The bar runs past the layout's sides, so it spans any screen the layout is fitted into.
   ui::Image& bar = ui_parts::panel(canvas, "HeaderBar", palette::kPanel, {{0.5f, 1}, {0.5f, 1}, {0, 0}, {kBandW, kHeaderH}}, false);
   ui_parts::panel(bar.object(), "Rule", palette::kAccent, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {kBandW, 3}}, false);
-  GameObject& h = container(canvas, "Header", from_top_left(0, 0, {kScreenW, kHeaderH}));
+  SceneObject& h = container(canvas, "Header", from_top_left(0, 0, {kScreenW, kHeaderH}));
 
   // Rank: badge, title, EXP counter and bar.
-  GameObject& badge = h.create_child("RankIcon");
+  SceneObject& badge = h.create_child("RankIcon");
   ui_parts::place(badge, from_top_left(kMargin, 12, {80, 80}));
   auto& icon = badge.add_component<ui::RawImage>();
   icon.raycast_target = false;
@@ -177,7 +177,7 @@ void build_header(GameObject& canvas, game::MenuMain& m) {
   text(h, "ExpCaption", "EXP", 16, from_top_left(120, 50, {44, 22}), ui::TextAnchor::middle_left, palette::kTextMuted);
   m.EXPText = &text(h, "EXPText", "0/230", 18, from_top_left(164, 50, {240, 22}), ui::TextAnchor::middle_left);
   // The bar's fill is sized in bar units (96 wide when full); the bar is drawn 2.5 times that.
-  GameObject& expbar = container(h, "ExpBar", {{0, 1}, {0, 0.5f}, {120, -84}, {96, 9.18f}});
+  SceneObject& expbar = container(h, "ExpBar", {{0, 1}, {0, 0.5f}, {120, -84}, {96, 9.18f}});
   expbar.transform().set_local_scale({2.5f, 2.5f, 1});
   ui::Image& track = ui_parts::panel(expbar, "Track", palette::kBackdrop, {{0, 0.5f}, {0, 0.5f}, {0, 0}, {96, 9.18f}}, false);
   ui::Image& fill = ui_parts::panel(track.object(), "Fill", palette::kAccent, {{0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 9.18f}}, false);
@@ -188,7 +188,7 @@ void build_header(GameObject& canvas, game::MenuMain& m) {
   m.moneyui = &text(h, "MoneyText", "$0", 40, from_top_right(kMargin, 40, {300, 50}), ui::TextAnchor::middle_right, kGold, true);
 
   // Tabs on the left, the exits and the world map on the right.
-  GameObject& nav = container(canvas, "Navigation", from_top_left(0, kHeaderH, {kScreenW, kNavH}));
+  SceneObject& nav = container(canvas, "Navigation", from_top_left(0, kHeaderH, {kScreenW, kNavH}));
   m.storebutton = &hub_button(nav, "StoreTab", "STORE", {{0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {200, 48}}, ButtonStyle::secondary,
                           [&m] { m.go_to_store(); });
   m.inventbutton = &hub_button(nav, "InventoryTab", "INVENTORY", {{0, 0.5f}, {0, 0.5f}, {kMargin + 212, 0}, {200, 48}},
@@ -210,16 +210,16 @@ void build_header(GameObject& canvas, game::MenuMain& m) {
 
 // A slot: its frame is drawn first (a sibling before it), so that the icon can be the slot's
 // first child with the name, quantity and price labels as its children 0, 1 and 2.
-GameObject& store_slot(GameObject& page, int k, const Place& p, bool weapon) {
+SceneObject& store_slot(SceneObject& page, int k, const Place& p, bool weapon) {
   ui::Image& frame = ui_parts::panel(page, "SlotFrame" + std::to_string(k), palette::kPanel, p, false);
   const Vec2 size = p.size;
   if (weapon)
     ui_parts::panel(frame.object(), "Well", kWell, from_top_left(14, 14, {412, 156}), false);
   else
     ui_parts::panel(frame.object(), "Well", palette::kPanelRaised, from_top_left(14, 10, {size.x - 28, 140}), false);
-  GameObject& slot = container(page, "StoreSlot" + std::to_string(k), p);
+  SceneObject& slot = container(page, "StoreSlot" + std::to_string(k), p);
 
-  GameObject& icon_obj = slot.create_child("Icon");
+  SceneObject& icon_obj = slot.create_child("Icon");
   auto& icon = icon_obj.add_component<ui::Image>();
   icon.raycast_target = false;
   icon.preserve_aspect = true;
@@ -242,19 +242,19 @@ GameObject& store_slot(GameObject& page, int k, const Place& p, bool weapon) {
   return slot;
 }
 
-void build_store_page(GameObject& canvas, game::MenuMain& m) {
-  GameObject& page = container(canvas, "StorePage", from_top_left(0, kPageTop, {kScreenW, kPageH}));
+void build_store_page(SceneObject& canvas, game::MenuMain& m) {
+  SceneObject& page = container(canvas, "StorePage", from_top_left(0, kPageTop, {kScreenW, kPageH}));
   m.storeobj = &page;
   constexpr float item_w = 296, item_h = 252, weapon_w = 608, weapon_h = 252, gap = 16;
   for (int k = 0; k < game::kItemSlotCount; ++k) {
-    GameObject& slot = store_slot(page, k, from_top_left(kMargin + k * (item_w + gap), 0, {item_w, item_h}), false);
+    SceneObject& slot = store_slot(page, k, from_top_left(kMargin + k * (item_w + gap), 0, {item_w, item_h}), false);
     hub_button(slot, "BuyItem" + std::to_string(k), "BUY", from_bottom_right(14, 14, {130, 48}), ButtonStyle::primary,
            [&m] { m.buy_item(); });
     m.store_slots.push_back(&slot);
   }
   for (int i = 0; i < game::kWeaponSlotCount; ++i) {
     const int k = game::kItemSlotCount + i;
-    GameObject& slot =
+    SceneObject& slot =
         store_slot(page, k, from_top_left(kMargin + i * (weapon_w + gap), item_h + gap, {weapon_w, weapon_h}), true);
     hub_button(slot, "BuyWeapon" + std::to_string(k), "BUY", from_bottom_right(20, 20, {150, 52}), ButtonStyle::primary,
            [&m] { m.buy_weapon(); });
@@ -265,11 +265,11 @@ void build_store_page(GameObject& canvas, game::MenuMain& m) {
 // ---------------------------------------------------------------------------------------------
 // Buy and sell panels (their own canvas, over every page)
 
-void trade_panel(GameObject& canvas, game::MenuMain& m, bool buying) {
-  GameObject* window = nullptr;
-  GameObject& root = modal(canvas, buying ? "BuyPanel" : "SellPanel", buying ? "CONFIRM PURCHASE" : "CONFIRM SALE",
+void trade_panel(SceneObject& canvas, game::MenuMain& m, bool buying) {
+  SceneObject* window = nullptr;
+  SceneObject& root = modal(canvas, buying ? "BuyPanel" : "SellPanel", buying ? "CONFIRM PURCHASE" : "CONFIRM SALE",
                            {640, 450}, &window);
-  GameObject& icon_obj = window->create_child("Icon");
+  SceneObject& icon_obj = window->create_child("Icon");
   ui_parts::place(icon_obj, {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {128, 128}});
   auto& icon = icon_obj.add_component<ui::Image>();
   icon.raycast_target = false;
@@ -305,7 +305,7 @@ void trade_panel(GameObject& canvas, game::MenuMain& m, bool buying) {
 }
 
 void build_messages(engine::Scene& scene, game::MenuMain& m) {
-  GameObject& canvas = ui_parts::canvas(scene, "Messages", 16);
+  SceneObject& canvas = ui_parts::canvas(scene, "Messages", 16);
   const Color bad = palette::kAccent, good = Color::from_bytes(92, 186, 110);
   m.insuffunds = &hub::build_notice(canvas, "NotEnoughMoney", "NOT ENOUGH MONEY", bad);
   m.purchasefunds = &hub::build_notice(canvas, "Purchased", "PURCHASE COMPLETE", good);
@@ -322,7 +322,7 @@ constexpr int kGridRows = 4;
 constexpr float kGridCell = 100;
 constexpr float kGridGap = 10;
 
-kit::InventoryGrid& build_grid(GameObject& page) {
+kit::InventoryGrid& build_grid(SceneObject& page) {
   const float side = kGridColumns * kGridCell + (kGridColumns - 1) * kGridGap + 2 * 16;
   text(page, "ItemsCaption", "ITEMS", 18, from_top_left(kMargin, 0, {200, 26}), ui::TextAnchor::middle_left,
        palette::kTextMuted, true);
@@ -332,7 +332,7 @@ kit::InventoryGrid& build_grid(GameObject& page) {
     const float x = 16 + (i % kGridColumns) * (kGridCell + kGridGap), y = 16 + (i / kGridColumns) * (kGridCell + kGridGap);
     ui::Image& cell = ui_parts::panel(frame.object(), "Slot" + std::to_string(i), palette::kPanelRaised,
                                       from_top_left(x, y, {kGridCell, kGridCell}));
-    GameObject& icon_obj = cell.object().create_child("Icon");
+    SceneObject& icon_obj = cell.object().create_child("Icon");
     ui_parts::fill_parent(icon_obj, 10);
     auto& icon = icon_obj.add_component<ui::Image>();
     icon.raycast_target = false;
@@ -347,8 +347,8 @@ kit::InventoryGrid& build_grid(GameObject& page) {
   return grid;
 }
 
-void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& loadout) {
-  GameObject& page = container(canvas, "InventoryPage", from_top_left(0, kPageTop, {kScreenW, kPageH}));
+void build_inventory_page(SceneObject& canvas, game::MenuMain& m, const Loadout& loadout) {
+  SceneObject& page = container(canvas, "InventoryPage", from_top_left(0, kPageTop, {kScreenW, kPageH}));
   m.inventoryobh = &page;
 
   kit::InventoryGrid& grid = build_grid(page);
@@ -362,7 +362,7 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
                             ui::TextAnchor::upper_left);
 
   ui::Image& actions = ui_parts::panel(page, "ItemActions", palette::kPanel, from_top_left(mid_x, 268, {mid_w, 240}));
-  GameObject& act = actions.object();
+  SceneObject& act = actions.object();
   auto& panel = act.add_component<kit::InventoryInteractionPanel>();
   panel.inventory = loadout.inventory;
   panel.loadout = loadout.manager;
@@ -389,13 +389,13 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
   text(page, "WeaponsCaption", "WEAPONS", 18, from_top_left(right_x, 0, {200, 26}), ui::TextAnchor::middle_left,
        palette::kTextMuted, true);
   for (int s = 1; s <= 2; ++s) {
-    GameObject& row = container(page, "WeaponSlot" + std::to_string(s), from_top_left(right_x, 32 + (s - 1) * 244, {right_w, 232}));
+    SceneObject& row = container(page, "WeaponSlot" + std::to_string(s), from_top_left(right_x, 32 + (s - 1) * 244, {right_w, 232}));
     ui::Image& well = ui_parts::panel(row, "Well", palette::kPanel, from_top_left(0, 0, {right_w, 232}), false);
     text(well.object(), "Caption", "SLOT " + std::to_string(s), 16, from_top_left(14, 8, {200, 22}), ui::TextAnchor::middle_left,
          palette::kTextMuted, true);
     ui_parts::panel(well.object(), "Backing", kWell, from_top_left(14, 36, {right_w - 28, 136}), false);
 
-    GameObject& view_obj = row.create_child("View");
+    SceneObject& view_obj = row.create_child("View");
     ui_parts::place(view_obj, from_top_left(14 + (right_w - 28 - 384) / 2, 40, {384, 128}));
     auto& image = view_obj.add_component<ui::Image>();
     image.raycast_target = false;
@@ -424,13 +424,13 @@ void build_inventory_page(GameObject& canvas, game::MenuMain& m, const Loadout& 
 // The world map's interface: return controls, the mission list, the mission panel
 
 void build_map_page(engine::Scene& scene, game::MenuMain& m) {
-  GameObject& canvas = ui_parts::canvas(scene, "WorldMapCanvas", 2);
+  SceneObject& canvas = ui_parts::canvas(scene, "WorldMapCanvas", 2);
   m.worldmapCanvasInventory = &canvas;
   hidden_group(canvas);
 
-  GameObject& layout = fitted_layout(canvas);
+  SceneObject& layout = fitted_layout(canvas);
   ui_parts::panel(layout, "TopBarBand", palette::kPanel, {{0.5f, 1}, {0.5f, 1}, {0, 0}, {kBandW, 80}});
-  GameObject& b = container(layout, "TopBar", from_top_left(0, 0, {kScreenW, 80}));
+  SceneObject& b = container(layout, "TopBar", from_top_left(0, 0, {kScreenW, 80}));
   hub_button(b, "ReturnToStore", "< STORE", {{0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {180, 48}}, ButtonStyle::secondary,
          [&m] { m.go_to_menumain_store(); }, 20);
   hub_button(b, "ReturnToInventory", "< INVENTORY", {{0, 0.5f}, {0, 0.5f}, {kMargin + 192, 0}, {220, 48}}, ButtonStyle::secondary,
@@ -444,7 +444,7 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   list.object().add_component<ui::CanvasGroup>();
   ui_parts::panel(list.object(), "Rule", palette::kAccent, from_top_left(0, 0, {340, 4}), false);
   text(list.object(), "Header", "MISSIONS", 24, from_top_left(18, 14, {300, 34}), ui::TextAnchor::middle_left, palette::kText, true);
-  GameObject& content = container(list.object(), "Content", from_top_left(18, 56, {304, 214}));
+  SceneObject& content = container(list.object(), "Content", from_top_left(18, 56, {304, 214}));
   m.TopLeftObjectiveText = &text(content, "TopLeftObjectiveText", "", 20, from_top_left(0, 0, {304, 214}),
                                  ui::TextAnchor::upper_left);
   // On a backing of its own: bare text is lost on the fields and woods of the map.
@@ -456,11 +456,11 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   // The mission panel, with its start control in a group of its own below it.
   constexpr float pw = 460, ph = 520;
   ui::Image& panel = ui_parts::panel(layout, "MissionPanel", palette::kPanel, from_top_right(kMargin, 96, {pw, ph}));
-  GameObject& p = panel.object();
+  SceneObject& p = panel.object();
   m.MissionPanel = &p;
   hidden_group(p);
   ui_parts::panel(p, "Rule", palette::kAccent, from_top_left(0, 0, {pw, 4}), false);
-  GameObject& picture = p.create_child("MissionImage");
+  SceneObject& picture = p.create_child("MissionImage");
   ui_parts::place(picture, from_top_left(18, 18, {pw - 36 - 62, (pw - 36 - 62) / 2}));
   auto& image = picture.add_component<ui::RawImage>();
   image.raycast_target = false;
@@ -476,7 +476,7 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   hub_button(p, "CloseMission", "X", from_top_right(10, 10, {52, 52}), ButtonStyle::secondary, [&m] { m.close_mission_prompt_button(); },
          24);
 
-  GameObject& start = container(layout, "MissionPanelStartButton", from_top_right(kMargin, 96 + ph + 12, {pw, 64}));
+  SceneObject& start = container(layout, "MissionPanelStartButton", from_top_right(kMargin, 96 + ph + 12, {pw, 64}));
   m.MissionPanelStartButton = &start;
   hidden_group(start);
   hub_button(start, "StartMission", "START MISSION", from_top_left(0, 0, {pw, 64}), ButtonStyle::primary,
@@ -486,10 +486,10 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
 // ---------------------------------------------------------------------------------------------
 // Welcome package and daily reward
 
-GameObject& reward_popup(GameObject& canvas, std::string name, std::string title, std::string body, std::string amount,
+SceneObject& reward_popup(SceneObject& canvas, std::string name, std::string title, std::string body, std::string amount,
                          std::string control, std::string caption, std::function<void()> on_accept) {
-  GameObject* window = nullptr;
-  GameObject& root = modal(canvas, std::move(name), std::move(title), {620, 360}, &window);
+  SceneObject* window = nullptr;
+  SceneObject& root = modal(canvas, std::move(name), std::move(title), {620, 360}, &window);
   hidden_group(root);
   text(*window, "Body", std::move(body), 20, from_top_left(kMargin, 70, {620 - 2 * kMargin, 80}), ui::TextAnchor::upper_left,
        palette::kTextMuted);
@@ -500,7 +500,7 @@ GameObject& reward_popup(GameObject& canvas, std::string name, std::string title
 }
 
 void build_popups(engine::Scene& scene, game::MenuMain& m) {
-  GameObject& canvas = ui_parts::canvas(scene, "PopUps", 20);
+  SceneObject& canvas = ui_parts::canvas(scene, "PopUps", 20);
   m.PopUp = &reward_popup(canvas, "WelcomePackage", "WELCOME, SURVIVOR",
                           "A supply fund for your first weapons and supplies. Spend it in the store.", "$400",
                           "AcceptWelcome", "ACCEPT", [&m] { m.confirm_welcome_package(); });
@@ -514,7 +514,7 @@ void build_popups(engine::Scene& scene, game::MenuMain& m) {
 void build_hub(engine::Scene& scene) {
   // The controller comes first, so its touch selection sees the map camera before a press
   // drags it (a drag keeps the camera in its box and would move the point from under the finger).
-  GameObject& controller = scene.create_object("MenuMain");
+  SceneObject& controller = scene.create_object("MenuMain");
   auto& m = controller.add_component<game::MenuMain>();
   const hub::WorldMap map = hub::build_world_map(scene);
   const Loadout loadout = build_loadout(scene);
@@ -524,27 +524,27 @@ void build_hub(engine::Scene& scene) {
   m.cameraHandler = map.camera->object().get_component<game::CameraHandler>();
 
   // Pages: the main canvas (header, tabs, store) under the inventory canvas.
-  GameObject& main = ui_parts::canvas(scene, "CanvasMain", 0);
+  SceneObject& main = ui_parts::canvas(scene, "CanvasMain", 0);
   main.add_component<ui::CanvasGroup>();
   m.CanvasMain = &main;
   ui_parts::full_screen_image(main, "Backdrop", palette::kBackdrop, false);
-  GameObject& main_layout = fitted_layout(main);
+  SceneObject& main_layout = fitted_layout(main);
   build_header(main_layout, m);
   build_store_page(main_layout, m);
-  GameObject& inventory = ui_parts::canvas(scene, "CanvasInventory", 1);
+  SceneObject& inventory = ui_parts::canvas(scene, "CanvasInventory", 1);
   inventory.add_component<ui::CanvasGroup>();
   m.CanvasInventory = &inventory;
   build_inventory_page(fitted_layout(inventory), m, loadout);
   build_map_page(scene, m);
 
-  GameObject& dialogs = ui_parts::canvas(scene, "Dialogs", 15);
+  SceneObject& dialogs = ui_parts::canvas(scene, "Dialogs", 15);
   trade_panel(dialogs, m, true);
   trade_panel(dialogs, m, false);
   build_messages(scene, m);
   build_popups(scene, m);
 
   // The interstitial trigger waits, disabled, until the world map is first opened.
-  GameObject& store_menu = scene.create_object("StoreMenu");
+  SceneObject& store_menu = scene.create_object("StoreMenu");
   store_menu.add_component<game::advertsCode>().set_enabled(false);
   m.StoreMenu = &store_menu;
 

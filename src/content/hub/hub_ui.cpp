@@ -4,7 +4,7 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -15,7 +15,7 @@ namespace content::hub {
 
 namespace palette = ui_parts::palette;
 
-engine::ui::CanvasGroup& hidden_group(engine::GameObject& obj) {
+engine::ui::CanvasGroup& hidden_group(engine::SceneObject& obj) {
   auto* g = obj.get_component<engine::ui::CanvasGroup>();
   if (!g) g = &obj.add_component<engine::ui::CanvasGroup>();
   g->alpha = 0;
@@ -24,14 +24,14 @@ engine::ui::CanvasGroup& hidden_group(engine::GameObject& obj) {
   return *g;
 }
 
-engine::GameObject& container(engine::GameObject& parent, std::string name, const Place& p) {
-  engine::GameObject& obj = parent.create_child(std::move(name));
+engine::SceneObject& container(engine::SceneObject& parent, std::string name, const Place& p) {
+  engine::SceneObject& obj = parent.create_child(std::move(name));
   ui_parts::place(obj, p);
   return obj;
 }
 
-engine::ui::Text* caption_of(engine::GameObject& button) {
-  engine::GameObject* c = button.find_child("Caption");
+engine::ui::Text* caption_of(engine::SceneObject& button) {
+  engine::SceneObject* c = button.find_child("Caption");
   return c ? c->get_component<engine::ui::Text>() : nullptr;
 }
 
@@ -62,9 +62,9 @@ engine::ControllerRef notice_controller() {
   return controller;
 }
 
-engine::Animator& build_notice(engine::GameObject& parent, std::string name, std::string text, engine::Color accent) {
+engine::Animator& build_notice(engine::SceneObject& parent, std::string name, std::string text, engine::Color accent) {
   engine::ui::Image& pill = ui_parts::panel(parent, std::move(name), palette::kPanelRaised, {{0.5f, 0}, {0.5f, 0}, {0, 40}, {560, 60}}, false);
-  engine::GameObject& obj = pill.object();
+  engine::SceneObject& obj = pill.object();
   hidden_group(obj);
   ui_parts::panel(obj, "Accent", accent, {{0, 0.5f}, {0, 0.5f}, {0, 0}, {8, 60}}, false);
   ui_parts::label(obj, "Message", std::move(text), 24, ui_parts::centred({4, 0}, {520, 56})).font_style =

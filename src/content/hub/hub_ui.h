@@ -7,7 +7,7 @@
 
 namespace engine {
 class Animator;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 namespace engine::ui {
 class CanvasGroup;
@@ -25,11 +25,11 @@ inline Place from_bottom_left(float x, float y, engine::Vec2 size) { return {{0,
 inline Place from_bottom_right(float x, float y, engine::Vec2 size) { return {{1, 0}, {1, 0}, {-x, y}, size}; }
 
 // A canvas group that starts hidden: transparent, not interactable, letting pointers through.
-engine::ui::CanvasGroup& hidden_group(engine::GameObject& obj);
+engine::ui::CanvasGroup& hidden_group(engine::SceneObject& obj);
 // A plain placed container (no picture).
-engine::GameObject& container(engine::GameObject& parent, std::string name, const Place& p);
+engine::SceneObject& container(engine::SceneObject& parent, std::string name, const Place& p);
 // The caption text of a button built by ui_parts::button.
-engine::ui::Text* caption_of(engine::GameObject& button);
+engine::ui::Text* caption_of(engine::SceneObject& button);
 
 // The short store messages: an animator with the bool "show" and the state "fadeout", which
 // shows the message, holds it and fades it away on the object's canvas group.
@@ -37,6 +37,6 @@ inline constexpr float kNoticeHoldSeconds = 1.4f;  // [Units: s]
 inline constexpr float kNoticeFadeSeconds = 0.6f;  // [Units: s]
 engine::ControllerRef notice_controller();
 // A message pill at the bottom of the screen, hidden until shown.
-engine::Animator& build_notice(engine::GameObject& parent, std::string name, std::string text, engine::Color accent);
+engine::Animator& build_notice(engine::SceneObject& parent, std::string name, std::string text, engine::Color accent);
 
 }  // namespace content::hub

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/hub/hub_art.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -31,7 +31,7 @@ const int kMapMissions[kMapMissionCount] = {11, 0, 2, 3, 4, 6, 7, 8, 9, 10, 11, 
 namespace {
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Material;
 using engine::PrimitiveShape;
 using engine::Vec3;
@@ -85,14 +85,14 @@ engine::MeshRef terrain_mesh() {
   return std::make_shared<engine::Mesh>("Island", std::move(v), std::move(idx));
 }
 
-GameObject& solid(GameObject& parent, std::string name, PrimitiveShape shape, Color color, Vec3 pos, Vec3 scale,
+SceneObject& solid(SceneObject& parent, std::string name, PrimitiveShape shape, Color color, Vec3 pos, Vec3 scale,
                   Vec3 euler = {0, 0, 0}) {
   return engine::add_shape_child(parent, std::move(name), shape, Material(color), pos, scale, euler);
 }
 
 void build_camera(engine::Scene& scene, WorldMap& map) {
-  GameObject& cam_obj = scene.create_object("Main Camera");
-  cam_obj.tag = "MainCamera";
+  SceneObject& cam_obj = scene.create_object("View Camera");
+  cam_obj.tag = "ViewCamera";
   cam_obj.transform().set_position({1001, 2890, 1483});
   cam_obj.transform().set_local_euler_angles({kMapCameraPitch, 0, 0});
   auto& cam = cam_obj.add_component<engine::Camera>();
@@ -106,7 +106,7 @@ void build_camera(engine::Scene& scene, WorldMap& map) {
   handler.zoomOutMax = kMapZoomMax;
   map.camera = &cam;
 
-  GameObject& sun = scene.create_object("Sun");
+  SceneObject& sun = scene.create_object("Sun");
   sun.transform().set_local_euler_angles({50, -35, 0});
   auto& light = sun.add_component<engine::Light>();
   light.intensity = 1.1f;
@@ -116,17 +116,17 @@ void build_camera(engine::Scene& scene, WorldMap& map) {
 }
 
 void build_land(engine::Scene& scene) {
-  GameObject& sea = scene.create_object("Sea");
+  SceneObject& sea = scene.create_object("Sea");
   sea.transform().set_position({kCentreX, kMapGroundY - 0.2f, kCentreZ});
   engine::add_shape(sea, PrimitiveShape::plane, Material(rgb(36, 78, 104)));
   sea.transform().set_local_scale({200, 1, 200});
 
-  GameObject& land = scene.create_object("Island");
+  SceneObject& land = scene.create_object("Island");
   land.transform().set_position({kCentreX, kMapGroundY, kCentreZ});
   land.add_component<engine::MeshRenderer>(terrain_mesh(), Material(rgb(96, 112, 70)));
 
   // Woods: clumps of dark cones on the higher ground, away from the settlements.
-  GameObject& woods = scene.create_object("Woods");
+  SceneObject& woods = scene.create_object("Woods");
   for (int i = 0; i < 220; ++i) {
     const float x = kCentreX + (hash01(i, 1) - 0.5f) * 300, z = kCentreZ + (hash01(i, 2) - 0.5f) * 220;
     const float y = land_height(x, z);
@@ -140,7 +140,7 @@ void build_land(engine::Scene& scene) {
   // Two lakes: flat discs a little above the land they lie in.
   for (int i = 0; i < 2; ++i) {
     const float x = i ? 985 : 1052, z = i ? 1565 : 1525;
-    GameObject& lake = scene.create_object("Lake");
+    SceneObject& lake = scene.create_object("Lake");
     lake.transform().set_position({x, kMapGroundY + land_height(x, z) + 0.2f, z});
     lake.transform().set_local_scale({i ? 26.0f : 20.0f, 0.05f, i ? 16.0f : 13.0f});
     engine::add_shape(lake, PrimitiveShape::cylinder, Material(rgb(52, 104, 132)));
@@ -148,7 +148,7 @@ void build_land(engine::Scene& scene) {
 }
 
 // A settlement around a mission point: a few houses and a ruin, in the map's own colours.
-void build_settlement(GameObject& parent, Vec3 centre, int seed) {
+void build_settlement(SceneObject& parent, Vec3 centre, int seed) {
   const int houses = 4 + static_cast<int>(hash01(seed, 9) * 4);
   for (int k = 0; k < houses; ++k) {
     const float a = hash01(seed, 20 + k) * 6.2831f, r = 5 + hash01(seed, 40 + k) * 7;
@@ -164,7 +164,7 @@ void build_settlement(GameObject& parent, Vec3 centre, int seed) {
 
 // One road through every settlement, from the westmost on to the nearest not yet reached.
 void build_roads(engine::Scene& scene, std::vector<Vec3> stops) {
-  GameObject& roads = scene.create_object("Roads");
+  SceneObject& roads = scene.create_object("Roads");
   std::sort(stops.begin(), stops.end(), [](const Vec3& a, const Vec3& b) { return a.x < b.x; });
   for (std::size_t i = 1; i < stops.size(); ++i) {
     std::size_t nearest = i;
@@ -188,8 +188,8 @@ constexpr float kLabelLift = 4;
 
 // The point's title plate: a world-space canvas facing the camera, above the marker. The title
 // is the third child of the plate, as the hub expects.
-void build_point_label(GameObject& point, engine::Quat facing) {
-  GameObject& label = point.create_child("Label");
+void build_point_label(SceneObject& point, engine::Quat facing) {
+  SceneObject& label = point.create_child("Label");
   auto& canvas = label.add_component<engine::ui::Canvas>();
   canvas.render_mode = engine::ui::RenderMode::world_space;
   auto& rt = label.add_component<engine::ui::RectTransform>();
@@ -201,7 +201,7 @@ void build_point_label(GameObject& point, engine::Quat facing) {
   label.transform().set_rotation(facing);
   label.transform().set_local_scale({0.01f, 0.01f, 0.01f});
 
-  GameObject& plate = label.create_child("Plate");
+  SceneObject& plate = label.create_child("Plate");
   auto& plate_rt = plate.add_component<engine::ui::RectTransform>();
   plate_rt.anchor_min = {0, 0};
   plate_rt.anchor_max = {1, 1};
@@ -210,7 +210,7 @@ void build_point_label(GameObject& point, engine::Quat facing) {
   bg.color = Color::from_bytes(16, 18, 22, 220);
   bg.raycast_target = false;
 
-  GameObject& rule = plate.create_child("Rule");
+  SceneObject& rule = plate.create_child("Rule");
   auto& rule_rt = rule.add_component<engine::ui::RectTransform>();
   rule_rt.anchor_min = {0, 1};
   rule_rt.anchor_max = {1, 1};
@@ -220,7 +220,7 @@ void build_point_label(GameObject& point, engine::Quat facing) {
   rule_img.color = Color::from_bytes(214, 74, 46);
   rule_img.raycast_target = false;
 
-  GameObject& pin = plate.create_child("Pin");
+  SceneObject& pin = plate.create_child("Pin");
   auto& pin_rt = pin.add_component<engine::ui::RectTransform>();
   pin_rt.anchor_min = pin_rt.anchor_max = {0.5f, 0};
   pin_rt.pivot = {0.5f, 1};
@@ -229,7 +229,7 @@ void build_point_label(GameObject& point, engine::Quat facing) {
   pin_img.color = Color::from_bytes(16, 18, 22, 220);
   pin_img.raycast_target = false;
 
-  GameObject& title = plate.create_child("Title");
+  SceneObject& title = plate.create_child("Title");
   auto& title_rt = title.add_component<engine::ui::RectTransform>();
   title_rt.anchor_min = {0, 0};
   title_rt.anchor_max = {1, 1};
@@ -244,8 +244,8 @@ void build_point_label(GameObject& point, engine::Quat facing) {
   text.raycast_target = false;
 }
 
-GameObject& build_point(engine::Scene& scene, int mission, Vec3 at, engine::Quat facing) {
-  GameObject& point = scene.create_object(game::kMissionPointName);
+SceneObject& build_point(engine::Scene& scene, int mission, Vec3 at, engine::Quat facing) {
+  SceneObject& point = scene.create_object(game::kMissionPointName);
   point.transform().set_position(at);
   point.transform().set_local_scale({kMissionPointScale, kMissionPointScale, kMissionPointScale});
   // Touches select the point by this sphere around its beacon and base.
@@ -276,7 +276,7 @@ WorldMap build_world_map(engine::Scene& scene) {
   const engine::Quat facing = map.camera->transform().rotation();
   const Vec3 forward = map.camera->transform().forward();
   std::vector<Vec3> stops;
-  GameObject& towns = scene.create_object("Settlements");
+  SceneObject& towns = scene.create_object("Settlements");
   for (int i = 0; i < kMapMissionCount; ++i) {
     const int m = kMapMissions[i];
     const game::MapTarget& t = game::kMissionCameraTargets[static_cast<std::size_t>(m)];

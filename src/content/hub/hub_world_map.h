@@ -6,7 +6,7 @@
 
 namespace engine {
 class Camera;
-class GameObject;
+class SceneObject;
 class Scene;
 }  // namespace engine
 
@@ -29,7 +29,7 @@ inline constexpr float kMissionPointPickRadius = 0.6f;  // [Units: marker sizes]
 
 struct WorldMap {
   engine::Camera* camera = nullptr;
-  std::vector<engine::GameObject*> mission_points;  // in the hub's list order
+  std::vector<engine::SceneObject*> mission_points;  // in the hub's list order
 };
 
 WorldMap build_world_map(engine::Scene& scene);

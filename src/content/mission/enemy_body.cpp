@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/mission/enemy_templates.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/ragdoll.h"
@@ -18,9 +18,9 @@ using engine::Vec3;
 
 // A limb's body: a box round its mesh, a rigidbody that follows the animation while alive and
 // a joint to the body it hangs from.
-void limb_body(engine::GameObject& limb, engine::Rigidbody* parent_body, float mass, engine::RagdollJoint::Kind kind,
+void limb_body(engine::SceneObject& limb, engine::Rigidbody* parent_body, float mass, engine::RagdollJoint::Kind kind,
                float swing) {
-  engine::GameObject* mesh = limb.find_child("Mesh");
+  engine::SceneObject* mesh = limb.find_child("Mesh");
   auto& box = limb.add_component<engine::BoxCollider>();
   box.set_enabled(false);  // the ragdoll is off until death
   if (mesh) {
@@ -43,7 +43,7 @@ void limb_body(engine::GameObject& limb, engine::Rigidbody* parent_body, float m
 
 }  // namespace
 
-void add_enemy_body(engine::GameObject& root, const Tuning& t) {
+void add_enemy_body(engine::SceneObject& root, const Tuning& t) {
   // The living body comes first: the zombie switches it on and off as "the first collider".
   auto& capsule = root.add_component<engine::CapsuleCollider>();
   if (t.is_dog || !t.is_not_crawling) {
@@ -71,7 +71,7 @@ void add_enemy_body(engine::GameObject& root, const Tuning& t) {
   root.add_component<kit::AICharacterDriver>();
 
   // The ragdoll: the trunk hangs from nothing; head and limbs hang from the trunk.
-  engine::GameObject* trunk = root.find_child("Body");
+  engine::SceneObject* trunk = root.find_child("Body");
   if (!trunk) return;
   auto& trunk_box = trunk->add_component<engine::BoxCollider>();
   // Templates come with the ragdoll off, as the zombie keeps it while alive: a crowd of copies
@@ -92,7 +92,7 @@ void add_enemy_body(engine::GameObject& root, const Tuning& t) {
   trunk_rb.set_enabled(false);
 
   using Kind = engine::RagdollJoint::Kind;
-  if (engine::GameObject* head = trunk->find_child("Head")) {
+  if (engine::SceneObject* head = trunk->find_child("Head")) {
     auto& ball = head->add_component<engine::SphereCollider>();
     ball.set_enabled(false);
     ball.radius = 0.15f;
@@ -106,9 +106,9 @@ void add_enemy_body(engine::GameObject& root, const Tuning& t) {
     neck.swing_limit = 35;
   }
   for (const char* name : {"ArmL", "ArmR"})
-    if (engine::GameObject* arm = trunk->find_child(name)) limb_body(*arm, &trunk_rb, 4, Kind::cone_twist, 80);
+    if (engine::SceneObject* arm = trunk->find_child(name)) limb_body(*arm, &trunk_rb, 4, Kind::cone_twist, 80);
   for (const char* name : {"LegL", "LegR", "LegFL", "LegFR", "LegBL", "LegBR"})
-    if (engine::GameObject* leg = trunk->find_child(name)) limb_body(*leg, &trunk_rb, t.is_dog ? 2.0f : 8.0f, Kind::cone_twist, 70);
+    if (engine::SceneObject* leg = trunk->find_child(name)) limb_body(*leg, &trunk_rb, t.is_dog ? 2.0f : 8.0f, Kind::cone_twist, 70);
 }
 
 }  // namespace content::enemies

@@ -3,13 +3,13 @@
 // no axis), the navigation agent and the AI driver that walk it, and the limbs' colliders,
 // bodies and joints that make its ragdoll when it dies.
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace content::enemies {
 
 struct Tuning;
 
-void add_enemy_body(engine::GameObject& root, const Tuning& t);
+void add_enemy_body(engine::SceneObject& root, const Tuning& t);
 
 }  // namespace content::enemies

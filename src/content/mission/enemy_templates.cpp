@@ -9,7 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_effects.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/render/material.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/texture.h"
@@ -136,24 +136,24 @@ struct Palette {
 
 engine::Material mat(Color c) { return engine::Material(c); }
 
-engine::GameObject& limb(engine::GameObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c,
+engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c,
                          Vec3 pivot_euler = {0, 0, 0}) {
-  engine::GameObject& p = parent.create_child(std::move(name));
+  engine::SceneObject& p = parent.create_child(std::move(name));
   p.transform().set_local_position(pivot);
   p.transform().set_local_euler_angles(pivot_euler);
   engine::add_shape_child(p, "Mesh", engine::PrimitiveShape::box, mat(c), {0, -size.y / 2, 0}, size);
   return p;
 }
 
-void upright_body(engine::GameObject& root, const Tuning& t, const Palette& pal, float lean, float bulk) {
-  engine::GameObject& body = root.create_child("Body");
+void upright_body(engine::SceneObject& root, const Tuning& t, const Palette& pal, float lean, float bulk) {
+  engine::SceneObject& body = root.create_child("Body");
   body.transform().set_local_euler_angles({lean, 0, 0});
   const float s = t.height / 1.8f;
   engine::add_shape_child(body, "Torso", engine::PrimitiveShape::box, mat(pal.cloth), {0, 1.18f * s, 0},
                           {0.5f * bulk, 0.66f * s, 0.3f * bulk});
   engine::add_shape_child(body, "Belt", engine::PrimitiveShape::box, mat(pal.accent), {0, 0.86f * s, 0},
                           {0.52f * bulk, 0.08f, 0.32f * bulk});
-  engine::GameObject& head = body.create_child("Head");
+  engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 1.64f * s, 0.02f});
   engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin), {0, 0, 0}, {0.3f, 0.32f, 0.3f});
   engine::add_shape_child(head, "Jaw", engine::PrimitiveShape::box, mat(pal.skin * 0.8f), {0, -0.12f, 0.08f},
@@ -167,12 +167,12 @@ void upright_body(engine::GameObject& root, const Tuning& t, const Palette& pal,
   limb(body, "LegR", {0.13f, 0.84f * s, 0}, {0.17f, 0.84f * s, 0.18f}, pal.trousers);
 }
 
-void crawler_body(engine::GameObject& root, const Palette& pal) {
-  engine::GameObject& body = root.create_child("Body");
+void crawler_body(engine::SceneObject& root, const Palette& pal) {
+  engine::SceneObject& body = root.create_child("Body");
   engine::add_shape_child(body, "Torso", engine::PrimitiveShape::box, mat(pal.cloth), {0, 0.3f, 0}, {0.48f, 0.28f, 0.8f});
   engine::add_shape_child(body, "Stump", engine::PrimitiveShape::box, mat(pal.trousers), {0, 0.24f, -0.52f},
                           {0.38f, 0.2f, 0.3f});
-  engine::GameObject& head = body.create_child("Head");
+  engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 0.42f, 0.5f});
   engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin), {0, 0, 0}, {0.28f, 0.28f, 0.3f});
   for (float x : {-0.06f, 0.06f})
@@ -182,14 +182,14 @@ void crawler_body(engine::GameObject& root, const Palette& pal) {
   limb(body, "ArmR", {0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, {-70, 0, 0});
 }
 
-void dog_body(engine::GameObject& root, const Palette& pal) {
-  engine::GameObject& body = root.create_child("Body");
+void dog_body(engine::SceneObject& root, const Palette& pal) {
+  engine::SceneObject& body = root.create_child("Body");
   body.transform().set_local_position({0, 0.55f, 0});
   engine::add_shape_child(body, "Trunk", engine::PrimitiveShape::box, mat(pal.cloth), {0, 0, 0}, {0.32f, 0.34f, 0.9f});
   engine::add_shape_child(body, "Ribs", engine::PrimitiveShape::box, mat(pal.skin), {0.165f, 0, 0.1f}, {0.02f, 0.22f, 0.4f});
   engine::add_shape_child(body, "Tail", engine::PrimitiveShape::box, mat(pal.cloth), {0, 0.12f, -0.55f},
                           {0.06f, 0.06f, 0.35f}, {-30, 0, 0});
-  engine::GameObject& head = body.create_child("Head");
+  engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 0.18f, 0.52f});
   engine::add_shape_child(head, "Skull", engine::PrimitiveShape::box, mat(pal.cloth), {0, 0, 0}, {0.24f, 0.22f, 0.26f});
   engine::add_shape_child(head, "Snout", engine::PrimitiveShape::box, mat(pal.skin), {0, -0.04f, 0.2f},
@@ -207,9 +207,9 @@ void dog_body(engine::GameObject& root, const Palette& pal) {
 }
 
 // Gear that tells the upright kinds apart at a glance.
-void soldier_gear(engine::GameObject& root, const Palette& pal) {
-  engine::GameObject* body = root.find_child("Body");
-  engine::GameObject* head = root.find_child("Body/Head");
+void soldier_gear(engine::SceneObject& root, const Palette& pal) {
+  engine::SceneObject* body = root.find_child("Body");
+  engine::SceneObject* head = root.find_child("Body/Head");
   engine::add_shape_child(*head, "Helmet", engine::PrimitiveShape::sphere, mat(pal.accent), {0, 0.07f, -0.01f},
                           {0.36f, 0.2f, 0.38f});
   engine::add_shape_child(*body, "Vest", engine::PrimitiveShape::box, mat(pal.accent), {0, 1.2f, 0}, {0.56f, 0.5f, 0.36f});
@@ -217,9 +217,9 @@ void soldier_gear(engine::GameObject& root, const Palette& pal) {
                           {0.4f, 0.46f, 0.18f});
 }
 
-void dealer_gear(engine::GameObject& root, const Palette& pal) {
-  engine::GameObject* body = root.find_child("Body");
-  engine::GameObject* head = root.find_child("Body/Head");
+void dealer_gear(engine::SceneObject& root, const Palette& pal) {
+  engine::SceneObject* body = root.find_child("Body");
+  engine::SceneObject* head = root.find_child("Body/Head");
   engine::add_shape_child(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent), {0, 0.13f, 0},
                           {0.46f, 0.02f, 0.46f});
   engine::add_shape_child(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent), {0, 0.22f, 0},
@@ -265,11 +265,11 @@ Palette palette_for(int kind) {
 
 }  // namespace
 
-std::array<engine::GameObject*, 6> build_templates(engine::GameObject& parent) {
-  std::array<engine::GameObject*, 6> out{};
+std::array<engine::SceneObject*, 6> build_templates(engine::SceneObject& parent) {
+  std::array<engine::SceneObject*, 6> out{};
   for (int k = 0; k < 6; ++k) {
     const Tuning& t = kTunings[static_cast<std::size_t>(k)];
-    engine::GameObject& root = parent.create_child(std::string(t.name));
+    engine::SceneObject& root = parent.create_child(std::string(t.name));
     root.tag = std::string(t.tag);
     root.layer = mission_level::kEnemyLayer;
     const Palette pal = palette_for(k);
@@ -310,7 +310,7 @@ std::array<engine::GameObject*, 6> build_templates(engine::GameObject& parent) {
     icon.icon = enemy_icon();
     icon.size = {14, 14};
 
-    engine::GameObject* head = root.find_child("Body/Head");
+    engine::SceneObject* head = root.find_child("Body/Head");
     auto& vision = (head ? *head : root).add_component<game::NPCVision>();
     vision.FOV = t.fov;
     vision.detectionRange = t.detection_range;

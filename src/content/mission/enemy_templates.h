@@ -10,7 +10,7 @@
 #include "engine/anim/animator_controller.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace content::enemies {
@@ -42,6 +42,6 @@ extern const std::array<Tuning, 6> kTunings;
 engine::ControllerRef controller_for(const Tuning& t);
 
 // The six templates under `parent` (keep it inactive: copies of them are the enemies).
-std::array<engine::GameObject*, 6> build_templates(engine::GameObject& parent);
+std::array<engine::SceneObject*, 6> build_templates(engine::SceneObject& parent);
 
 }  // namespace content::enemies

@@ -8,7 +8,7 @@
 #include "content/mission/mission_player.h"
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -35,12 +35,12 @@ namespace {
 namespace ui = engine::ui;
 namespace palette = ui_parts::palette;
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec2;
 using ui_parts::centred;
 using ui_parts::Place;
 
-ui::CanvasGroup& group(GameObject& obj, float alpha, bool on) {
+ui::CanvasGroup& group(SceneObject& obj, float alpha, bool on) {
   auto& g = obj.add_component<ui::CanvasGroup>();
   g.alpha = alpha;
   g.interactable = on;
@@ -49,7 +49,7 @@ ui::CanvasGroup& group(GameObject& obj, float alpha, bool on) {
 }
 
 // A bar that grows to the right from its left edge: its size is set every frame.
-ui::RectTransform& bar(GameObject& parent, std::string name, Vec2 at, Color c) {
+ui::RectTransform& bar(SceneObject& parent, std::string name, Vec2 at, Color c) {
   ui_parts::panel(parent, name + "Back", Color::from_bytes(0, 0, 0, 140), {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
   ui::Image& fill = ui_parts::panel(parent, std::move(name), c, {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
   return *fill.object().get_component<ui::RectTransform>();
@@ -98,7 +98,7 @@ ui::TextureRef mission_picture(int m) {
 Canvases build_canvases(engine::Scene& scene) {
   Canvases c;
   c.hud = &ui_parts::canvas(scene, "HUD", 5);
-  GameObject& inv = ui_parts::canvas(scene, "CanvasInventory", 20);
+  SceneObject& inv = ui_parts::canvas(scene, "CanvasInventory", 20);
   group(inv, 1, true);
   inv.add_component<kit::InventoryWindow>().canvas = inv.get_component<ui::Canvas>();
   ui::Image& window = ui_parts::panel(inv, "InventoryPanel", palette::kPanel, centred({0, 0}, {760, 520}));
@@ -111,7 +111,7 @@ Canvases build_canvases(engine::Scene& scene) {
 }
 
 void build(engine::Scene& scene, const Canvases& canvases, const mission_player::Player& player, game::missionMenu& mm) {
-  GameObject& hud = *canvases.hud;
+  SceneObject& hud = *canvases.hud;
 
   // --- play screen ---
   ui::Image& vit = ui_parts::panel(hud, "Vitals", Color::from_bytes(10, 12, 14, 150), {{0, 1}, {0, 1}, {16, -16}, {220, 100}}, false);
@@ -145,10 +145,10 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
                    [&mm] { mm.open_exitMenu(); });
 
   // --- on-screen controls ---
-  GameObject& mobile = ui_parts::canvas(scene, "MobileInputCanvas", 6);
+  SceneObject& mobile = ui_parts::canvas(scene, "MobileInputCanvas", 6);
   group(mobile, 1, true);
   mm.MobileInputCanvas = &mobile;
-  GameObject& look = mobile.create_child("TouchLookField");
+  SceneObject& look = mobile.create_child("TouchLookField");
   ui_parts::place(look, {{1, 0.5f}, {1, 0.5f}, {0, -50}, {640, 620}});
   look.add_component<ui::Image>().color = {0, 0, 0, 0};
   look.add_component<kit::TouchLook>();
@@ -189,13 +189,13 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
     ui_parts::button(mobile, c.name, c.caption, {{1, 0}, {0.5f, 0.5f}, c.at, {128, 84}}, ui_parts::ButtonStyle::secondary, c.act);
 
   // --- inventory window: the player's stats beside the grid ---
-  GameObject& inv_window = *canvases.inventory_panel->parent();
+  SceneObject& inv_window = *canvases.inventory_panel->parent();
   mm.CanvasInventory = canvases.inventory;
   mm.playerStatstxt = &ui_parts::label(inv_window, "PlayerStatsText", "", 18, {{1, 0}, {1, 0}, {-24, 24}, {240, 420}},
                                        ui::TextAnchor::upper_left);
 
   // --- start card ---
-  GameObject& card_canvas = ui_parts::canvas(scene, "MissionStartMenu", 30);
+  SceneObject& card_canvas = ui_parts::canvas(scene, "MissionStartMenu", 30);
   group(card_canvas, 0, true);
   mm.MissionStartMenu = &card_canvas;
   ui::Image& card = ui_parts::panel(card_canvas, "Card", palette::kPanel, centred({0, 140}, {620, 150}), false);
@@ -203,10 +203,10 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
   ui_parts::label(card.object(), "Heading", "MISSION START", 34, centred({0, 30}, {560, 44})).font_style = ui::FontStyle::bold;
   ui_parts::label(card.object(), "Hint", "Take down every target on your list. Keep fed and watered.", 18,
                   centred({0, -24}, {580, 30}), ui::TextAnchor::middle_center, palette::kTextMuted);
-  GameObject& pictures = card.object().create_child("MissionPictures");
+  SceneObject& pictures = card.object().create_child("MissionPictures");
   pictures.set_active(false);  // one picture per mission, kept for the board's look
   for (int m = 0; m < 16; ++m) {
-    GameObject& pic = pictures.create_child("MissionImage" + std::to_string(m));
+    SceneObject& pic = pictures.create_child("MissionImage" + std::to_string(m));
     ui_parts::place(pic, centred({0, 0}, {96, 96}));
     auto& raw = pic.add_component<ui::RawImage>();
     raw.texture = mission_picture(m);
@@ -214,7 +214,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
   }
 
   // --- exit window ---
-  GameObject& exit_canvas = ui_parts::canvas(scene, "ExitMissionWindowMenu", 35);
+  SceneObject& exit_canvas = ui_parts::canvas(scene, "ExitMissionWindowMenu", 35);
   group(exit_canvas, 0, false);
   mm.ExitMissionWindowMenu = &exit_canvas;
   ui_parts::full_screen_image(exit_canvas, "Shade", Color::from_bytes(0, 0, 0, 150));
@@ -228,12 +228,12 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
                    [&mm] { mm.no_exitMenu(); });
 
   // --- end panel ---
-  GameObject& end = ui_parts::canvas(scene, "GameOverMenu", 40);
+  SceneObject& end = ui_parts::canvas(scene, "GameOverMenu", 40);
   group(end, 0, false);
   mm.GameOverMenu = &end;
   ui_parts::full_screen_image(end, "Shade", Color::from_bytes(0, 0, 0, 170));
   ui::Image& panel = ui_parts::panel(end, "Panel", palette::kPanel, centred({0, 0}, {900, 560}));
-  GameObject& p = panel.object();
+  SceneObject& p = panel.object();
   ui_parts::panel(p, "Rule", palette::kAccent, {{0, 1}, {0, 1}, {0, 0}, {900, 4}}, false);
   ui::Text& won = ui_parts::label(p, "MissionCompleteText", "MISSION COMPLETE", 40, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {700, 50}});
   won.font_style = ui::FontStyle::bold;
@@ -245,7 +245,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
   mm.GameOverText = &lost.object();
   mm.MissiontitleText2 = &ui_parts::label(p, "MissiontitleText2", "", 20, {{0.5f, 1}, {0.5f, 1}, {0, -76}, {700, 28}},
                                           ui::TextAnchor::middle_center, palette::kTextMuted);
-  GameObject& pic = p.create_child("MissionImage");
+  SceneObject& pic = p.create_child("MissionImage");
   ui_parts::place(pic, {{0, 1}, {0, 1}, {30, -120}, {160, 160}});
   mm.MissionImage = &pic.add_component<ui::RawImage>();
   mm.MissionImage->texture = mission_picture(10);
@@ -259,7 +259,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
                                         ui::TextAnchor::middle_right, Color::from_bytes(232, 190, 72));
 
   // Rank: the sunburst turns behind the badge when the rank went up.
-  GameObject& rank_area = p.create_child("Rank");
+  SceneObject& rank_area = p.create_child("Rank");
   ui_parts::place(rank_area, {{1, 0}, {1, 0}, {-150, 190}, {160, 160}});
   ui::Image& sun = ui_parts::panel(rank_area, "ranksunburst", Color::from_bytes(232, 190, 72, 50), centred({0, 0}, {150, 150}), false);
   for (int ray = 0; ray < 4; ++ray) {
@@ -267,7 +267,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
     r.object().transform().set_local_euler_angles({0, 0, 45.0f * static_cast<float>(ray)});
   }
   mm.ranksunburst = &sun.object();
-  GameObject& icon = rank_area.create_child("RankIcon");
+  SceneObject& icon = rank_area.create_child("RankIcon");
   ui_parts::place(icon, centred({0, 0}, {96, 96}));
   mm.RankIcon = &icon.add_component<ui::RawImage>();
   mm.RankIcon->color = Color::from_bytes(255, 255, 255);

@@ -4,7 +4,7 @@
 // window canvas, the start card, the exit window and the end panel with its rank-up decoration.
 // Every panel that fades has a canvas group; the mission controller drives them.
 namespace engine {
-class GameObject;
+class SceneObject;
 class Scene;
 }  // namespace engine
 namespace game {
@@ -18,9 +18,9 @@ namespace content::mission_hud {
 
 // The canvases the player rig hangs its texts and grid on, made before the rig.
 struct Canvases {
-  engine::GameObject* hud = nullptr;
-  engine::GameObject* inventory_panel = nullptr;  // the window's panel (the grid goes here)
-  engine::GameObject* inventory = nullptr;        // the window's canvas (CanvasInventory)
+  engine::SceneObject* hud = nullptr;
+  engine::SceneObject* inventory_panel = nullptr;  // the window's panel (the grid goes here)
+  engine::SceneObject* inventory = nullptr;        // the window's canvas (CanvasInventory)
 };
 Canvases build_canvases(engine::Scene& scene);
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/mission/mission_solid.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
@@ -163,7 +163,7 @@ const std::vector<Box>& solids() {
 
 Level build(engine::Scene& scene) {
   Level level;
-  engine::GameObject& root = scene.create_object("Level");
+  engine::SceneObject& root = scene.create_object("Level");
   level.root = &root;
 
   auto& settings = root.add_component<engine::RenderSettings>();
@@ -173,13 +173,13 @@ Level build(engine::Scene& scene) {
   settings.fog_start = 25;
   settings.fog_end = 140;
 
-  engine::GameObject& moon = root.create_child("Moon");
+  engine::SceneObject& moon = root.create_child("Moon");
   moon.transform().set_euler_angles({50, -30, 0});
   auto& moonlight = moon.add_component<engine::Light>();
   moonlight.color = Color::from_bytes(170, 186, 220);
   moonlight.intensity = 1.0f;
 
-  engine::GameObject& geometry = root.create_child("Geometry");
+  engine::SceneObject& geometry = root.create_child("Geometry");
   const auto& boxes = solids();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const Box& b = boxes[i];
@@ -208,13 +208,13 @@ Level build(engine::Scene& scene) {
               Color::from_bytes(28, 29, 32));
   }
   // Street lamps at the crossings, warm and few (the renderer takes four point lights).
-  engine::GameObject& lamps = root.create_child("Lamps");
+  engine::SceneObject& lamps = root.create_child("Lamps");
   int lamp = 0;
   for (Vec3 p : {Vec3{-40, 0, -40}, Vec3{40, 0, -40}, Vec3{-40, 0, 40}, Vec3{40, 0, 40}}) {
-    engine::GameObject& l = lamps.create_child("Lamp" + std::to_string(lamp++));
+    engine::SceneObject& l = lamps.create_child("Lamp" + std::to_string(lamp++));
     l.transform().set_position({p.x + 6.5f, kGroundY, p.z + 6.5f});
     add_decal(l, "Post", {p.x + 6.5f, kGroundY + 2.5f, p.z + 6.5f}, {0.2f, 5, 0.2f}, Color::from_bytes(40, 40, 44));
-    engine::GameObject& bulb = l.create_child("Bulb");
+    engine::SceneObject& bulb = l.create_child("Bulb");
     bulb.transform().set_position({p.x + 6.5f, kGroundY + 5.2f, p.z + 6.5f});
     auto& light = bulb.add_component<engine::Light>();
     light.type = engine::LightType::point;
@@ -223,16 +223,16 @@ Level build(engine::Scene& scene) {
     light.range = 22;
   }
 
-  engine::GameObject& points = root.create_child("MissionPoints");
+  engine::SceneObject& points = root.create_child("MissionPoints");
   for (std::size_t i = 0; i < kMissionPoints.size(); ++i) {
-    engine::GameObject& p = points.create_child("MissionPoint" + std::to_string(i));
+    engine::SceneObject& p = points.create_child("MissionPoint" + std::to_string(i));
     p.transform().set_position(kMissionPoints[i]);
     level.mission_points.push_back(&p);
   }
-  engine::GameObject& enemies = root.create_child("AllEnemySpawnPoints");
+  engine::SceneObject& enemies = root.create_child("AllEnemySpawnPoints");
   for (Vec3 p : enemy_spawn_points()) enemies.create_child("EnemySpawn").transform().set_position(p);
   level.enemy_spawn_points = &enemies;
-  engine::GameObject& items = root.create_child("AllWeaponSpawnPoints");
+  engine::SceneObject& items = root.create_child("AllWeaponSpawnPoints");
   for (Vec3 p : item_spawn_points()) items.create_child("ItemSpawn").transform().set_position(p);
   level.item_spawn_points = &items;
   return level;

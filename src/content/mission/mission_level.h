@@ -12,7 +12,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class Scene;
 }  // namespace engine
 
@@ -37,10 +37,10 @@ std::span<const engine::Vec3> item_spawn_points();   // the last is never drawn
 const std::vector<Box>& solids();
 
 struct Level {
-  engine::GameObject* root = nullptr;
-  std::vector<engine::GameObject*> mission_points;
-  engine::GameObject* enemy_spawn_points = nullptr;
-  engine::GameObject* item_spawn_points = nullptr;
+  engine::SceneObject* root = nullptr;
+  std::vector<engine::SceneObject*> mission_points;
+  engine::SceneObject* enemy_spawn_points = nullptr;
+  engine::SceneObject* item_spawn_points = nullptr;
 };
 
 // The level's objects: geometry with renderers and static colliders, lights, fog, the points.

@@ -7,7 +7,7 @@
 #include "content/ui_parts.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/key.h"
 #include "engine/render/camera.h"
@@ -63,7 +63,7 @@ engine::ControllerRef holder_controller() {
 
 }  // namespace
 
-Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& grid_parent) {
+Player build(engine::Scene& scene, engine::SceneObject& hud, engine::SceneObject& grid_parent) {
   namespace ui = engine::ui;
   Player p;
 
@@ -83,7 +83,7 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   bindings.LeanRight = static_cast<int>(Key::z);
   bindings.Inventory = static_cast<int>(Key::tab);
 
-  engine::GameObject& body = scene.create_object("Player");
+  engine::SceneObject& body = scene.create_object("Player");
   kit::PlayerRig rig = kit::build_player_rig(body);
   p.body = &body;
   p.vitals = rig.vitals;
@@ -99,10 +99,10 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   rig.camera_object->add_component<game::cameraShake>().useLocalRotation = true;
   engine::Animator& holder_anim = *rig.weapon_holder_animator;
   holder_anim.controller = holder_controller();
-  engine::GameObject& sway = *rig.weapon_holder;
+  engine::SceneObject& sway = *rig.weapon_holder;
   content::HeldWeapons held = content::build_held_weapons(sway);
 
-  engine::GameObject& inv = scene.create_object("Inventory");
+  engine::SceneObject& inv = scene.create_object("Inventory");
   p.grid = &grid_parent.add_component<kit::InventoryGrid>();
   p.inventory = &inv.add_component<game::Inventory>();
   p.inventory->inventoryUI = p.grid;
@@ -120,12 +120,12 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   ui::Image& slot1 = ui_parts::panel(hud, "PrimaryItem1", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-40, 540}, {90, 30}}, false);
   ui::Image& slot2 = ui_parts::panel(hud, "PrimaryItem2", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-140, 540}, {90, 30}}, false);
 
-  engine::GameObject& catalogue = scene.create_object("Catalogue");
+  engine::SceneObject& catalogue = scene.create_object("Catalogue");
   std::vector<game::Item*> items = content::build_item_catalogue(catalogue.create_child("Items"));
   std::vector<game::WeaponPickup*> pickups = content::build_weapon_catalogue(catalogue.create_child("Weapons"));
   catalogue.set_active(false);
 
-  engine::GameObject& save_obj = scene.create_object("SaveLoadInventory");
+  engine::SceneObject& save_obj = scene.create_object("SaveLoadInventory");
   p.save = &save_obj.add_component<game::SaveLoadInventory>();
   p.save->all_items = items;
   p.save->all_weapons = pickups;
@@ -133,7 +133,7 @@ Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& 
   p.save->PrimaryItem1 = &slot1;
   p.save->PrimaryItem2 = &slot2;
 
-  engine::GameObject& wm = scene.create_object("WeaponManager");
+  engine::SceneObject& wm = scene.create_object("WeaponManager");
   p.weapons = &wm.add_component<game::WeaponManager>();
   p.weapons->melleeDefaultWeapon = held.knife;
   p.weapons->grenade = held.grenade;

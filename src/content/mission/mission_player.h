@@ -7,7 +7,7 @@
 // The weapon manager's object is built before the mission controller's, so its first-frame
 // profile load runs before the controller reads the rank.
 namespace engine {
-class GameObject;
+class SceneObject;
 class Scene;
 namespace ui {
 class Text;
@@ -28,10 +28,10 @@ class WeaponManager;
 namespace content::mission_player {
 
 struct Player {
-  engine::GameObject* body = nullptr;
+  engine::SceneObject* body = nullptr;
   kit::PlayerVitals* vitals = nullptr;
   kit::FirstPersonController* controller = nullptr;
-  engine::GameObject* camera = nullptr;
+  engine::SceneObject* camera = nullptr;
   game::Inventory* inventory = nullptr;
   kit::InventoryGrid* grid = nullptr;
   game::WeaponManager* weapons = nullptr;
@@ -40,6 +40,6 @@ struct Player {
 
 // `hud` is the canvas the weapon texts, notice and slot images go on; `grid_parent` the
 // inventory window's panel that shows the grid.
-Player build(engine::Scene& scene, engine::GameObject& hud, engine::GameObject& grid_parent);
+Player build(engine::Scene& scene, engine::SceneObject& hud, engine::SceneObject& grid_parent);
 
 }  // namespace content::mission_player

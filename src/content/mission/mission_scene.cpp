@@ -10,7 +10,7 @@
 #include "content/mission/mission_hud.h"
 #include "content/mission/mission_level.h"
 #include "content/mission/mission_player.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/rigidbody.h"
@@ -33,14 +33,14 @@ constexpr const char* kLevelSupplies[] = {"First Aid Kit", "Bandages",      "Wat
                                           "5.56mm Rounds", "9mm Rounds",    "7.62mm Rounds", "5.56mm Rounds"};
 
 // Set-up drops every item 5 m above its spawn point: a body lets it fall onto the street.
-void falls(engine::GameObject& item) {
+void falls(engine::SceneObject& item) {
   auto& rb = item.add_component<engine::Rigidbody>();
   rb.mass = 2;
   rb.drag = 0.2f;
   rb.angular_drag = 0.5f;
 }
 
-void build_items(engine::GameObject& items) {
+void build_items(engine::SceneObject& items) {
   for (const char* title : kLevelSupplies)
     if (const ItemEntry* e = find_item_entry(title)) falls(build_item(items, *e).object());
   // Any entry the list above does not name still appears once, so every kind can be found.
@@ -69,15 +69,15 @@ void build_mission(engine::Scene& scene) {
   mission_hud::Canvases canvases = mission_hud::build_canvases(scene);
   mission_player::Player player = mission_player::build(scene, *canvases.hud, *canvases.inventory_panel);
 
-  engine::GameObject& items = scene.create_object("Items");
+  engine::SceneObject& items = scene.create_object("Items");
   build_items(items);
 
-  engine::GameObject& templates = scene.create_object("EnemyTemplates");
+  engine::SceneObject& templates = scene.create_object("EnemyTemplates");
   const auto kinds = enemies::build_templates(templates);
   templates.set_active(false);
 
   // Built after the weapon manager: its first-frame profile load comes before this reads it.
-  engine::GameObject& controller = scene.create_object("MissionMenu");
+  engine::SceneObject& controller = scene.create_object("MissionMenu");
   controller.add_component<game::SetTargetFrameRate>();
   auto& mm = controller.add_component<game::missionMenu>();
   controller.add_component<game::advertsCode>();

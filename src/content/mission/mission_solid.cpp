@@ -1,6 +1,6 @@
 #include "content/mission/mission_solid.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/shapes.h"
@@ -9,9 +9,9 @@ namespace content::mission_level {
 
 namespace {
 
-engine::GameObject& shaped_box(engine::GameObject& parent, std::string name, engine::Vec3 centre, engine::Vec3 size,
+engine::SceneObject& shaped_box(engine::SceneObject& parent, std::string name, engine::Vec3 centre, engine::Vec3 size,
                                float yaw, engine::Color color) {
-  engine::GameObject& obj = parent.create_child(std::move(name));
+  engine::SceneObject& obj = parent.create_child(std::move(name));
   obj.transform().set_position(centre);
   obj.transform().set_euler_angles({0, yaw, 0});
   obj.transform().set_local_scale(size);
@@ -21,15 +21,15 @@ engine::GameObject& shaped_box(engine::GameObject& parent, std::string name, eng
 
 }  // namespace
 
-engine::GameObject& add_solid_box(engine::GameObject& parent, std::string name, engine::Vec3 centre,
+engine::SceneObject& add_solid_box(engine::SceneObject& parent, std::string name, engine::Vec3 centre,
                                   engine::Vec3 size, float yaw, engine::Color color) {
-  engine::GameObject& obj = shaped_box(parent, std::move(name), centre, size, yaw, color);
+  engine::SceneObject& obj = shaped_box(parent, std::move(name), centre, size, yaw, color);
   obj.layer = 0;
   obj.add_component<engine::BoxCollider>();  // the unit box, scaled with the object
   return obj;
 }
 
-engine::GameObject& add_decal(engine::GameObject& parent, std::string name, engine::Vec3 centre, engine::Vec3 size,
+engine::SceneObject& add_decal(engine::SceneObject& parent, std::string name, engine::Vec3 centre, engine::Vec3 size,
                               engine::Color color) {
   return shaped_box(parent, std::move(name), centre, size, 0, color);
 }

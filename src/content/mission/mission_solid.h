@@ -6,15 +6,15 @@
 #include "engine/core/math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace content::mission_level {
 
 // A box of `size` centred at world `centre`, turned `yaw` degrees about the vertical.
-engine::GameObject& add_solid_box(engine::GameObject& parent, std::string name, engine::Vec3 centre,
+engine::SceneObject& add_solid_box(engine::SceneObject& parent, std::string name, engine::Vec3 centre,
                                   engine::Vec3 size, float yaw, engine::Color color);
-engine::GameObject& add_decal(engine::GameObject& parent, std::string name, engine::Vec3 centre, engine::Vec3 size,
+engine::SceneObject& add_decal(engine::SceneObject& parent, std::string name, engine::Vec3 centre, engine::Vec3 size,
                               engine::Color color);
 
 }  // namespace content::mission_level

@@ -20,7 +20,7 @@ constexpr int kMaxPassesPerFrame = 16;  // events of a looping clip in one (huge
 
 bool is_true(float v) { return v != 0; }
 
-Vec4 read_property(GameObject& o, AnimProperty p) {
+Vec4 read_property(SceneObject& o, AnimProperty p) {
   switch (p) {
     case AnimProperty::active: return {o.active_self() ? 1.0f : 0.0f, 0, 0, 0};
     case AnimProperty::local_position: return Vec4(o.transform().local_position(), 0);
@@ -49,7 +49,7 @@ Vec4 read_property(GameObject& o, AnimProperty p) {
 }
 
 // Writes only what changed, so that transforms keep their version when nothing moved.
-bool write_property(GameObject& o, AnimProperty p, Vec4 v) {
+bool write_property(SceneObject& o, AnimProperty p, Vec4 v) {
   switch (p) {
     case AnimProperty::active: {
       const bool on = v.x >= 0.5f;
@@ -134,7 +134,7 @@ void root_at(const AnimationClip& clip, double t, Vec3& pos, float& yaw) {
 // Set-up
 
 Animator::Animator(const Animator& other)
-    : Behaviour<Animator>(other),
+    : Cloneable<Animator>(other),
       controller(other.controller),
       speed(other.speed),
       update_mode(other.update_mode),
@@ -586,12 +586,12 @@ void Animator::refresh_hooks() {
   }
 }
 
-GameObject* Animator::target(int binding) const {
+SceneObject* Animator::target(int binding) const {
   const auto b = static_cast<std::size_t>(binding);
-  if (GameObject* o = targets_[b].get()) return o;
+  if (SceneObject* o = targets_[b].get()) return o;
   if (target_resolved_[b] == 1) return nullptr;  // looked for before and not found
   const auto& bd = controller->compiled().bindings[b];
-  GameObject* found = bd.path.empty() ? &object() : object().find_child(bd.path);
+  SceneObject* found = bd.path.empty() ? &object() : object().find_child(bd.path);
   targets_[b] = found;
   target_resolved_[b] = found ? 2 : 1;
   if (!found) warn_once("no child '" + bd.path + "' to animate");
@@ -637,7 +637,7 @@ void Animator::write_pose() {
     for (std::size_t b = 0; b < bindings.size(); ++b) {
       Accum& lp = layer_pose_[b];
       if (lp.weight <= 0) continue;
-      GameObject* o = target(static_cast<int>(b));
+      SceneObject* o = target(static_cast<int>(b));
       if (!o) continue;
       // What this layer does not cover keeps what lies beneath: lower layers, else the value now.
       const Vec4 below = pose_[b].weight > 0 ? pose_[b].sum : read_property(*o, bindings[b].property);
@@ -649,7 +649,7 @@ void Animator::write_pose() {
   }
   for (std::size_t b = 0; b < bindings.size(); ++b) {
     if (pose_[b].weight <= 0) continue;
-    if (GameObject* o = target(static_cast<int>(b)); o && !write_property(*o, bindings[b].property, pose_[b].sum))
+    if (SceneObject* o = target(static_cast<int>(b)); o && !write_property(*o, bindings[b].property, pose_[b].sum))
       warn_once("'" + bindings[b].path + "' has nothing to take an animated property");
   }
 }

@@ -17,7 +17,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -46,7 +46,7 @@ enum class AnimatorUpdateMode {
   unscaled,  // real time, for panels that animate while the game is frozen
 };
 
-class Animator : public Behaviour<Animator> {
+class Animator : public Cloneable<Animator> {
  public:
   // Passed as normalized_time to play(): keep a state that is already playing as it is.
   static constexpr float kKeepIfPlaying = -std::numeric_limits<float>::infinity();
@@ -188,7 +188,7 @@ class Animator : public Behaviour<Animator> {
   void start(LayerRun& run, int layer, int state, float normalized, float fade) const;
   void sample_into(int layer, const Playing& p, float weight);
   void write_pose();
-  GameObject* target(int binding) const;
+  SceneObject* target(int binding) const;
   void dispatch_events();
   void hand_on_root_motion();
 
@@ -196,7 +196,7 @@ class Animator : public Behaviour<Animator> {
   mutable ControllerRef bound_ref_;     // keeps the bound controller alive
   mutable std::vector<Param> params_;
   mutable std::vector<LayerRun> layers_;
-  mutable std::vector<Weak<GameObject>> targets_;
+  mutable std::vector<Weak<SceneObject>> targets_;
   mutable std::vector<char> target_resolved_;
   mutable std::vector<std::string> warned_;
   std::vector<Accum> pose_, layer_pose_;

@@ -8,7 +8,7 @@ namespace engine {
 
 class Engine;
 
-class AudioListener : public Behaviour<AudioListener> {
+class AudioListener : public Cloneable<AudioListener> {
  public:
   // [Limit: 0..1] values outside are clamped.
   static void set_volume(Engine& engine, float volume);

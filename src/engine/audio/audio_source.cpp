@@ -4,14 +4,14 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 
 namespace engine {
 
 // Settings only: a copy starts silent.
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o),
+    : Cloneable(o),
       clip(o.clip),
       volume(o.volume),
       pitch(o.pitch),

@@ -22,7 +22,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class Engine;
 class RefRemap;
@@ -35,7 +35,7 @@ class Component {
   Component(const Component& other) : enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
 
-  GameObject& object() const { return *object_; }
+  SceneObject& object() const { return *object_; }
   Transform& transform() const;
   // The engine of the object's scene; null for a template that lives in no scene.
   Engine* engine() const;
@@ -74,11 +74,11 @@ class Component {
   const std::shared_ptr<bool>& life_token() const;
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Engine;
   friend class SequenceScheduler;
 
-  GameObject* object_ = nullptr;
+  SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool woken_ = false;
   bool started_ = false;
@@ -89,9 +89,9 @@ class Component {
   mutable std::shared_ptr<bool> life_;
 };
 
-// Gives a component its copy operation: `class Door : public Behaviour<Door> { ... };`
+// Gives a component its copy operation: `class Door : public Cloneable<Door> { ... };`
 template <class Derived, class Base = Component>
-class Behaviour : public Base {
+class Cloneable : public Base {
  public:
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));

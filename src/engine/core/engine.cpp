@@ -33,8 +33,8 @@ Engine::~Engine() {
 // ---------------------------------------------------------------------------------------------
 // Components
 
-void Engine::register_tree(GameObject& root) {
-  root.for_each_in_tree([&](GameObject& o) {
+void Engine::register_tree(SceneObject& root) {
+  root.for_each_in_tree([&](SceneObject& o) {
     for (auto& c : o.components_)
       if (c->order_ == 0) register_component(*c);
   });
@@ -48,7 +48,7 @@ void Engine::register_component(Component& c) {
 
 void Engine::component_activated(Component& c) {
   if (c.destroy_pending_) return;
-  GameObject& obj = *c.object_;
+  SceneObject& obj = *c.object_;
   if (!c.woken_) {
     c.woken_ = true;
     c.wake();
@@ -138,7 +138,7 @@ void Engine::run_frame(double unscaled_dt) {
 // ---------------------------------------------------------------------------------------------
 // Destruction
 
-void Engine::destroy(GameObject& obj) {
+void Engine::destroy(SceneObject& obj) {
   if (obj.destroy_pending_) return;
   obj.destroy_pending_ = true;
   destroy_queue_.push_back(&obj);
@@ -150,14 +150,14 @@ void Engine::destroy(Component& c) {
   destroy_component_queue_.push_back(&c);
 }
 
-void Engine::destroy_after(GameObject& obj, double seconds) { delayed_destroy_.push_back({time_.now() + seconds, &obj}); }
+void Engine::destroy_after(SceneObject& obj, double seconds) { delayed_destroy_.push_back({time_.now() + seconds, &obj}); }
 
 void Engine::end_of_frame_destroy() {
   if (!delayed_destroy_.empty()) {
     const double now = time_.now();
     for (auto& d : delayed_destroy_)
       if (d.at <= now)
-        if (GameObject* o = d.obj.get()) destroy(*o);
+        if (SceneObject* o = d.obj.get()) destroy(*o);
     std::erase_if(delayed_destroy_, [&](const Delayed& d) { return d.at <= now || !d.obj; });
   }
 
@@ -167,20 +167,20 @@ void Engine::end_of_frame_destroy() {
     for (Component* c : comps) {
       // Skip components whose object goes too; that object's destruction covers them.
       bool object_going = false;
-      for (GameObject* o = c->object_; o; o = o->parent_) object_going |= o->destroy_pending_;
+      for (SceneObject* o = c->object_; o; o = o->parent_) object_going |= o->destroy_pending_;
       if (!object_going) destroy_component_now(*c);
     }
 
-    std::vector<GameObject*> objs;
+    std::vector<SceneObject*> objs;
     objs.swap(destroy_queue_);
     // Only the top-most pending objects: destroying them frees their pending descendants.
-    std::vector<GameObject*> tops;
-    for (GameObject* o : objs) {
+    std::vector<SceneObject*> tops;
+    for (SceneObject* o : objs) {
       bool ancestor_going = false;
-      for (GameObject* p = o->parent_; p; p = p->parent_) ancestor_going |= p->destroy_pending_;
+      for (SceneObject* p = o->parent_; p; p = p->parent_) ancestor_going |= p->destroy_pending_;
       if (!ancestor_going) tops.push_back(o);
     }
-    for (GameObject* o : tops) destroy_now(*o);
+    for (SceneObject* o : tops) destroy_now(*o);
   }
 
   if (dead_components_ > 64 && dead_components_ * 4 > components_.size()) {
@@ -203,12 +203,12 @@ void Engine::destroy_component_now(Component& c) {
   if (it != list.end()) list.erase(it);
 }
 
-void Engine::destroy_now(GameObject& obj) {
+void Engine::destroy_now(SceneObject& obj) {
   obj.destroy_pending_ = true;
   // Disable hooks run while the whole subtree still exists, then destroy hooks, leaves last.
   obj.refresh_active(false);
-  std::vector<GameObject*> order;
-  obj.for_each_in_tree([&](GameObject& o) { order.push_back(&o); });
+  std::vector<SceneObject*> order;
+  obj.for_each_in_tree([&](SceneObject& o) { order.push_back(&o); });
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     for (auto& c : (*it)->components_) {
       c->destroy_pending_ = true;
@@ -217,7 +217,7 @@ void Engine::destroy_now(GameObject& obj) {
       sequences_.stop_owner(*c);
     }
   }
-  for (GameObject* o : order) {
+  for (SceneObject* o : order) {
     for (auto& c : o->components_) {
       if (c->start_pending_) std::erase(start_queue_, c.get());
       if (c->order_ != 0) {
@@ -239,8 +239,8 @@ void Engine::destroy_now(GameObject& obj) {
 // ---------------------------------------------------------------------------------------------
 // Copies
 
-std::unique_ptr<GameObject> Engine::copy_tree(const GameObject& src, RefRemap& remap, std::vector<Component*>& copies) {
-  auto dst = std::make_unique<GameObject>(src.name);
+std::unique_ptr<SceneObject> Engine::copy_tree(const SceneObject& src, RefRemap& remap, std::vector<Component*>& copies) {
+  auto dst = std::make_unique<SceneObject>(src.name);
   dst->tag = src.tag;
   dst->layer = src.layer;
   if (!src.active_self()) dst->set_active(false);
@@ -266,26 +266,26 @@ std::unique_ptr<GameObject> Engine::copy_tree(const GameObject& src, RefRemap& r
   return dst;
 }
 
-GameObject& Engine::instantiate_in(Scene& scene, const GameObject& original) {
+SceneObject& Engine::instantiate_in(Scene& scene, const SceneObject& original) {
   RefRemap remap;
   std::vector<Component*> copies;
   auto root = copy_tree(original, remap, copies);
   for (Component* c : copies) c->remap_refs(remap);
-  GameObject& ref = *root;
+  SceneObject& ref = *root;
   scene.adopt_root(std::move(root));
   return ref;
 }
 
-GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+SceneObject& Engine::instantiate(const SceneObject& original, SceneObject* parent) {
   Scene* target = parent && parent->scene_ ? parent->scene_ : scene_.get();
   if (!target) target = survivors_.get();
-  GameObject& copy = instantiate_in(*target, original);
+  SceneObject& copy = instantiate_in(*target, original);
   if (parent) copy.set_parent(parent, false);
   return copy;
 }
 
-GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
-  GameObject& copy = instantiate(original, parent);
+SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+  SceneObject& copy = instantiate(original, parent);
   copy.transform().set_position_and_rotation(position, rotation);
   return copy;
 }
@@ -293,25 +293,25 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat 
 // ---------------------------------------------------------------------------------------------
 // Finding
 
-GameObject* Engine::find(std::string_view name, bool include_inactive) const {
-  GameObject* found = nullptr;
-  for_each_object([&](GameObject& o) {
+SceneObject* Engine::find(std::string_view name, bool include_inactive) const {
+  SceneObject* found = nullptr;
+  for_each_object([&](SceneObject& o) {
     if (!found && o.name == name && (include_inactive || o.active_in_hierarchy())) found = &o;
   });
   return found;
 }
 
-GameObject* Engine::find_with_tag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  for_each_object([&](GameObject& o) {
+SceneObject* Engine::find_with_tag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  for_each_object([&](SceneObject& o) {
     if (!found && o.tag == tag && o.active_in_hierarchy()) found = &o;
   });
   return found;
 }
 
-std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  for_each_object([&](GameObject& o) {
+std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for_each_object([&](SceneObject& o) {
     if (o.tag == tag && o.active_in_hierarchy()) out.push_back(&o);
   });
   return out;
@@ -320,7 +320,7 @@ std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void Engine::make_survivor(GameObject& obj) {
+void Engine::make_survivor(SceneObject& obj) {
   if (obj.survivor_) return;
   if (obj.parent_) obj.set_parent(nullptr, true);
   if (!obj.scene_ || obj.scene_ == survivors_.get()) {
@@ -330,7 +330,7 @@ void Engine::make_survivor(GameObject& obj) {
   auto self = obj.scene_->release_root(obj);
   if (!self) return;
   obj.survivor_ = true;
-  self->for_each_in_tree([&](GameObject& o) { o.scene_ = survivors_.get(); });
+  self->for_each_in_tree([&](SceneObject& o) { o.scene_ = survivors_.get(); });
   survivors_->roots_.push_back(std::move(self));
 }
 
@@ -343,10 +343,10 @@ std::unique_ptr<Scene> Engine::build_scene(const SceneEntry& entry) {
 void Engine::activate_scene(Scene& s) {
   s.running_ = true;
   // A root may leave the scene while it wakes (keep_across_scenes), so walk a copy of the list.
-  std::vector<GameObject*> roots;
+  std::vector<SceneObject*> roots;
   roots.reserve(s.roots_.size());
   for (auto& r : s.roots_) roots.push_back(r.get());
-  for (GameObject* r : roots) r->refresh_active(true);
+  for (SceneObject* r : roots) r->refresh_active(true);
 }
 
 void Engine::swap_in(std::unique_ptr<Scene> next) {

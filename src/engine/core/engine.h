@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_table.h"
 #include "engine/core/screen.h"
@@ -124,23 +124,23 @@ class Engine {
   // --- objects ---
   // Copies a template (any object, in a scene or not) with its subtree and components into the
   // running scene, under `parent` when given. Inner references are re-pointed to the copies.
-  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
-  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
   // The same into a given scene, e.g. one being built in the background.
-  GameObject& instantiate_in(Scene& scene, const GameObject& original);
+  SceneObject& instantiate_in(Scene& scene, const SceneObject& original);
   // Marks for destruction at the end of this frame.
-  void destroy(GameObject& obj);
+  void destroy(SceneObject& obj);
   void destroy(Component& c);
-  void destroy_after(GameObject& obj, double seconds);
+  void destroy_after(SceneObject& obj, double seconds);
 
   // Searches the running scene and the survivors; only active objects unless asked otherwise.
-  GameObject* find(std::string_view name, bool include_inactive = false) const;
-  GameObject* find_with_tag(std::string_view tag) const;
-  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  SceneObject* find(std::string_view name, bool include_inactive = false) const;
+  SceneObject* find_with_tag(std::string_view tag) const;
+  std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
   template <class T>
   T* find_component(bool include_inactive = false) const {
     T* found = nullptr;
-    for_each_object([&](GameObject& o) {
+    for_each_object([&](SceneObject& o) {
       if (found || (!include_inactive && !o.active_in_hierarchy())) return;
       found = o.get_component<T>();
     });
@@ -149,7 +149,7 @@ class Engine {
   template <class T>
   std::vector<T*> find_components(bool include_inactive = false) const {
     std::vector<T*> out;
-    for_each_object([&](GameObject& o) {
+    for_each_object([&](SceneObject& o) {
       if (!include_inactive && !o.active_in_hierarchy()) return;
       for (auto* c : o.get_components<T>()) out.push_back(c);
     });
@@ -166,25 +166,25 @@ class Engine {
   std::size_t component_count() const { return components_.size() - dead_components_; }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Component;
   friend class Scene;
 
-  void register_tree(GameObject& root);
+  void register_tree(SceneObject& root);
   void register_component(Component& c);
   void component_activated(Component& c);    // object became active, or component added
   void component_deactivated(Component& c);  // object became inactive (or is destroyed)
   void enable_changed(Component& c);
-  void make_survivor(GameObject& obj);
+  void make_survivor(SceneObject& obj);
   void swap_in(std::unique_ptr<Scene> next);
   void activate_scene(Scene& s);
   void run_starts();
   void end_of_frame_destroy();
-  void destroy_now(GameObject& obj);
+  void destroy_now(SceneObject& obj);
   void destroy_component_now(Component& c);
   void advance_loads();
   std::unique_ptr<Scene> build_scene(const SceneEntry& entry);
-  static std::unique_ptr<GameObject> copy_tree(const GameObject& src, RefRemap& remap, std::vector<Component*>& copies);
+  static std::unique_ptr<SceneObject> copy_tree(const SceneObject& src, RefRemap& remap, std::vector<Component*>& copies);
 
   EngineConfig config_;
   Time time_;
@@ -209,11 +209,11 @@ class Engine {
   std::size_t dead_components_ = 0;
   std::uint64_t next_order_ = 0;
   std::vector<Component*> start_queue_;
-  std::vector<GameObject*> destroy_queue_;
+  std::vector<SceneObject*> destroy_queue_;
   std::vector<Component*> destroy_component_queue_;
   struct Delayed {
     double at;
-    Weak<GameObject> obj;
+    Weak<SceneObject> obj;
   };
   std::vector<Delayed> delayed_destroy_;
   bool in_frame_ = false;

@@ -11,23 +11,23 @@ Scene::Scene(Engine& engine, std::string name, int build_index)
 
 Scene::~Scene() = default;
 
-GameObject& Scene::create_object(std::string name) {
-  auto obj = std::make_unique<GameObject>(std::move(name));
-  GameObject& ref = *obj;
+SceneObject& Scene::create_object(std::string name) {
+  auto obj = std::make_unique<SceneObject>(std::move(name));
+  SceneObject& ref = *obj;
   adopt_root(std::move(obj));
   return ref;
 }
 
-void Scene::adopt_root(std::unique_ptr<GameObject> obj) {
-  GameObject& ref = *obj;
+void Scene::adopt_root(std::unique_ptr<SceneObject> obj) {
+  SceneObject& ref = *obj;
   roots_.push_back(std::move(obj));
   ref.parent_ = nullptr;
-  ref.for_each_in_tree([&](GameObject& o) { o.scene_ = this; });
+  ref.for_each_in_tree([&](SceneObject& o) { o.scene_ = this; });
   engine_->register_tree(ref);
   ref.refresh_active(running_);
 }
 
-std::unique_ptr<GameObject> Scene::release_root(GameObject& obj) {
+std::unique_ptr<SceneObject> Scene::release_root(SceneObject& obj) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &obj; });
   if (it == roots_.end()) return nullptr;
   auto out = std::move(*it);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 
@@ -23,21 +23,21 @@ class Scene {
   // True once the scene has replaced its predecessor; objects built before that do not wake.
   bool running() const { return running_; }
 
-  GameObject& create_object(std::string name);
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  SceneObject& create_object(std::string name);
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
 
  private:
   friend class Engine;
-  friend class GameObject;
+  friend class SceneObject;
 
-  void adopt_root(std::unique_ptr<GameObject> obj);
-  std::unique_ptr<GameObject> release_root(GameObject& obj);
+  void adopt_root(std::unique_ptr<SceneObject> obj);
+  std::unique_ptr<SceneObject> release_root(SceneObject& obj);
 
   Engine* engine_;
   std::string name_;
   int build_index_;
   bool running_ = false;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 
 }  // namespace engine

@@ -2,12 +2,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 
 Transform* Transform::parent() const {
-  GameObject* p = owner_->parent();
+  SceneObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
 }
 

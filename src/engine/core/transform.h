@@ -5,13 +5,13 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
-  GameObject& object() const { return *owner_; }
+  SceneObject& object() const { return *owner_; }
   Transform* parent() const;
 
   Vec3 local_position() const { return local_position_; }
@@ -53,11 +53,11 @@ class Transform {
   unsigned version() const { return version_; }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   void mark_dirty();
   void refresh() const;
 
-  GameObject* owner_;
+  SceneObject* owner_;
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1, 1, 1};

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -51,15 +51,15 @@ bool to_number(std::string_view s, double& out) {
 }
 
 // An active object by name, or by a path "Parent/Child/..." from an active object named Parent.
-GameObject* find_active(const Engine& engine, std::string_view name) {
+SceneObject* find_active(const Engine& engine, std::string_view name) {
   const std::size_t slash = name.find('/');
   if (slash == std::string_view::npos) return engine.find(name);
-  GameObject* found = nullptr;
+  SceneObject* found = nullptr;
   const std::string_view head = name.substr(0, slash);
   const std::string_view rest = name.substr(slash + 1);
-  engine.for_each_object([&](GameObject& o) {
+  engine.for_each_object([&](SceneObject& o) {
     if (found || o.name != head || !o.active_in_hierarchy()) return;
-    if (GameObject* c = o.find_child(rest); c && c->active_in_hierarchy()) found = c;
+    if (SceneObject* c = o.find_child(rest); c && c->active_in_hierarchy()) found = c;
   });
   return found;
 }
@@ -256,7 +256,7 @@ bool ScriptPlayer::run(Command& c, Input& in) {
         in.feed_touch(touch_id, TouchAction::up, at_);
         return true;
       }
-      GameObject* obj = find_active(engine_, c.name);
+      SceneObject* obj = find_active(engine_, c.name);
       std::string why;
       ui::RectTransform* rt = obj ? obj->get_component<ui::RectTransform>() : nullptr;
       const ui::Canvas* canvas = rt ? rt->root_canvas() : nullptr;
@@ -270,7 +270,7 @@ bool ScriptPlayer::run(Command& c, Input& in) {
         why = "button '" + c.name + "' is not interactable";
       } else {
         const Vec2 centre = rt->screen_center();
-        GameObject* hit = engine_.system<ui::UiSystem>().hit_test(centre);
+        SceneObject* hit = engine_.system<ui::UiSystem>().hit_test(centre);
         if (!hit || (hit != obj && !hit->is_descendant_of(*obj)))
           why = "'" + c.name + "' is covered by '" + (hit ? hit->name : std::string("nothing that takes a tap")) + "'";
         else

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -75,7 +75,7 @@ Navigation::~Navigation() {
 
 namespace {
 
-void collect(GameObject& o, bool parent_active, const NavMeshBuildSettings& s, NavGeometry& geo) {
+void collect(SceneObject& o, bool parent_active, const NavMeshBuildSettings& s, NavGeometry& geo) {
   if (!parent_active || !o.active_self()) return;
   if (layers::in_mask(o.layer, s.layer_mask) && !o.get_component_in_parent<Rigidbody>()) {
     for (auto& comp : o.components()) {

@@ -45,21 +45,21 @@ class Collider : public Component {
   detail::Slot slot_;
 };
 
-class BoxCollider : public Behaviour<BoxCollider, Collider> {
+class BoxCollider : public Cloneable<BoxCollider, Collider> {
  public:
   Vec3 center{0, 0, 0};  // [Units: local] centre of the box in the object's frame
   Vec3 size{1, 1, 1};    // [Units: local] [Limit: >= 0] full extents along the object's axes
   ShapeKind kind() const override { return ShapeKind::box; }
 };
 
-class SphereCollider : public Behaviour<SphereCollider, Collider> {
+class SphereCollider : public Cloneable<SphereCollider, Collider> {
  public:
   Vec3 center{0, 0, 0};  // [Units: local]
   float radius = 0.5f;   // [Units: local] [Limit: >= 0] scaled by the largest axis scale
   ShapeKind kind() const override { return ShapeKind::sphere; }
 };
 
-class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
+class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
  public:
   enum Axis { x_axis = 0, y_axis = 1, z_axis = 2 };
   Vec3 center{0, 0, 0};  // [Units: local]
@@ -78,7 +78,7 @@ struct TriangleMesh {
 
 // Static only: a mesh collider under a rigidbody stays where its own transform puts it and
 // reports that rigidbody in hits, but never takes part in the body's motion.
-class MeshCollider : public Behaviour<MeshCollider, Collider> {
+class MeshCollider : public Cloneable<MeshCollider, Collider> {
  public:
   std::shared_ptr<const TriangleMesh> mesh;  // shared between copies; null: no shape
   ShapeKind kind() const override { return ShapeKind::mesh; }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/detail/physics_world.h"
 #include "engine/util/log.h"
 
@@ -163,7 +163,7 @@ void Physics::body_wake(Rigidbody& rb) {
 // Components
 
 Rigidbody* Collider::attached_rigidbody() const {
-  for (const GameObject* o = &object(); o; o = o->parent())
+  for (const SceneObject* o = &object(); o; o = o->parent())
     for (auto& comp : o->components())
       if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->is_active_and_enabled()) return rb;
   return nullptr;
@@ -251,7 +251,7 @@ void RagdollJoint::on_disable() {
 
 void RagdollJoint::remap_refs(RefRemap& remap) { remap(connected_body); }
 
-void set_ragdoll_kinematic(GameObject& root, bool kinematic) {
+void set_ragdoll_kinematic(SceneObject& root, bool kinematic) {
   for (Rigidbody* rb : root.get_components_in_children<Rigidbody>(true)) rb->set_kinematic(kinematic);
 }
 

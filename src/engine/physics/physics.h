@@ -39,15 +39,15 @@ enum class TriggerQuery { use_global, include, ignore };
 
 struct RaycastHit {
   Collider* collider = nullptr;
-  GameObject* object = nullptr;            // the collider's object
+  SceneObject* object = nullptr;            // the collider's object
   Rigidbody* rigidbody = nullptr;          // the body the collider moves with, or null
-  GameObject* rigidbody_object = nullptr;  // that body's object, or null
+  SceneObject* rigidbody_object = nullptr;  // that body's object, or null
   Vec3 point{0, 0, 0};
   Vec3 normal{0, 1, 0};  // of the surface hit, facing the ray
   float distance = 0;    // [Units: m] from the ray's origin
 
   // The object the hit belongs to: the rigidbody's object when there is one, else the collider's.
-  GameObject& owner() const { return rigidbody_object ? *rigidbody_object : *object; }
+  SceneObject& owner() const { return rigidbody_object ? *rigidbody_object : *object; }
 };
 
 inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();

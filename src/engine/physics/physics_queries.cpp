@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/detail/physics_world.h"
 #include "engine/physics/detail/shape_tests.h"
 #include "engine/physics/physics.h"

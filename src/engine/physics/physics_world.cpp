@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/ragdoll.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_listener.h"
@@ -136,8 +136,8 @@ JointRecord* PhysicsWorld::of(const RagdollJoint& j) const {
   return j.slot_.valid() ? joints[static_cast<std::size_t>(j.slot_.index)].get() : nullptr;
 }
 
-Rigidbody* PhysicsWorld::owner_of(const GameObject& start) const {
-  for (const GameObject* o = &start; o; o = o->parent())
+Rigidbody* PhysicsWorld::owner_of(const SceneObject& start) const {
+  for (const SceneObject* o = &start; o; o = o->parent())
     for (auto& comp : o->components())
       if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_.valid()) return rb;
   return nullptr;
@@ -172,8 +172,8 @@ void PhysicsWorld::remove_collider(Collider& c) {
   if (static_cast<std::size_t>(index) < colliders.size()) colliders[static_cast<std::size_t>(index)]->collider->slot_.index = index;
 }
 
-void PhysicsWorld::mark_subtree_pending(GameObject& root) {
-  root.for_each_in_tree([&](GameObject& o) {
+void PhysicsWorld::mark_subtree_pending(SceneObject& root) {
+  root.for_each_in_tree([&](SceneObject& o) {
     for (auto& comp : o.components())
       if (auto* col = dynamic_cast<Collider*>(comp.get()))
         if (ColliderRecord* r = of(*col)) mark_pending(*r);
@@ -189,7 +189,7 @@ void PhysicsWorld::add_body(Rigidbody& rb) {
   rb.slot_.index = b.index;
   b.kinematic = rb.kinematic_;
   b.layer = clamp_layer(rb.object().layer);
-  for (const GameObject* p = rb.object().parent(); p; p = p->parent()) ++b.depth;
+  for (const SceneObject* p = rb.object().parent(); p; p = p->parent()) ++b.depth;
   b.compound = std::make_unique<btCompoundShape>(false);
   btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : std::max(rb.mass, 1e-3f), nullptr, b.compound.get());
   b.body = std::make_unique<btRigidBody>(info);
@@ -627,7 +627,7 @@ BodyRecord* PhysicsWorld::joint_body(const RagdollJoint& j) const {
 
 BodyRecord* PhysicsWorld::joint_target(const RagdollJoint& j) const {
   if (j.connected_body) return of(*j.connected_body);
-  const GameObject* parent = j.object().parent();
+  const SceneObject* parent = j.object().parent();
   Rigidbody* rb = parent ? owner_of(*parent) : nullptr;
   return rb ? of(*rb) : nullptr;
 }
@@ -706,7 +706,7 @@ void PhysicsWorld::sync_all() {
     ColliderRecord& r = *colliders[i];
     const Collider& c = *r.collider;
     const Transform& t = c.transform();
-    const GameObject& obj = c.object();
+    const SceneObject& obj = c.object();
     const bool moved = t.version() != r.seen_version;
     if (obj.parent() != r.seen_parent) {
       resolve(r);  // a new parent may bring a new rigidbody
@@ -849,9 +849,9 @@ ColliderRecord* PhysicsWorld::record_of(const btCollisionObject* obj, int child)
 namespace {
 
 void notify(Collider& self, Collider& other, bool enter) {
-  GameObject* objects[2] = {&self.object(), nullptr};
+  SceneObject* objects[2] = {&self.object(), nullptr};
   if (Rigidbody* rb = self.attached_rigidbody(); rb && &rb->object() != objects[0]) objects[1] = &rb->object();
-  for (GameObject* obj : objects) {
+  for (SceneObject* obj : objects) {
     if (!obj) continue;
     // A listener may add components; walk by index.
     for (std::size_t i = 0; i < obj->components().size(); ++i) {

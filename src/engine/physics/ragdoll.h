@@ -12,12 +12,12 @@ struct PhysicsWorld;
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Rigidbody;
 
 // Joins the rigidbody on this object to another body. The joint's rest pose is the placement of
 // the two bodies when the joint first enters the world.
-class RagdollJoint : public Behaviour<RagdollJoint> {
+class RagdollJoint : public Cloneable<RagdollJoint> {
  public:
   enum class Kind {
     cone_twist,  // swings within a cone round `axis` and twists about it (shoulders, hips, neck)
@@ -43,6 +43,6 @@ class RagdollJoint : public Behaviour<RagdollJoint> {
 };
 
 // Switches every rigidbody on `root` and below, inactive ones included.
-void set_ragdoll_kinematic(GameObject& root, bool kinematic);
+void set_ragdoll_kinematic(SceneObject& root, bool kinematic);
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
@@ -120,7 +120,7 @@ Camera* Camera::main(const Engine& engine) {
   const RenderSystem* rs = engine.find_system<RenderSystem>();
   if (!rs || rs->cameras().empty()) return nullptr;
   for (Camera* c : rs->cameras())
-    if (c->object().compare_tag("MainCamera")) return c;
+    if (c->object().compare_tag("ViewCamera")) return c;
   return rs->cameras().front();
 }
 

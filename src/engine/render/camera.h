@@ -27,7 +27,7 @@ struct ViewportRect {
   float x = 0, y = 0, width = 1, height = 1;
 };
 
-class Camera : public Behaviour<Camera> {
+class Camera : public Cloneable<Camera> {
  public:
   float field_of_view = 60;       // [Units: degrees] [Limit: 1..179] vertical
   float near_clip = 0.3f;         // [Units: m] [Limit: > 0]
@@ -63,7 +63,7 @@ class Camera : public Behaviour<Camera> {
 
   Vec2 screen_size() const;
 
-  // The camera the game looks through: the first enabled camera tagged "MainCamera" on an
+  // The camera the game looks through: the first enabled camera tagged "ViewCamera" on an
   // active object, else the first enabled camera; null when there is none.
   static Camera* main(const Engine& engine);
 

@@ -8,7 +8,7 @@ namespace engine {
 
 enum class LightType { directional, point };
 
-class Light : public Behaviour<Light> {
+class Light : public Cloneable<Light> {
  public:
   LightType type = LightType::directional;
   Color color{1, 0.96f, 0.9f, 1};

@@ -13,11 +13,11 @@ namespace engine {
 
 class RenderSystem;
 
-class MeshRenderer : public Behaviour<MeshRenderer> {
+class MeshRenderer : public Cloneable<MeshRenderer> {
  public:
   MeshRenderer() = default;
   MeshRenderer(MeshRef mesh_, const Material& base) : mesh(std::move(mesh_)), material_(base) {}
-  MeshRenderer(const MeshRenderer& other) : Behaviour(other), mesh(other.mesh), material_(other.material_) {}
+  MeshRenderer(const MeshRenderer& other) : Cloneable(other), mesh(other.mesh), material_(other.material_) {}
 
   MeshRef mesh;  // null: nothing is drawn
 

@@ -12,7 +12,7 @@ enum class FogMode {
   exponential_squared,
 };
 
-class RenderSettings : public Behaviour<RenderSettings> {
+class RenderSettings : public Cloneable<RenderSettings> {
  public:
   Color ambient_light = Color::from_bytes(96, 102, 116);  // added to every lit surface
   bool fog = false;

@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 Button::Button(const Button& o)
-    : Behaviour<Button>(o),
+    : Cloneable<Button>(o),
       PointerDownHandler(o),
       PointerUpHandler(o),
       PointerClickHandler(o),

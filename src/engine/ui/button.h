@@ -33,7 +33,7 @@ enum class ButtonTransition {
   color_tint,  // the target graphic is tinted by the colour block
 };
 
-class Button : public Behaviour<Button>,
+class Button : public Cloneable<Button>,
                public PointerDownHandler,
                public PointerUpHandler,
                public PointerClickHandler,

@@ -3,20 +3,20 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
 bool Canvas::is_root() const {
-  for (const GameObject* o = object().parent(); o; o = o->parent())
+  for (const SceneObject* o = object().parent(); o; o = o->parent())
     if (o->get_component<Canvas>()) return false;
   return true;
 }
 
 const Canvas& Canvas::root() const {
   const Canvas* found = this;
-  for (const GameObject* o = object().parent(); o; o = o->parent())
+  for (const SceneObject* o = object().parent(); o; o = o->parent())
     if (auto* c = o->get_component<Canvas>()) found = c;
   return *found;
 }
@@ -51,7 +51,7 @@ Rect Canvas::canvas_rect() const {
 
 bool Canvas::visible() const {
   if (!is_active_and_enabled()) return false;
-  for (const GameObject* o = object().parent(); o; o = o->parent())
+  for (const SceneObject* o = object().parent(); o; o = o->parent())
     if (auto* c = o->get_component<Canvas>(); c && !c->enabled()) return false;
   return true;
 }
@@ -74,9 +74,9 @@ namespace {
 // Visits the enabled canvas groups from `obj` upward. Active objects are looked up in the UI
 // system's records (no type tests); others, such as a panel not yet shown, by their components.
 template <class F>
-void for_groups(const GameObject& obj, F&& f) {
+void for_groups(const SceneObject& obj, F&& f) {
   const UiSystem* ui = obj.active_in_hierarchy() && obj.engine() ? obj.engine()->find_system<UiSystem>() : nullptr;
-  for (const GameObject* o = &obj; o; o = o->parent()) {
+  for (const SceneObject* o = &obj; o; o = o->parent()) {
     bool stop = false;
     auto visit = [&](const CanvasGroup& g) {
       if (!g.enabled()) return;
@@ -95,19 +95,19 @@ void for_groups(const GameObject& obj, F&& f) {
 }
 }  // namespace
 
-float group_alpha(const GameObject& obj) {
+float group_alpha(const SceneObject& obj) {
   float a = 1;
   for_groups(obj, [&](const CanvasGroup& g) { a *= g.alpha; });
   return a;
 }
 
-bool group_interactable(const GameObject& obj) {
+bool group_interactable(const SceneObject& obj) {
   bool on = true;
   for_groups(obj, [&](const CanvasGroup& g) { on = on && g.interactable; });
   return on;
 }
 
-bool group_blocks_raycasts(const GameObject& obj) {
+bool group_blocks_raycasts(const SceneObject& obj) {
   bool on = true;
   for_groups(obj, [&](const CanvasGroup& g) { on = on && g.blocks_raycasts; });
   return on;

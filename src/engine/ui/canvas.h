@@ -24,7 +24,7 @@ enum class RenderMode {
   world_space,     // drawn in the level: canvas units are mapped by the canvas object's transform
 };
 
-class Canvas : public Behaviour<Canvas> {
+class Canvas : public Cloneable<Canvas> {
  public:
   RenderMode render_mode = RenderMode::screen_overlay;
   int sort_order = 0;              // higher draws later, on top, and is hit first
@@ -53,7 +53,7 @@ class Canvas : public Behaviour<Canvas> {
 // Fades and gates a subtree. Nested groups combine: alphas multiply, interactable and
 // blocks_raycasts hold only when every enabled group up to the canvas (or up to a group with
 // ignore_parent_groups) holds them. A disabled CanvasGroup component has no effect.
-class CanvasGroup : public Behaviour<CanvasGroup> {
+class CanvasGroup : public Cloneable<CanvasGroup> {
  public:
   float alpha = 1;                 // [Limit: 0..1]
   bool interactable = true;        // buttons below react to the pointer
@@ -65,8 +65,8 @@ class CanvasGroup : public Behaviour<CanvasGroup> {
 };
 
 // The combined values of the canvas groups from `obj` up to its canvas.
-float group_alpha(const GameObject& obj);
-bool group_interactable(const GameObject& obj);
-bool group_blocks_raycasts(const GameObject& obj);
+float group_alpha(const SceneObject& obj);
+bool group_interactable(const SceneObject& obj);
+bool group_blocks_raycasts(const SceneObject& obj);
 
 }  // namespace engine::ui

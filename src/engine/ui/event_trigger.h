@@ -11,7 +11,7 @@
 
 namespace engine::ui {
 
-class EventTrigger : public Behaviour<EventTrigger>,
+class EventTrigger : public Cloneable<EventTrigger>,
                      public PointerDownHandler,
                      public PointerUpHandler,
                      public PointerClickHandler,

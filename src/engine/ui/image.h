@@ -16,7 +16,7 @@ enum class FillMethod {
   radial360,   // a pie from the top, clockwise unless fill_clockwise is false
 };
 
-class Image : public Behaviour<Image, Graphic> {
+class Image : public Cloneable<Image, Graphic> {
  public:
   SpriteRef sprite;                 // null: no picture, a plain rectangle in `color`
   ImageType type = ImageType::simple;

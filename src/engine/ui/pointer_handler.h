@@ -16,7 +16,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace engine::ui {
@@ -26,7 +26,7 @@ struct PointerEvent {
   Vec2 position{0, 0};         // [Units: px] screen position now, origin bottom-left
   Vec2 delta{0, 0};            // [Units: px] movement since the last frame
   Vec2 press_position{0, 0};   // [Units: px] where the press began
-  GameObject* hit = nullptr;   // the element under the pointer (may be null); valid for the call
+  SceneObject* hit = nullptr;   // the element under the pointer (may be null); valid for the call
 };
 
 class PointerDownHandler {

@@ -6,7 +6,7 @@
 
 namespace engine::ui {
 
-class RawImage : public Behaviour<RawImage, Graphic> {
+class RawImage : public Cloneable<RawImage, Graphic> {
  public:
   TextureRef texture;               // null: a plain rectangle in `color`
   // The part of the texture shown, as fractions of its size; (0, 0) is the bottom-left corner.

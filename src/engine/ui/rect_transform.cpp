@@ -1,6 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 
@@ -40,8 +40,8 @@ Affine2 element_to_parent(const RectTransform& rt, const Rect& parent_rect) {
 namespace {
 
 // The chain from the root canvas's object (excluded) down to `obj` (included), and the canvas.
-const Canvas* chain_to_canvas(const GameObject& obj, std::vector<const GameObject*>& chain) {
-  for (const GameObject* o = &obj; o; o = o->parent()) {
+const Canvas* chain_to_canvas(const SceneObject& obj, std::vector<const SceneObject*>& chain) {
+  for (const SceneObject* o = &obj; o; o = o->parent()) {
     if (const Canvas* c = o->get_component<Canvas>(); c && c->is_root()) return c;
     chain.push_back(o);
   }
@@ -53,8 +53,8 @@ struct Placement {
   Rect rect;
 };
 
-Placement place(const GameObject& obj) {
-  std::vector<const GameObject*> chain;
+Placement place(const SceneObject& obj) {
+  std::vector<const SceneObject*> chain;
   const Canvas* canvas = chain_to_canvas(obj, chain);
   Placement p;
   p.rect = canvas ? canvas->canvas_rect() : Rect{0, 0, 1280, 720};
@@ -70,7 +70,7 @@ Placement place(const GameObject& obj) {
 }  // namespace
 
 void RectTransform::set_size(Vec2 size) {
-  const GameObject* parent = object().parent();
+  const SceneObject* parent = object().parent();
   Rect pr = parent ? place(*parent).rect : Rect{0, 0, 1280, 720};
   size_delta = size - (anchor_max - anchor_min) * pr.size();
 }
@@ -142,7 +142,7 @@ void RectTransform::on_destroy() { unregister_part(*this); }
 
 Canvas* RectTransform::root_canvas() const {
   Canvas* found = nullptr;
-  for (const GameObject* o = &object(); o; o = o->parent())
+  for (const SceneObject* o = &object(); o; o = o->parent())
     if (auto* c = o->get_component<Canvas>()) found = c;
   return found;
 }

@@ -41,7 +41,7 @@ struct Affine2 {
   Affine2 inverse() const;
 };
 
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform : public Cloneable<RectTransform> {
  public:
   Vec2 anchor_min{0.5f, 0.5f};       // [Limit: 0..1] fraction of the parent's rectangle
   Vec2 anchor_max{0.5f, 0.5f};       // [Limit: 0..1]

@@ -15,7 +15,7 @@ enum class TextAnchor {
 
 enum class FontStyle { normal, bold, italic, bold_italic };
 
-class Text : public Behaviour<Text, Graphic> {
+class Text : public Cloneable<Text, Graphic> {
  public:
   std::string text;                 // UTF-8; "\n" breaks the line
   int font_size = 14;               // [Units: canvas units] [Limit: >= 1] height of one em

@@ -15,7 +15,7 @@ namespace engine::ui {
 namespace {
 
 struct Element {
-  GameObject* obj;
+  SceneObject* obj;
   const Graphic* graphic;
   Affine2 to_canvas;
   Rect rect;
@@ -31,10 +31,10 @@ struct Group {
 };
 
 // Position in the hierarchy as a list of indices from the top, survivors after the scene.
-void hierarchy_path(const GameObject& obj, std::vector<int>& out) {
+void hierarchy_path(const SceneObject& obj, std::vector<int>& out) {
   out.clear();
-  const GameObject* top = &obj;
-  for (const GameObject* o = &obj; o; o = o->parent()) {
+  const SceneObject* top = &obj;
+  for (const SceneObject* o = &obj; o; o = o->parent()) {
     top = o;
     if (o->parent()) out.push_back(static_cast<int>(o->sibling_index()));
   }
@@ -58,7 +58,7 @@ class Gatherer {
     if (!canvas.visible() || !canvas.is_root()) return;
     if (hits_only_ && canvas.render_mode != RenderMode::screen_overlay) return;
     const std::size_t g = open_group(canvas, canvas.sort_order, canvas);
-    const GameObject* parent = canvas.object().parent();
+    const SceneObject* parent = canvas.object().parent();
     const float alpha = parent ? group_alpha(*parent) : 1.0f;
     const bool blocks = parent ? group_blocks_raycasts(*parent) : true;
     visit(canvas.object(), g, Affine2{}, canvas.canvas_rect(), alpha, blocks, true);
@@ -74,7 +74,7 @@ class Gatherer {
     return groups_.size() - 1;
   }
 
-  void visit(GameObject& o, std::size_t g, const Affine2& parent_tc, const Rect& parent_rect, float alpha,
+  void visit(SceneObject& o, std::size_t g, const Affine2& parent_tc, const Rect& parent_rect, float alpha,
              bool blocks, bool is_root) {
     if (!o.active_in_hierarchy()) return;
     const UiParts* parts = ui_.parts(o);
@@ -133,8 +133,8 @@ Affine2 canvas_to_screen(const Canvas& root) {
 
 // The nearest object, from `from` upward, with an enabled component implementing H.
 template <class H>
-GameObject* handler_owner(GameObject* from) {
-  for (GameObject* o = from; o; o = o->parent())
+SceneObject* handler_owner(SceneObject* from) {
+  for (SceneObject* o = from; o; o = o->parent())
     for (const auto& c : o->components())
       if (c->is_active_and_enabled() && dynamic_cast<H*>(c.get())) return o;
   return nullptr;
@@ -143,7 +143,7 @@ GameObject* handler_owner(GameObject* from) {
 // Calls `f` on every enabled component of `obj` implementing H. The list is copied first, as a
 // handler may add or remove components.
 template <class H, class F>
-void call_handlers(GameObject* obj, F&& f) {
+void call_handlers(SceneObject* obj, F&& f) {
   if (!obj) return;
   std::vector<H*> hs;
   for (const auto& c : obj->components())
@@ -196,7 +196,7 @@ void UiSystem::scene_replaced(Scene&) {
   pointers_.clear();
 }
 
-GameObject* UiSystem::hit_test(Vec2 screen_px) const {
+SceneObject* UiSystem::hit_test(Vec2 screen_px) const {
   std::vector<Group> groups;
   gather(*this, true, groups);
   for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
@@ -210,10 +210,10 @@ GameObject* UiSystem::hit_test(Vec2 screen_px) const {
   return nullptr;
 }
 
-std::vector<GameObject*> UiSystem::hit_test_all(Vec2 screen_px) const {
+std::vector<SceneObject*> UiSystem::hit_test_all(Vec2 screen_px) const {
   std::vector<Group> groups;
   gather(*this, true, groups);
-  std::vector<GameObject*> out;
+  std::vector<SceneObject*> out;
   for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
     const Affine2 to_screen = canvas_to_screen(*g->root);
     for (auto e = g->items.rbegin(); e != g->items.rend(); ++e) {
@@ -305,7 +305,7 @@ void UiSystem::ui_stage() {
 
 void UiSystem::handle_pointer(Pointer& p, bool down_now, bool up_now, bool canceled, Vec2 pos, Vec2 delta) {
   p.position = pos;
-  GameObject* hit = hit_test(pos);
+  SceneObject* hit = hit_test(pos);
   PointerEvent e{p.id, pos, delta, p.press_position, hit};
   update_hover(p, hit, e);
   if (down_now && !p.pressed) {
@@ -313,7 +313,7 @@ void UiSystem::handle_pointer(Pointer& p, bool down_now, bool up_now, bool cance
     e.press_position = p.press_position;
   }
   if (p.pressed && !down_now) {
-    if (GameObject* dt = p.drag_target.get()) {
+    if (SceneObject* dt = p.drag_target.get()) {
       if (!p.dragging && glm::length(pos - p.press_position) >= drag_threshold) {
         p.dragging = true;
         call_handlers<DragHandler>(dt, [&](DragHandler& h) { h.on_begin_drag(e); });
@@ -325,34 +325,34 @@ void UiSystem::handle_pointer(Pointer& p, bool down_now, bool up_now, bool cance
   if (up_now && p.pressed) release(p, hit, e, !canceled);
 }
 
-void UiSystem::update_hover(Pointer& p, GameObject* hit, const PointerEvent& e) {
-  std::vector<GameObject*> now;
-  for (GameObject* o = hit; o; o = o->parent()) now.push_back(o);
+void UiSystem::update_hover(Pointer& p, SceneObject* hit, const PointerEvent& e) {
+  std::vector<SceneObject*> now;
+  for (SceneObject* o = hit; o; o = o->parent()) now.push_back(o);
   // Leave what is no longer under the pointer, deepest first.
   for (auto& w : p.hovered) {
-    GameObject* o = w.get();
+    SceneObject* o = w.get();
     if (o && std::find(now.begin(), now.end(), o) == now.end())
       call_handlers<PointerExitHandler>(o, [&](PointerExitHandler& h) { h.on_pointer_exit(e); });
   }
-  std::vector<GameObject*> before;
+  std::vector<SceneObject*> before;
   for (auto& w : p.hovered)
-    if (GameObject* o = w.get()) before.push_back(o);
+    if (SceneObject* o = w.get()) before.push_back(o);
   // Enter what is newly under it, outermost first.
   for (auto it = now.rbegin(); it != now.rend(); ++it)
     if (std::find(before.begin(), before.end(), *it) == before.end())
       call_handlers<PointerEnterHandler>(*it, [&](PointerEnterHandler& h) { h.on_pointer_enter(e); });
   p.hovered.clear();
-  for (GameObject* o : now) p.hovered.emplace_back(o);
+  for (SceneObject* o : now) p.hovered.emplace_back(o);
 }
 
 void UiSystem::clear_hover(Pointer& p, const PointerEvent& e) {
   for (auto& w : p.hovered)
-    if (GameObject* o = w.get())
+    if (SceneObject* o = w.get())
       call_handlers<PointerExitHandler>(o, [&](PointerExitHandler& h) { h.on_pointer_exit(e); });
   p.hovered.clear();
 }
 
-void UiSystem::press(Pointer& p, GameObject* hit, const PointerEvent& e) {
+void UiSystem::press(Pointer& p, SceneObject* hit, const PointerEvent& e) {
   p.pressed = true;
   p.dragging = false;
   p.press_position = e.position;
@@ -362,10 +362,10 @@ void UiSystem::press(Pointer& p, GameObject* hit, const PointerEvent& e) {
 
   // Pressing anything but the selected control lets go of the selection; an interactable
   // button then takes it.
-  GameObject* button_owner = handler_owner<Button>(hit);
+  SceneObject* button_owner = handler_owner<Button>(hit);
   if (button_owner != selected_.get()) selected_ = nullptr;
 
-  GameObject* down = handler_owner<PointerDownHandler>(hit);
+  SceneObject* down = handler_owner<PointerDownHandler>(hit);
   p.down_target = down;
   call_handlers<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.on_pointer_down(ev); });
 
@@ -377,13 +377,13 @@ void UiSystem::press(Pointer& p, GameObject* hit, const PointerEvent& e) {
   p.drag_target = handler_owner<DragHandler>(hit);
 }
 
-void UiSystem::release(Pointer& p, GameObject* hit, const PointerEvent& e, bool click_allowed) {
+void UiSystem::release(Pointer& p, SceneObject* hit, const PointerEvent& e, bool click_allowed) {
   PointerEvent ev = e;
   ev.hit = hit;
   ev.press_position = p.press_position;
   p.pressed = false;
   call_handlers<PointerUpHandler>(p.down_target.get(), [&](PointerUpHandler& h) { h.on_pointer_up(ev); });
-  GameObject* click = p.click_target.get();
+  SceneObject* click = p.click_target.get();
   if (click_allowed && click && handler_owner<PointerClickHandler>(hit) == click)
     call_handlers<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.on_pointer_click(ev); });
   if (p.dragging)

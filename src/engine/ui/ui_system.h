@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 
@@ -56,14 +56,14 @@ class UiSystem : public System {
   void scene_replaced(Scene& now_running) override;
 
   // --- selection ---
-  GameObject* selected() const { return selected_.get(); }
-  void set_selected(GameObject* obj) { selected_ = obj; }
+  SceneObject* selected() const { return selected_.get(); }
+  void set_selected(SceneObject* obj) { selected_ = obj; }
 
   // --- queries ---
   // The top-most element that blocks pointer rays at a screen point, or null.
-  GameObject* hit_test(Vec2 screen_px) const;
+  SceneObject* hit_test(Vec2 screen_px) const;
   // Every blocking element under the point, top-most first.
-  std::vector<GameObject*> hit_test_all(Vec2 screen_px) const;
+  std::vector<SceneObject*> hit_test_all(Vec2 screen_px) const;
   bool is_over_ui(Vec2 screen_px) const { return hit_test(screen_px) != nullptr; }
 
   // Pointers move this far before a drag begins.
@@ -79,7 +79,7 @@ class UiSystem : public System {
   const std::vector<Canvas*>& canvases() const { return canvases_; }
 
   // The interface components of an active object (null when it has none).
-  const UiParts* parts(const GameObject& obj) const {
+  const UiParts* parts(const SceneObject& obj) const {
     auto it = parts_.find(&obj);
     return it == parts_.end() ? nullptr : &it->second;
   }
@@ -93,26 +93,26 @@ class UiSystem : public System {
     bool pressed = false;
     Vec2 position{0, 0};
     Vec2 press_position{0, 0};
-    std::vector<Weak<GameObject>> hovered;  // enter path, hit element first
-    Weak<GameObject> press_hit;      // the element under the press
-    Weak<GameObject> down_target;    // took the down event
-    Weak<GameObject> click_target;   // would take the click
-    Weak<GameObject> drag_target;
+    std::vector<Weak<SceneObject>> hovered;  // enter path, hit element first
+    Weak<SceneObject> press_hit;      // the element under the press
+    Weak<SceneObject> down_target;    // took the down event
+    Weak<SceneObject> click_target;   // would take the click
+    Weak<SceneObject> drag_target;
     bool dragging = false;
   };
 
   void handle_pointer(Pointer& p, bool down_now, bool up_now, bool canceled, Vec2 pos, Vec2 delta);
-  void update_hover(Pointer& p, GameObject* hit, const PointerEvent& e);
+  void update_hover(Pointer& p, SceneObject* hit, const PointerEvent& e);
   void clear_hover(Pointer& p, const PointerEvent& e);
-  void press(Pointer& p, GameObject* hit, const PointerEvent& e);
-  void release(Pointer& p, GameObject* hit, const PointerEvent& e, bool click_allowed);
+  void press(Pointer& p, SceneObject* hit, const PointerEvent& e);
+  void release(Pointer& p, SceneObject* hit, const PointerEvent& e, bool click_allowed);
   Pointer& pointer(int id);
 
   Engine& engine_;
-  std::unordered_map<const GameObject*, UiParts> parts_;
+  std::unordered_map<const SceneObject*, UiParts> parts_;
   std::vector<Canvas*> canvases_;   // registration order
   std::vector<Pointer> pointers_;
-  Weak<GameObject> selected_;
+  Weak<SceneObject> selected_;
 };
 
 }  // namespace engine::ui

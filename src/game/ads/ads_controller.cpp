@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 #include "services/ads/ads_panels.h"
 #include "services/consent/consent_dialog.h"
@@ -27,7 +27,7 @@ services::AdPosition GetAdPosition(BannerPosition position) {
 }
 
 AdsController::AdsController(const AdsController& other)
-    : Behaviour(other),
+    : Cloneable(other),
       testMode(other.testMode),
       androidAppId(other.androidAppId),
       androidBannerId(other.androidBannerId),

@@ -44,7 +44,7 @@ services::AdPosition GetAdPosition(BannerPosition position);
 using OnInterstitialAdLoadedAction = ListenerList::Listener;
 using OnRewardedAdLoadedAction = ListenerList::Listener;
 
-class AdsController : public engine::Behaviour<AdsController, Singleton<AdsController>> {
+class AdsController : public engine::Cloneable<AdsController, Singleton<AdsController>> {
  public:
   static constexpr std::string_view kTypeName = "AdsController";
   static constexpr double kRetrySeconds = 30;  // [Units: s, game time] after a failed load

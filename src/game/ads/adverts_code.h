@@ -19,7 +19,7 @@ struct AdvertsRunFlags : engine::System {
   bool one_ad = false;         // the one-time first interstitial has been asked for
 };
 
-class advertsCode : public engine::Behaviour<advertsCode> {
+class advertsCode : public engine::Cloneable<advertsCode> {
  public:
   bool gameover_request_show_ads = false;  // a game-over request waits for this copy's next frame
 

@@ -6,7 +6,7 @@
 // returns the registered one, finding an active copy in the loaded scenes or creating an object
 // named after the type when there is none.
 //
-//   class AdsController : public engine::Behaviour<AdsController, Singleton<AdsController>> {
+//   class AdsController : public engine::Cloneable<AdsController, Singleton<AdsController>> {
 //    public:
 //     static constexpr std::string_view kTypeName = "AdsController";
 //   };
@@ -21,7 +21,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace game {
 
@@ -35,9 +35,9 @@ class Singleton : public ::engine::Component {
         register_instance(world, found);
         return *found;
       }
-    ::engine::GameObject blueprint{std::string(T::kTypeName)};
+    ::engine::SceneObject blueprint{std::string(T::kTypeName)};
     blueprint.add_component<T>();
-    ::engine::GameObject& made = world.instantiate(blueprint);
+    ::engine::SceneObject& made = world.instantiate(blueprint);
     T* t = made.get_component<T>();
     // The copy registered itself if it woke; a copy made before any scene runs wakes later.
     if (!registered(world)) {

@@ -10,20 +10,20 @@ namespace {
 // stand still) instead of crashing; the first use says why.
 class NoWorld final : public EnemyWorld {
  public:
-  bool agent_enabled(const engine::GameObject&) const override { return false; }
-  void set_agent_enabled(engine::GameObject&, bool) override { warn(); }
-  void set_agent_speed(engine::GameObject&, float) override {}
-  void set_agent_destination(engine::GameObject&, engine::Vec3) override {}
-  bool agent_has_path(const engine::GameObject&) const override { return false; }
+  bool agent_enabled(const engine::SceneObject&) const override { return false; }
+  void set_agent_enabled(engine::SceneObject&, bool) override { warn(); }
+  void set_agent_speed(engine::SceneObject&, float) override {}
+  void set_agent_destination(engine::SceneObject&, engine::Vec3) override {}
+  bool agent_has_path(const engine::SceneObject&) const override { return false; }
   std::optional<engine::Vec3> nearest_nav_point(engine::Vec3, float, int) override { return std::nullopt; }
-  std::optional<WorldHit> raycast(engine::Vec3, engine::Vec3, float, const engine::GameObject*) override { return std::nullopt; }
-  void overlap_sphere(engine::Vec3, float, std::vector<engine::GameObject*>& out) override { out.clear(); }
-  void set_ragdoll(engine::GameObject&, bool) override {}
-  void set_body_collider_enabled(engine::GameObject&, bool) override {}
-  void freeze_body_rotation(engine::GameObject&) override {}
-  engine::Vec3 body_velocity(const engine::GameObject&) const override { return {0, 0, 0}; }
-  void set_body_velocity(engine::GameObject&, engine::Vec3) override {}
-  void set_ai_driver_enabled(engine::GameObject&, bool) override {}
+  std::optional<WorldHit> raycast(engine::Vec3, engine::Vec3, float, const engine::SceneObject*) override { return std::nullopt; }
+  void overlap_sphere(engine::Vec3, float, std::vector<engine::SceneObject*>& out) override { out.clear(); }
+  void set_ragdoll(engine::SceneObject&, bool) override {}
+  void set_body_collider_enabled(engine::SceneObject&, bool) override {}
+  void freeze_body_rotation(engine::SceneObject&) override {}
+  engine::Vec3 body_velocity(const engine::SceneObject&) const override { return {0, 0, 0}; }
+  void set_body_velocity(engine::SceneObject&, engine::Vec3) override {}
+  void set_ai_driver_enabled(engine::SceneObject&, bool) override {}
 
  private:
   void warn() {

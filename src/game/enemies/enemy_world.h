@@ -15,13 +15,13 @@
 #include "engine/core/math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace game::enemies {
 
 struct WorldHit {
-  engine::GameObject* object = nullptr;  // the hit rigidbody's object, else the hit collider's
+  engine::SceneObject* object = nullptr;  // the hit rigidbody's object, else the hit collider's
   engine::Vec3 point{0, 0, 0};
   engine::Vec3 normal{0, 1, 0};
   float distance = 0;                    // [Units: m]
@@ -32,11 +32,11 @@ class EnemyWorld {
   virtual ~EnemyWorld() = default;
 
   // --- the first navigation agent on `enemy` or its children ---
-  virtual bool agent_enabled(const engine::GameObject& enemy) const = 0;
-  virtual void set_agent_enabled(engine::GameObject& enemy, bool on) = 0;
-  virtual void set_agent_speed(engine::GameObject& enemy, float speed) = 0;          // [Units: m/s]
-  virtual void set_agent_destination(engine::GameObject& enemy, engine::Vec3 where) = 0;
-  virtual bool agent_has_path(const engine::GameObject& enemy) const = 0;
+  virtual bool agent_enabled(const engine::SceneObject& enemy) const = 0;
+  virtual void set_agent_enabled(engine::SceneObject& enemy, bool on) = 0;
+  virtual void set_agent_speed(engine::SceneObject& enemy, float speed) = 0;          // [Units: m/s]
+  virtual void set_agent_destination(engine::SceneObject& enemy, engine::Vec3 where) = 0;
+  virtual bool agent_has_path(const engine::SceneObject& enemy) const = 0;
 
   // The navigation mesh's nearest point to `p` within `max_distance`, on the areas of `area_mask`.
   virtual std::optional<engine::Vec3> nearest_nav_point(engine::Vec3 p, float max_distance, int area_mask) = 0;
@@ -46,24 +46,24 @@ class EnemyWorld {
   // and its children are passed through: a ray cast from inside an enemy's own body looks out
   // of it, as a ray that starts inside a collider never hits that collider.
   virtual std::optional<WorldHit> raycast(engine::Vec3 origin, engine::Vec3 direction, float max_distance,
-                                          const engine::GameObject* ignore = nullptr) = 0;
+                                          const engine::SceneObject* ignore = nullptr) = 0;
   // The objects of every collider overlapping the sphere, into `out` (cleared first; one entry
   // per collider, so an object may appear more than once).
-  virtual void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::GameObject*>& out) = 0;
+  virtual void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::SceneObject*>& out) = 0;
 
   // --- the enemy's body ---
   // Ragdoll on: every collider on the object and its children enabled, every rigidbody moved by
   // physics. Off: every collider disabled, every rigidbody kinematic.
-  virtual void set_ragdoll(engine::GameObject& enemy, bool on) = 0;
+  virtual void set_ragdoll(engine::SceneObject& enemy, bool on) = 0;
   // The object's first collider: the living body.
-  virtual void set_body_collider_enabled(engine::GameObject& enemy, bool on) = 0;
+  virtual void set_body_collider_enabled(engine::SceneObject& enemy, bool on) = 0;
   // The object's rigidbody turns on no axis.
-  virtual void freeze_body_rotation(engine::GameObject& enemy) = 0;
-  virtual engine::Vec3 body_velocity(const engine::GameObject& enemy) const = 0;
-  virtual void set_body_velocity(engine::GameObject& enemy, engine::Vec3 v) = 0;
+  virtual void freeze_body_rotation(engine::SceneObject& enemy) = 0;
+  virtual engine::Vec3 body_velocity(const engine::SceneObject& enemy) const = 0;
+  virtual void set_body_velocity(engine::SceneObject& enemy, engine::Vec3 v) = 0;
 
   // The kit's AI driver on the object (it feeds the agent's velocity into the zombie's Move).
-  virtual void set_ai_driver_enabled(engine::GameObject& enemy, bool on) = 0;
+  virtual void set_ai_driver_enabled(engine::SceneObject& enemy, bool on) = 0;
 };
 
 // The engine's world; a stand-in that finds nothing when none was set.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/ragdoll.h"
@@ -19,26 +19,26 @@ class EngineWorld final : public EnemyWorld {
   explicit EngineWorld(engine::Engine& e) : engine_(e) {}
 
   // --- navigation agent: the first on the enemy or below ---
-  bool agent_enabled(const engine::GameObject& enemy) const override {
+  bool agent_enabled(const engine::SceneObject& enemy) const override {
     engine::NavMeshAgent* a = agent_of(enemy);
     return a && a->enabled();
   }
-  void set_agent_enabled(engine::GameObject& enemy, bool on) override {
+  void set_agent_enabled(engine::SceneObject& enemy, bool on) override {
     if (engine::NavMeshAgent* a = agent_of(enemy)) a->set_enabled(on);
   }
-  void set_agent_speed(engine::GameObject& enemy, float speed) override {
+  void set_agent_speed(engine::SceneObject& enemy, float speed) override {
     if (engine::NavMeshAgent* a = agent_of(enemy)) a->speed = speed;
   }
   // A chasing zombie asks for the player's position every frame. Asking again for where the
   // path already leads changes nothing, so the path is planned again only when the target moved.
-  void set_agent_destination(engine::GameObject& enemy, engine::Vec3 where) override {
+  void set_agent_destination(engine::SceneObject& enemy, engine::Vec3 where) override {
     engine::NavMeshAgent* a = agent_of(enemy);
     if (!a) return;
     Asked& asked = asked_[&enemy];
     if (asked.valid && a->has_path() && glm::distance(asked.target, where) < kSameTarget) return;
     asked = {where, a->set_destination(where)};
   }
-  bool agent_has_path(const engine::GameObject& enemy) const override {
+  bool agent_has_path(const engine::SceneObject& enemy) const override {
     engine::NavMeshAgent* a = agent_of(enemy);
     return a && a->has_path();
   }
@@ -48,7 +48,7 @@ class EngineWorld final : public EnemyWorld {
 
   // --- queries ---
   std::optional<WorldHit> raycast(engine::Vec3 origin, engine::Vec3 direction, float max_distance,
-                                  const engine::GameObject* ignore) override {
+                                  const engine::SceneObject* ignore) override {
     engine::Physics& physics = engine_.system<engine::Physics>();
     auto first = physics.raycast(origin, direction, max_distance);
     if (!first) return std::nullopt;
@@ -59,7 +59,7 @@ class EngineWorld final : public EnemyWorld {
       if (!ignored(h, ignore)) return to_hit(h);
     return std::nullopt;
   }
-  void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::GameObject*>& out) override {
+  void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::SceneObject*>& out) override {
     out.clear();
     engine_.system<engine::Physics>().overlap_sphere(centre, radius, engine::layers::kDefaultRaycast, colliders_);
     for (engine::Collider* c : colliders_) out.push_back(&c->object());
@@ -69,7 +69,7 @@ class EngineWorld final : public EnemyWorld {
   // A limb's body and joint leave the world while the ragdoll is off: kinematic limbs would
   // only follow the animation, and every body in the world is checked for moves before each
   // query, so a crowd of living zombies costs one body each instead of a dozen.
-  void set_ragdoll(engine::GameObject& enemy, bool on) override {
+  void set_ragdoll(engine::SceneObject& enemy, bool on) override {
     for (engine::Collider* c : enemy.get_components_in_children<engine::Collider>(true)) c->set_enabled(on);
     for (engine::Rigidbody* rb : enemy.get_components_in_children<engine::Rigidbody>(true)) {
       rb->set_kinematic(!on);
@@ -77,30 +77,30 @@ class EngineWorld final : public EnemyWorld {
     }
     for (engine::RagdollJoint* j : enemy.get_components_in_children<engine::RagdollJoint>(true)) j->set_enabled(on);
   }
-  void set_body_collider_enabled(engine::GameObject& enemy, bool on) override {
+  void set_body_collider_enabled(engine::SceneObject& enemy, bool on) override {
     if (auto* c = enemy.get_component<engine::Collider>()) c->set_enabled(on);
     // Without its body the root's rigidbody has no shape left to land on: held in place, it
     // does not fall through the level for ever while the limbs' bodies lie on the ground.
     if (!on)
       if (auto* rb = enemy.get_component<engine::Rigidbody>()) rb->set_kinematic(true);
   }
-  void freeze_body_rotation(engine::GameObject& enemy) override {
+  void freeze_body_rotation(engine::SceneObject& enemy) override {
     if (auto* rb = enemy.get_component<engine::Rigidbody>()) rb->freeze_rotation(true);
   }
-  engine::Vec3 body_velocity(const engine::GameObject& enemy) const override {
+  engine::Vec3 body_velocity(const engine::SceneObject& enemy) const override {
     auto* rb = enemy.get_component<engine::Rigidbody>();
     return rb ? rb->velocity() : engine::Vec3{0, 0, 0};
   }
-  void set_body_velocity(engine::GameObject& enemy, engine::Vec3 v) override {
+  void set_body_velocity(engine::SceneObject& enemy, engine::Vec3 v) override {
     if (auto* rb = enemy.get_component<engine::Rigidbody>()) rb->set_velocity(v);
   }
-  void set_ai_driver_enabled(engine::GameObject& enemy, bool on) override {
+  void set_ai_driver_enabled(engine::SceneObject& enemy, bool on) override {
     if (auto* d = enemy.get_component<kit::AICharacterDriver>()) d->set_enabled(on);
   }
 
  private:
   // Looked up once per enemy: the zombie asks for its agent several times a frame.
-  engine::NavMeshAgent* agent_of(const engine::GameObject& enemy) const {
+  engine::NavMeshAgent* agent_of(const engine::SceneObject& enemy) const {
     auto it = agents_.find(&enemy);
     if (it != agents_.end())
       if (engine::NavMeshAgent* a = it->second.get()) return a;
@@ -109,9 +109,9 @@ class EngineWorld final : public EnemyWorld {
     return a;
   }
 
-  static bool ignored(const engine::RaycastHit& h, const engine::GameObject* ignore) {
+  static bool ignored(const engine::RaycastHit& h, const engine::SceneObject* ignore) {
     if (!ignore) return false;
-    const engine::GameObject& o = *h.object;
+    const engine::SceneObject& o = *h.object;
     return &o == ignore || o.is_descendant_of(*ignore);
   }
   static WorldHit to_hit(const engine::RaycastHit& h) { return {&h.owner(), h.point, h.normal, h.distance}; }
@@ -122,9 +122,9 @@ class EngineWorld final : public EnemyWorld {
     engine::Vec3 target{0, 0, 0};
     bool valid = false;
   };
-  std::unordered_map<const engine::GameObject*, Asked> asked_;
+  std::unordered_map<const engine::SceneObject*, Asked> asked_;
   // Weak handles: an enemy destroyed and another made at its address is looked up again.
-  mutable std::unordered_map<const engine::GameObject*, engine::Weak<engine::NavMeshAgent>> agents_;
+  mutable std::unordered_map<const engine::SceneObject*, engine::Weak<engine::NavMeshAgent>> agents_;
   std::vector<engine::RaycastHit> hits_;
   std::vector<engine::Collider*> colliders_;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 #include "game/enemies/enemy_world.h"
 #include "game/enemies/zombie_enemy.h"
@@ -30,7 +30,7 @@ double angle_degrees(engine::Vec3 a, engine::Vec3 b) {
 }  // namespace
 
 void NPCVision::start() {
-  if (engine::GameObject* p = engine()->find_with_tag("Player")) player = &p->transform();
+  if (engine::SceneObject* p = engine()->find_with_tag("Player")) player = &p->transform();
   if (!player) engine::log::error("NPCVision on '" + object().name + "': no object tagged Player; it never sees anyone");
   start_sequence(VisibilityCheck(visibilityCheckInterval));
 }
@@ -53,7 +53,7 @@ void NPCVision::check_once() {
   }
   // Our own enemy's body is looked out of, not at.
   const ZombieEnemy* owner = object().get_component_in_parent<ZombieEnemy>();
-  const engine::GameObject* self = owner ? &owner->object() : &object();
+  const engine::SceneObject* self = owner ? &owner->object() : &object();
   auto hit = enemies::enemy_world(*engine()).raycast(from, d, detectionRange, self);
   if (!hit) return;
   if (hit->object && hit->object->compare_tag("Player")) {

@@ -10,11 +10,11 @@
 // The period is measured in scaled time, so checks stop while the game is frozen.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace game {
 
-class NPCVision : public engine::Behaviour<NPCVision> {
+class NPCVision : public engine::Cloneable<NPCVision> {
  public:
   float visibilityCheckInterval = 0.1f;  // [Units: s] [Limit: > 0] read once, at start
   float FOV = 100;                       // [Units: degrees] full opening of the view cone

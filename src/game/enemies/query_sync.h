@@ -11,7 +11,7 @@
 
 namespace game {
 
-class PhysicsQuerySync : public engine::Behaviour<PhysicsQuerySync> {
+class PhysicsQuerySync : public engine::Cloneable<PhysicsQuerySync> {
  public:
   void on_enable() override;
   void step() override;

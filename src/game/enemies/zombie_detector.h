@@ -7,18 +7,18 @@
 #include "engine/core/component.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace game {
 
 class missionMenu;
 
-class ZombieDetector : public engine::Behaviour<ZombieDetector> {
+class ZombieDetector : public engine::Cloneable<ZombieDetector> {
  public:
-  engine::GameObject* zombiedetectorBar = nullptr;    // the strip the markers are placed under
-  engine::GameObject* zombiedetectorArrow = nullptr;  // the marker template and its starting place
-  std::vector<engine::GameObject*> zombiedetectorArrowAll;
+  engine::SceneObject* zombiedetectorBar = nullptr;    // the strip the markers are placed under
+  engine::SceneObject* zombiedetectorArrow = nullptr;  // the marker template and its starting place
+  std::vector<engine::SceneObject*> zombiedetectorArrowAll;
   missionMenu* missionmenuz = nullptr;
   bool finished_generated_Arrows = false;
 

@@ -31,7 +31,7 @@ void ZombieEnemy::look_up() {
   animator = object().get_component<engine::Animator>();
   engine::Engine* e = engine();
   if (!e) return;
-  if (engine::GameObject* p = e->find_with_tag("Player")) player = &p->transform();
+  if (engine::SceneObject* p = e->find_with_tag("Player")) player = &p->transform();
 }
 
 void ZombieEnemy::on_enable() {
@@ -112,7 +112,7 @@ void ZombieEnemy::GetFriendsAround() {
   friendsList.shrink_to_fit();
   enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_);
   const std::uint64_t scan = next_scan_id();
-  for (engine::GameObject* o : overlap_) {
+  for (engine::SceneObject* o : overlap_) {
     if (!o || o == &object() || o->layer != object().layer) continue;
     ZombieEnemy* z = o->get_component<ZombieEnemy>();
     if (!z || z->seen_in_scan_ == scan) continue;

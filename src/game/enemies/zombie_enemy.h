@@ -22,7 +22,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/math.h"
 #include "kit/character_mover.h"
 #include "kit/damageable.h"
@@ -37,7 +37,7 @@ namespace game {
 class NPCVision;
 class missionMenu;
 
-class ZombieEnemy : public engine::Behaviour<ZombieEnemy>,
+class ZombieEnemy : public engine::Cloneable<ZombieEnemy>,
                     public kit::Damageable,
                     public kit::CharacterMover,
                     public engine::RootMotionListener {
@@ -111,7 +111,7 @@ class ZombieEnemy : public engine::Behaviour<ZombieEnemy>,
   bool dead_ = false;
   bool friends_all_worried_ = false;  // every zombie of the last scan has been worried
   std::uint64_t seen_in_scan_ = 0;  // the last friend scan that listed this zombie
-  std::vector<engine::GameObject*> overlap_;  // reused by the friend scan
+  std::vector<engine::SceneObject*> overlap_;  // reused by the friend scan
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class FitToCanvas : public engine::Behaviour<FitToCanvas> {
+class FitToCanvas : public engine::Cloneable<FitToCanvas> {
  public:
   engine::Vec2 design_size{1280, 720};  // [Units: canvas units] the layout's own size
   bool grow = false;                    // also scale up past 1 on a canvas larger than the design

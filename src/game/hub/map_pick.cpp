@@ -6,7 +6,7 @@
 
 namespace game {
 
-engine::GameObject* pick_in_world(engine::Engine& engine, engine::Vec2 screen_px) {
+engine::SceneObject* pick_in_world(engine::Engine& engine, engine::Vec2 screen_px) {
   engine::Camera* camera = engine::Camera::main(engine);
   if (!camera) return nullptr;
   const engine::Ray ray = camera->screen_point_to_ray(screen_px);

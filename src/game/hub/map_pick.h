@@ -5,12 +5,12 @@
 
 namespace engine {
 class Engine;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 
 namespace game {
 
 // The object of the first collider the ray hits, or null (no camera, nothing hit).
-engine::GameObject* pick_in_world(engine::Engine& engine, engine::Vec2 screen_px);
+engine::SceneObject* pick_in_world(engine::Engine& engine, engine::Vec2 screen_px);
 
 }  // namespace game

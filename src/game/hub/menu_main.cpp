@@ -6,7 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -39,11 +39,11 @@ namespace {
 const engine::Color kTabWhite = engine::Color::from_bytes(255, 255, 255, 255);
 const engine::Color kTabCyan = engine::Color::from_bytes(0, 255, 255, 255);
 
-engine::ui::CanvasGroup* group_of(engine::GameObject* obj) {
+engine::ui::CanvasGroup* group_of(engine::SceneObject* obj) {
   return obj ? obj->get_component<engine::ui::CanvasGroup>() : nullptr;
 }
 
-void set_active(engine::GameObject* obj, bool on) {
+void set_active(engine::SceneObject* obj, bool on) {
   if (obj) obj->set_active(on);
 }
 
@@ -60,14 +60,14 @@ void paint_tab(engine::ui::Button* tab, engine::Color c) {
 
 }  // namespace
 
-void set_group_switches(engine::GameObject* panel, bool on) {
+void set_group_switches(engine::SceneObject* panel, bool on) {
   if (engine::ui::CanvasGroup* g = group_of(panel)) {
     g->interactable = on;
     g->blocks_raycasts = on;
   }
 }
 
-void approach_group_alpha(engine::GameObject* panel, float target, float t) {
+void approach_group_alpha(engine::SceneObject* panel, float target, float t) {
   if (engine::ui::CanvasGroup* g = group_of(panel)) g->alpha = approach(g->alpha, target, t);
 }
 
@@ -225,9 +225,9 @@ engine::Component* MenuMain::pan_zoom() const {
   return c ? c->object().get_component<CameraHandler>() : nullptr;
 }
 
-engine::GameObject* MenuMain::mission_list_panel() const {
+engine::SceneObject* MenuMain::mission_list_panel() const {
   if (!TopLeftObjectiveText) return nullptr;
-  engine::GameObject* parent = TopLeftObjectiveText->object().parent();
+  engine::SceneObject* parent = TopLeftObjectiveText->object().parent();
   return parent ? parent->parent() : nullptr;
 }
 
@@ -301,11 +301,11 @@ void MenuMain::try_select_mission_point() {
   if (!input || input->touch_count() < 1) return;
   const engine::Touch* first = input->touch(0);
   if (!first || first->phase != engine::TouchPhase::began) return;
-  engine::GameObject* hit = pick_in_world(*engine(), first->position);
+  engine::SceneObject* hit = pick_in_world(*engine(), first->position);
   if (hit && hit->name == kMissionPointName) select_point(*hit);
 }
 
-void MenuMain::select_point(engine::GameObject& point) {
+void MenuMain::select_point(engine::SceneObject& point) {
   whichMission* w = point.get_component<whichMission>();
   if (!w) {
     engine::log::warning("MenuMain: a mission point without its mission was touched");
@@ -316,7 +316,7 @@ void MenuMain::select_point(engine::GameObject& point) {
   set_group_switches(MissionPanel, true);
   set_group_switches(MissionPanelStartButton, true);
   set_group_switches(mission_list_panel(), false);
-  for (engine::GameObject* p : all_missionPoints) {
+  for (engine::SceneObject* p : all_missionPoints) {
     const whichMission* pw = p ? p->get_component<whichMission>() : nullptr;
     if (pw && !pw->is_selected) p->set_active(false);
   }
@@ -331,7 +331,7 @@ void MenuMain::close_mission_prompt_button() {
   set_group_switches(MissionPanelStartButton, false);
   set_group_switches(mission_list_panel(), true);
   mission_start = false;
-  for (engine::GameObject* p : all_missionPoints) {
+  for (engine::SceneObject* p : all_missionPoints) {
     whichMission* w = p ? p->get_component<whichMission>() : nullptr;
     if (!w) continue;
     w->is_selected = false;
@@ -342,7 +342,7 @@ void MenuMain::close_mission_prompt_button() {
   }
 }
 
-std::string MenuMain::point_title(const engine::GameObject* point) const {
+std::string MenuMain::point_title(const engine::SceneObject* point) const {
   const whichMission* w = point ? point->get_component<whichMission>() : nullptr;
   const engine::ui::Text* label = w ? w->title_label() : nullptr;
   return label ? label->text : std::string();

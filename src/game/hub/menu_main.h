@@ -24,7 +24,7 @@
 namespace engine {
 class Animator;
 class Camera;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 namespace engine::ui {
 class Button;
@@ -51,7 +51,7 @@ inline constexpr int kZoomOut = 0;
 inline constexpr int kZoomIn = 1;
 inline constexpr int kZoomStill = 2;
 
-class MenuMain : public engine::Behaviour<MenuMain> {
+class MenuMain : public engine::Cloneable<MenuMain> {
  public:
   // --- map tuning ---
   static constexpr float kApproachRate = 3;        // approaches move 3 × frame time of the way
@@ -65,18 +65,18 @@ class MenuMain : public engine::Behaviour<MenuMain> {
   // --- fields, in the order the hub declares them ---
   SaveLoadInventory* sli = nullptr;                // the profile and the loadout's save calls
   kit::InventoryInteractionPanel* iit = nullptr;   // the item selected in the inventory page
-  engine::GameObject* storeobj = nullptr;          // the store page
-  engine::GameObject* inventoryobh = nullptr;      // the inventory page
+  engine::SceneObject* storeobj = nullptr;          // the store page
+  engine::SceneObject* inventoryobh = nullptr;      // the inventory page
   std::vector<std::string> inventory;              // not used by the hub
   engine::ui::Button* inventbutton = nullptr;      // inventory tab
   engine::ui::Button* storebutton = nullptr;       // store tab
   engine::ui::Text* title = nullptr;               // "STORE" on the store page, empty otherwise
-  engine::GameObject* buyitempanel = nullptr;
+  engine::SceneObject* buyitempanel = nullptr;
   engine::ui::Image* buyitempanel_icon = nullptr;
   engine::ui::Text* buyitempanel_name = nullptr;
   engine::ui::Text* buyitempanel_quantity = nullptr;
   engine::ui::Text* buyitempanel_price = nullptr;
-  engine::GameObject* sellitempanel = nullptr;
+  engine::SceneObject* sellitempanel = nullptr;
   engine::ui::Image* sellitempanel_icon = nullptr;
   engine::ui::Text* sellitempanel_name = nullptr;
   engine::ui::Text* sellitempanel_quantity = nullptr;
@@ -94,17 +94,17 @@ class MenuMain : public engine::Behaviour<MenuMain> {
   int which_wep_slot = 0;                          // weapon slot offered for sale (1 or 2)
   std::vector<Item*> items_for_sale_random;        // slots 0..3
   std::vector<WeaponPickup*> weapons_for_sale_random;  // slots 4..5
-  std::vector<engine::GameObject*> store_slots;    // 0..3 items, 4..5 weapons
+  std::vector<engine::SceneObject*> store_slots;    // 0..3 items, 4..5 weapons
   bool is_worldmap = false;
-  engine::GameObject* CanvasMain = nullptr;        // header, tabs, store page (canvas group)
-  engine::GameObject* CanvasInventory = nullptr;   // (canvas group)
-  engine::GameObject* worldmapCanvasInventory = nullptr;  // the world map's interface (canvas group)
-  engine::GameObject* MissionPanel = nullptr;      // details of the selected mission (canvas group)
-  engine::GameObject* MissionPanelStartButton = nullptr;  // (canvas group)
+  engine::SceneObject* CanvasMain = nullptr;        // header, tabs, store page (canvas group)
+  engine::SceneObject* CanvasInventory = nullptr;   // (canvas group)
+  engine::SceneObject* worldmapCanvasInventory = nullptr;  // the world map's interface (canvas group)
+  engine::SceneObject* MissionPanel = nullptr;      // details of the selected mission (canvas group)
+  engine::SceneObject* MissionPanelStartButton = nullptr;  // (canvas group)
   int zoom_in = kZoomOut;                          // kZoomOut, kZoomIn or kZoomStill
   bool mission_start = false;                      // a mission point is selected
-  engine::GameObject* missionPointTemp = nullptr;  // the selected point
-  std::vector<engine::GameObject*> all_missionPoints;  // every point, each with whichMission
+  engine::SceneObject* missionPointTemp = nullptr;  // the selected point
+  std::vector<engine::SceneObject*> all_missionPoints;  // every point, each with whichMission
   bool first_time_zoom = false;                    // the camera has been placed over the board
   std::vector<int> list;                           // the board: indices into all_missionPoints
   engine::ui::Text* MissiontitleText = nullptr;
@@ -122,21 +122,21 @@ class MenuMain : public engine::Behaviour<MenuMain> {
   engine::ui::Text* PlayerStatsText = nullptr;
   int mission_generated_already = 0;               // copy of the stored board flag
   engine::ui::Text* TopLeftObjectiveText = nullptr;  // the mission list; its grandparent is the list panel
-  engine::GameObject* fadeIn = nullptr;            // fade-in overlay; its animator is on its first child
+  engine::SceneObject* fadeIn = nullptr;            // fade-in overlay; its animator is on its first child
   bool go_to_title = false;
   bool mission_start_flag = false;
   int select_mission = 0;
   std::string select_missio_title;
   LoadingScreenBarSystem* LoadingScreen = nullptr;
   bool go_to_tutorialflag = false;
-  engine::GameObject* PopUp = nullptr;             // the welcome package (canvas group)
+  engine::SceneObject* PopUp = nullptr;             // the welcome package (canvas group)
   bool show_welcomepackage = true;
-  engine::GameObject* fadeOut = nullptr;           // its first child carries the fade-out `fade`
+  engine::SceneObject* fadeOut = nullptr;           // its first child carries the fade-out `fade`
   bool PopUp_active = false;
-  engine::GameObject* DailyLogin = nullptr;        // the daily reward (canvas group)
+  engine::SceneObject* DailyLogin = nullptr;        // the daily reward (canvas group)
   bool show_dailylogin = false;
   bool DailyLogin_active = false;
-  engine::GameObject* StoreMenu = nullptr;         // carries the interstitial trigger
+  engine::SceneObject* StoreMenu = nullptr;         // carries the interstitial trigger
 
   // The map camera's pan-and-zoom component; null: the one on the main camera.
   engine::Component* cameraHandler = nullptr;
@@ -162,12 +162,12 @@ class MenuMain : public engine::Behaviour<MenuMain> {
   void randomize_missions();
   void chosen_mission();
   std::vector<int> GetIntsFromString(const std::string& stored) const;
-  void assign_title_missionpoints(int mission, engine::GameObject* point);
-  void assign_mission_details(int mission, engine::GameObject* point, const engine::ui::TextureRef& picture);
+  void assign_title_missionpoints(int mission, engine::SceneObject* point);
+  void assign_mission_details(int mission, engine::SceneObject* point, const engine::ui::TextureRef& picture);
 
   // --- store ---
   void randomize_items_and_weapons();
-  engine::GameObject* random_gun_color(engine::GameObject* slot);
+  engine::SceneObject* random_gun_color(engine::SceneObject* slot);
   void buy_item();
   void buy_weapon();
   void yes_buy();
@@ -196,13 +196,13 @@ class MenuMain : public engine::Behaviour<MenuMain> {
   void show_money();
   void map_steps();
   void try_select_mission_point();
-  void select_point(engine::GameObject& point);
+  void select_point(engine::SceneObject& point);
   void check_exits();
   engine::Camera* map_camera() const;
   engine::Component* pan_zoom() const;
-  engine::GameObject* mission_list_panel() const;
+  engine::SceneObject* mission_list_panel() const;
   whichMission* point_mission(std::size_t index) const;
-  std::string point_title(const engine::GameObject* point) const;
+  std::string point_title(const engine::SceneObject* point) const;
   void show_purchase_source(bool weapon);
   // Takes the price of the open buy panel from the money, or shows why not; false: nothing bought.
   bool pay(const std::string& price_label);
@@ -212,7 +212,7 @@ class MenuMain : public engine::Behaviour<MenuMain> {
   bool fade_out_finished() const;
   void welcome_check();
   void daily_check();
-  void show_popup(engine::GameObject* popup, bool& flag, bool on);
+  void show_popup(engine::SceneObject* popup, bool& flag, bool on);
 
   int setup_passes_ = 0;
   mutable bool warned_no_camera_ = false;
@@ -220,8 +220,8 @@ class MenuMain : public engine::Behaviour<MenuMain> {
 };
 
 // Panel visibility: a canvas group's switches. Showing makes it interactable and blocking.
-void set_group_switches(engine::GameObject* panel, bool on);
+void set_group_switches(engine::SceneObject* panel, bool on);
 // Moves a canvas group's alpha toward `target` by the fraction t.
-void approach_group_alpha(engine::GameObject* panel, float target, float t);
+void approach_group_alpha(engine::SceneObject* panel, float target, float t);
 
 }  // namespace game

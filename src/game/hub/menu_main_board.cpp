@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "engine/util/log.h"
@@ -61,7 +61,7 @@ void MenuMain::prepare_save_missions() {
   // The mission list, in map order.
   std::vector<std::string> titles;
   titles.reserve(all_missionPoints.size());
-  for (engine::GameObject* p : all_missionPoints) titles.push_back(point_title(p));
+  for (engine::SceneObject* p : all_missionPoints) titles.push_back(point_title(p));
   if (TopLeftObjectiveText) TopLeftObjectiveText->text = mission_list_text(titles, list);
 }
 
@@ -72,7 +72,7 @@ void MenuMain::randomize_missions() {
 
 void MenuMain::chosen_mission() {
   for (std::size_t i = 0; i < all_missionPoints.size(); ++i) {
-    engine::GameObject* p = all_missionPoints[i];
+    engine::SceneObject* p = all_missionPoints[i];
     whichMission* w = p ? p->get_component<whichMission>() : nullptr;
     if (!w) continue;
     w->is_selected = false;
@@ -87,14 +87,14 @@ void MenuMain::chosen_mission() {
 
 std::vector<int> MenuMain::GetIntsFromString(const std::string& stored) const { return parse_board(stored); }
 
-void MenuMain::assign_title_missionpoints(int mission, engine::GameObject* point) {
+void MenuMain::assign_title_missionpoints(int mission, engine::SceneObject* point) {
   const whichMission* w = point ? point->get_component<whichMission>() : nullptr;
   engine::ui::Text* label = w ? w->title_label() : nullptr;
   if (!label) return;
   if (std::optional<std::string> t = mission_title(mission, profile_rank(sli))) label->text = *t;
 }
 
-void MenuMain::assign_mission_details(int mission, engine::GameObject* point, const engine::ui::TextureRef& picture) {
+void MenuMain::assign_mission_details(int mission, engine::SceneObject* point, const engine::ui::TextureRef& picture) {
   const int rank = profile_rank(sli);
   if (MissionImage) MissionImage->texture = picture;
   if (MissiontitleText) MissiontitleText->text = "- " + point_title(point) + " -";

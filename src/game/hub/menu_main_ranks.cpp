@@ -1,7 +1,7 @@
 // The hub's rank panel (title, badge, EXP counter and bar) and its stats page.
 #include <string>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

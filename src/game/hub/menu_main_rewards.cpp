@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/util/log.h"
 #include "game/hub/login_rewards.h"
@@ -15,7 +15,7 @@
 namespace game {
 
 bool MenuMain::fade_out_finished() const {
-  engine::GameObject* cover = fadeOut ? fadeOut->child(0) : nullptr;
+  engine::SceneObject* cover = fadeOut ? fadeOut->child(0) : nullptr;
   const fade* f = cover ? cover->get_component<fade>() : nullptr;
   if (!f) {
     // Without an overlay there is nothing to wait for: the hub is already uncovered.
@@ -28,7 +28,7 @@ bool MenuMain::fade_out_finished() const {
   return f->start_fade_end;
 }
 
-void MenuMain::show_popup(engine::GameObject* popup, bool& flag, bool on) {
+void MenuMain::show_popup(engine::SceneObject* popup, bool& flag, bool on) {
   flag = on;
   set_group_switches(popup, on);
 }

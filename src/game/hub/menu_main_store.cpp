@@ -5,7 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -26,14 +26,14 @@ namespace game {
 
 namespace {
 
-engine::ui::Image* image_of(engine::GameObject* obj) { return obj ? obj->get_component<engine::ui::Image>() : nullptr; }
+engine::ui::Image* image_of(engine::SceneObject* obj) { return obj ? obj->get_component<engine::ui::Image>() : nullptr; }
 
-engine::ui::Text* text_of(engine::GameObject* obj) { return obj ? obj->get_component<engine::ui::Text>() : nullptr; }
+engine::ui::Text* text_of(engine::SceneObject* obj) { return obj ? obj->get_component<engine::ui::Text>() : nullptr; }
 
 // The label on child `i` of a slot's icon.
-engine::ui::Text* label_of(engine::GameObject* icon, std::size_t i) { return icon ? text_of(icon->child(i)) : nullptr; }
+engine::ui::Text* label_of(engine::SceneObject* icon, std::size_t i) { return icon ? text_of(icon->child(i)) : nullptr; }
 
-void set_label(engine::GameObject* icon, std::size_t i, std::string s) {
+void set_label(engine::SceneObject* icon, std::size_t i, std::string s) {
   if (engine::ui::Text* t = label_of(icon, i)) t->text = std::move(s);
 }
 
@@ -81,7 +81,7 @@ void MenuMain::randomize_items_and_weapons() {
 
   for (int k = 0; k < kItemSlotCount && k < static_cast<int>(store_slots.size()); ++k) {
     const Item* item = items_for_sale_random[static_cast<std::size_t>(k)];
-    engine::GameObject* icon = store_slots[static_cast<std::size_t>(k)] ? store_slots[static_cast<std::size_t>(k)]->child(0) : nullptr;
+    engine::SceneObject* icon = store_slots[static_cast<std::size_t>(k)] ? store_slots[static_cast<std::size_t>(k)]->child(0) : nullptr;
     if (!item || !icon) continue;
     set_icon(image_of(icon), item->icon, kItemIconSize);
     set_label(icon, 0, item->title);
@@ -97,7 +97,7 @@ void MenuMain::randomize_items_and_weapons() {
     const std::size_t slot = static_cast<std::size_t>(kItemSlotCount + k);
     const WeaponPickup* weapon = weapons_for_sale_random[static_cast<std::size_t>(k)];
     if (!weapon || slot >= store_slots.size() || !store_slots[slot]) continue;
-    engine::GameObject* icon = store_slots[slot]->child(0);
+    engine::SceneObject* icon = store_slots[slot]->child(0);
     set_icon(image_of(icon), weapon->icon, kWeaponIconSize);
     random_gun_color(store_slots[slot]);
     set_label(icon, 0, weapon->weaponNameToEquip);
@@ -105,7 +105,7 @@ void MenuMain::randomize_items_and_weapons() {
   }
 }
 
-engine::GameObject* MenuMain::random_gun_color(engine::GameObject* slot) {
+engine::SceneObject* MenuMain::random_gun_color(engine::SceneObject* slot) {
   if (engine::ui::Image* img = image_of(slot ? slot->child(0) : nullptr))
     img->color = to_color(random_weapon_color(engine()->random()));
   return slot;
@@ -131,8 +131,8 @@ void MenuMain::buy_weapon() {
 void MenuMain::show_purchase_source(bool weapon) {
   // The pressed buy button is the selected control; its slot's icon is the parent's first child.
   const auto* ui = engine()->find_system<engine::ui::UiSystem>();
-  engine::GameObject* pressed = ui ? ui->selected() : nullptr;
-  engine::GameObject* source = pressed && pressed->parent() ? pressed->parent()->child(0) : nullptr;
+  engine::SceneObject* pressed = ui ? ui->selected() : nullptr;
+  engine::SceneObject* source = pressed && pressed->parent() ? pressed->parent()->child(0) : nullptr;
   const engine::ui::Image* src = image_of(source);
   if (!src) {
     engine::log::warning("MenuMain: the buy panel opened without a pressed store slot");
@@ -233,8 +233,8 @@ void MenuMain::sell_weapon(int slot) {
   if (sellitempanel) sellitempanel->set_active(true);
   // The pressed sell button's row holds the slot's picture as its second child.
   const auto* ui = engine()->find_system<engine::ui::UiSystem>();
-  engine::GameObject* pressed = ui ? ui->selected() : nullptr;
-  engine::GameObject* source = pressed && pressed->parent() ? pressed->parent()->child(1) : nullptr;
+  engine::SceneObject* pressed = ui ? ui->selected() : nullptr;
+  engine::SceneObject* source = pressed && pressed->parent() ? pressed->parent()->child(1) : nullptr;
   if (const engine::ui::Image* src = image_of(source)) {
     if (sellitempanel_icon) {
       set_icon(sellitempanel_icon, src->sprite, kWeaponIconSize);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
 #include "kit/interaction_panel.h"
 #include "kit/inventory_item.h"

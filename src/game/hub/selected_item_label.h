@@ -11,7 +11,7 @@ class InventoryInteractionPanel;
 
 namespace game {
 
-class SelectedItemLabel : public engine::Behaviour<SelectedItemLabel> {
+class SelectedItemLabel : public engine::Cloneable<SelectedItemLabel> {
  public:
   kit::InventoryInteractionPanel* panel = nullptr;  // whose selection is shown
   engine::ui::Text* label = nullptr;                // null: the text on this object

@@ -1,6 +1,6 @@
 #include "game/hub/which_mission.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/hub/mission_board.h"
 
@@ -15,9 +15,9 @@ void whichMission::start() {
 }
 
 engine::ui::Text* whichMission::title_label() const {
-  engine::GameObject* a = object().child(0);
-  engine::GameObject* b = a ? a->child(0) : nullptr;
-  engine::GameObject* c = b ? b->child(2) : nullptr;
+  engine::SceneObject* a = object().child(0);
+  engine::SceneObject* b = a ? a->child(0) : nullptr;
+  engine::SceneObject* c = b ? b->child(2) : nullptr;
   return c ? c->get_component<engine::ui::Text>() : nullptr;
 }
 

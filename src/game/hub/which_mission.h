@@ -16,7 +16,7 @@ namespace game {
 
 inline constexpr const char* kMissionPointName = "MissionPoint";
 
-class whichMission : public engine::Behaviour<whichMission> {
+class whichMission : public engine::Cloneable<whichMission> {
  public:
   int which_mission = 0;            // [Limit: 0..15] the mission number
   int camx = 0, camy = 0, camz = 0;  // [Units: m] where the map camera goes for this point

@@ -1,7 +1,7 @@
 #include "game/loadout/consume_events.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 #include "game/loadout/item.h"
 #include "kit/vitals.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "game/loadout/game_event.h"
 
 namespace kit {
@@ -19,7 +19,7 @@ namespace game {
 
 class Item;
 
-class ConsumeEvents : public engine::Behaviour<ConsumeEvents> {
+class ConsumeEvents : public engine::Cloneable<ConsumeEvents> {
  public:
   // Stored as these integers; any other value gives the item no effect.
   enum class ConsumableEvents : std::int32_t { addHealth = 0, addSatiety = 1, addHydratation = 2 };

@@ -1,6 +1,6 @@
 #include "game/loadout/drop_point.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // hand (the weapon manager's ShowGrenade). The item itself stays carried until the grenade is
 // thrown. Attached at run time like a consumable's effect, so a copy of the item attaches its own.
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "game/loadout/game_event.h"
 
 namespace game {
@@ -11,7 +11,7 @@ namespace game {
 class Item;
 class WeaponManager;
 
-class GrenadeHandOver : public engine::Behaviour<GrenadeHandOver> {
+class GrenadeHandOver : public engine::Cloneable<GrenadeHandOver> {
  public:
   WeaponManager* weaponManager = nullptr;  // the scene's, looked up on use when not set
 

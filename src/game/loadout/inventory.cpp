@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 #include "game/loadout/drop_point.h"
 #include "game/loadout/item.h"

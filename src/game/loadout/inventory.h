@@ -24,7 +24,7 @@ namespace game {
 class Item;
 class WeaponManager;
 
-class Inventory : public engine::Behaviour<Inventory>, public kit::ItemInventory {
+class Inventory : public engine::Cloneable<Inventory>, public kit::ItemInventory {
  public:
   std::vector<Item*> characterItems;     // carried, in the order they were added
   kit::InventoryGrid* inventoryUI = nullptr;

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/texture.h"
 #include "game/loadout/game_event.h"
 #include "kit/inventory_item.h"
@@ -35,7 +35,7 @@ inline constexpr int kGrenadeId = 105;
 inline constexpr int kBandageId = 200;
 inline constexpr std::string_view kGrenadeTitle = "Grenade";
 
-class Item : public engine::Behaviour<Item>, public kit::InventoryItem {
+class Item : public engine::Cloneable<Item>, public kit::InventoryItem {
  public:
   int id = 0;  // kind number: the use rule, and for ammunition the weapons it feeds
   std::string title;
@@ -65,7 +65,7 @@ class Item : public engine::Behaviour<Item>, public kit::InventoryItem {
   int item_ammo() const override { return ammo; }
   void set_item_ammo(int rounds) override { ammo = rounds; }
   engine::ui::SpriteRef item_icon() const override { return icon; }
-  engine::GameObject& item_object() override { return object(); }
+  engine::SceneObject& item_object() override { return object(); }
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ namespace game {
 namespace {
 constexpr std::string_view kItemTag = "Item";
 
-void show(engine::GameObject* o, bool on) {
+void show(engine::SceneObject* o, bool on) {
   if (o) o->set_active(on);
 }
 }  // namespace
@@ -46,7 +46,7 @@ void UseObjects::start() {
   if (!inventory) inventory = e->find_component<Inventory>(true);
   if (!input) input = kit::InputBindings::find(*e);
   if (mobile() && !useButton)
-    if (engine::GameObject* b = e->find("UseButton", true)) useButton = b->get_component<engine::ui::Button>();
+    if (engine::SceneObject* b = e->find("UseButton", true)) useButton = b->get_component<engine::ui::Button>();
   if (mobile() && useButton) useButton->object().set_active(false);
   if (!sli) sli = e->find_component<SaveLoadInventory>(true);
   // Made here, not copied: a copy of this component must act for itself.
@@ -73,7 +73,7 @@ void UseObjects::step() {
   show(useCursor, true);
   if (mobile() && useButton) useButton->object().set_active(true);
 
-  engine::GameObject& seen = *hit->object;
+  engine::SceneObject& seen = *hit->object;
   if (Item* item = seen.get_component<Item>()) {
     if (useText) useText->text = item->title;
     engine::Weak<Item> target(item);

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 class Animator;
@@ -29,11 +29,11 @@ class Item;
 class SaveLoadInventory;
 class WeaponPickup;
 
-class UseObjects : public engine::Behaviour<UseObjects> {
+class UseObjects : public engine::Cloneable<UseObjects> {
  public:
   float distance = 1.5f;  // [Units: m] reach of the look ray
-  engine::Weak<engine::GameObject> use;       // the item or pickup under the crosshair
-  engine::GameObject* useCursor = nullptr;    // the object named "UseCursor", found at start
+  engine::Weak<engine::SceneObject> use;       // the item or pickup under the crosshair
+  engine::SceneObject* useCursor = nullptr;    // the object named "UseCursor", found at start
   engine::ui::Text* useText = nullptr;        // the text inside it
   kit::InputBindings* input = nullptr;        // the scene's key bindings (the game's InputManager)
   Inventory* inventory = nullptr;

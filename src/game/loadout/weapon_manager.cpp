@@ -67,7 +67,7 @@ void WeaponManager::start() {
     if (scopeImage) scopeImage->set_active(false);
     show_reticles();
     if (e)
-      if (engine::GameObject* player = e->find_with_tag(kPlayerTag)) playerTransform = &player->transform();
+      if (engine::SceneObject* player = e->find_with_tag(kPlayerTag)) playerTransform = &player->transform();
   }
   if (swayTransform) {
     for (kit::Weapon* w : swayTransform->object().get_components_in_children<kit::Weapon>(true))
@@ -219,7 +219,7 @@ void WeaponManager::SlotChange() {
 // ---------------------------------------------------------------------------------------------
 // Storing and dropping
 
-void WeaponManager::Save_Weapons(std::string_view weaponName, engine::GameObject* temp, int slotnum) {
+void WeaponManager::Save_Weapons(std::string_view weaponName, engine::SceneObject* temp, int slotnum) {
   if (!valid_slot(slotnum)) {
     engine::log::error("There is no weapon slot " + std::to_string(slotnum) + " to store " + std::string(weaponName) + " in");
     return;
@@ -253,7 +253,7 @@ void WeaponManager::DropWeaponFromSlot(int slot) {
   activeSlot = slot;
   WeaponSlot& s = slots[static_cast<std::size_t>(slot)];
   show(s.storedWeapon, false);
-  if (engine::GameObject* drop = s.storedDropObject.get()) {
+  if (engine::SceneObject* drop = s.storedDropObject.get()) {
     if (auto* pickup = drop->get_component<WeaponPickup>(); pickup && s.storedWeapon)
       pickup->ammoInWeaponCount = dropped_rounds;
     engine::Engine* e = engine();
@@ -280,7 +280,7 @@ void WeaponManager::DropWeaponFromSlot(int slot) {
 void WeaponManager::DropWeaponSlotFromStore(int slot) {
   if (!valid_slot(slot)) return;
   WeaponSlot& s = slots[static_cast<std::size_t>(slot)];
-  if (engine::GameObject* drop = s.storedDropObject.get()) {
+  if (engine::SceneObject* drop = s.storedDropObject.get()) {
     // The hub never takes a weapon in hand, so its currentAmmo would zero the pickup's rounds
     // (the store's own entry, when it was bought there).
     if (auto* pickup = drop->get_component<WeaponPickup>(); pickup && s.storedWeapon)

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "kit/item_inventory.h"
 
 namespace engine {
@@ -39,11 +39,11 @@ class SaveLoadInventory;
 struct WeaponSlot {
   kit::Weapon* storedWeapon = nullptr;
   // The pickup that gave the weapon; shown again when the weapon is dropped or sold.
-  engine::Weak<engine::GameObject> storedDropObject;
+  engine::Weak<engine::SceneObject> storedDropObject;
   bool free() const { return storedWeapon == nullptr; }
 };
 
-class WeaponManager : public engine::Behaviour<WeaponManager>, public kit::LoadoutHooks {
+class WeaponManager : public engine::Cloneable<WeaponManager>, public kit::LoadoutHooks {
  public:
   std::vector<kit::Weapon*> weapons;  // every held weapon under the sway holder, inactive too
   bool UseNonPhysicalReticle = true;  // the static crosshair (true) or the dynamic one
@@ -55,9 +55,9 @@ class WeaponManager : public engine::Behaviour<WeaponManager>, public kit::Loado
   int switchSlotIndex = 0;                     // the slot shown
   int currentWeaponIndex = 0;                  // the save component re-shows the slot when it is 3
   int activeSlot = -1;                         // index of the slot whose weapon is shown; -1 none
-  engine::GameObject* scopeImage = nullptr;
-  engine::GameObject* reticleDynamic = nullptr;
-  engine::GameObject* reticleStatic = nullptr;
+  engine::SceneObject* scopeImage = nullptr;
+  engine::SceneObject* reticleDynamic = nullptr;
+  engine::SceneObject* reticleStatic = nullptr;
   // States "Hide" and "Unhide", bool "HideWeapon", layer 1 for hiding on death.
   engine::Animator* weaponHolderAnimator = nullptr;
   bool load_wep_inventory = false;
@@ -80,7 +80,7 @@ class WeaponManager : public engine::Behaviour<WeaponManager>, public kit::Loado
   void SlotChange();
   // Stores the held weapon named `weaponName` in slot `slotnum` with `temp` (a pickup object)
   // as its drop object; the slot becomes the active one. Nothing is shown.
-  void Save_Weapons(std::string_view weaponName, engine::GameObject* temp, int slotnum);
+  void Save_Weapons(std::string_view weaponName, engine::SceneObject* temp, int slotnum);
   // Drops the weapon of `slot` back into the world in front of the camera; the knife is taken.
   void DropWeaponFromSlot(int slot);
   // The store's sale: the slot's pickup is shown again (with the weapon's rounds) and the slot

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/util/log.h"
 
@@ -13,10 +13,10 @@ namespace game {
 namespace {
 
 // Follows child indices from `from`; null (logged) when the model lacks one.
-engine::GameObject* follow(engine::GameObject& from, std::initializer_list<std::size_t> path) {
-  engine::GameObject* at = &from;
+engine::SceneObject* follow(engine::SceneObject& from, std::initializer_list<std::size_t> path) {
+  engine::SceneObject* at = &from;
   for (std::size_t index : path) {
-    engine::GameObject* next = at->child(index);
+    engine::SceneObject* next = at->child(index);
     if (!next) {
       engine::log::warning("The model of " + from.name + " has no part " + std::to_string(index) + " under " +
                            at->name + "; it stays unpainted");
@@ -27,19 +27,19 @@ engine::GameObject* follow(engine::GameObject& from, std::initializer_list<std::
   return at;
 }
 
-void add(std::vector<engine::GameObject*>& out, engine::GameObject* part) {
+void add(std::vector<engine::SceneObject*>& out, engine::SceneObject* part) {
   if (part) out.push_back(part);
 }
 
-void add_children(std::vector<engine::GameObject*>& out, engine::GameObject& parent,
+void add_children(std::vector<engine::SceneObject*>& out, engine::SceneObject& parent,
                   std::initializer_list<std::size_t> indices) {
   for (std::size_t i : indices) add(out, follow(parent, {i}));
 }
 
 }  // namespace
 
-std::vector<engine::GameObject*> pickup_paint_parts(engine::GameObject& pickup) {
-  std::vector<engine::GameObject*> out;
+std::vector<engine::SceneObject*> pickup_paint_parts(engine::SceneObject& pickup) {
+  std::vector<engine::SceneObject*> out;
   const std::string_view name = pickup.name;
   if (name == "AR15 item pickup") add_children(out, pickup, {1, 3, 4, 5, 6, 7});
   else if (name == "SCAR pickup") add_children(out, pickup, {1});
@@ -49,8 +49,8 @@ std::vector<engine::GameObject*> pickup_paint_parts(engine::GameObject& pickup) 
   return out;
 }
 
-std::vector<engine::GameObject*> weapon_paint_parts(engine::GameObject& weapon) {
-  std::vector<engine::GameObject*> out;
+std::vector<engine::SceneObject*> weapon_paint_parts(engine::SceneObject& weapon) {
+  std::vector<engine::SceneObject*> out;
   const std::string_view name = weapon.name;
   if (name == "Bat") {
     add(out, follow(weapon, {2}));
@@ -58,7 +58,7 @@ std::vector<engine::GameObject*> weapon_paint_parts(engine::GameObject& weapon) 
   }
   const bool known = name == "SCAR" || name == "M82A1" || name == "AR15" || name == "Glock";
   if (!known) return out;
-  engine::GameObject* parts = follow(weapon, {0, 1, 0, 0});
+  engine::SceneObject* parts = follow(weapon, {0, 1, 0, 0});
   if (!parts) return out;
   if (name == "SCAR") {
     add_children(out, *parts, {1});
@@ -66,15 +66,15 @@ std::vector<engine::GameObject*> weapon_paint_parts(engine::GameObject& weapon) 
     add_children(out, *parts, {0, 1, 2, 3, 4});
   } else if (name == "AR15") {
     add_children(out, *parts, {1});
-    if (engine::GameObject* part7 = follow(*parts, {7})) add(out, follow(*part7, {0}));
+    if (engine::SceneObject* part7 = follow(*parts, {7})) add(out, follow(*part7, {0}));
   } else if (name == "Glock") {
     add_children(out, *parts, {0, 1, 2});
   }
   return out;
 }
 
-void paint_parts(const std::vector<engine::GameObject*>& parts, engine::Color color) {
-  for (engine::GameObject* part : parts) {
+void paint_parts(const std::vector<engine::SceneObject*>& parts, engine::Color color) {
+  for (engine::SceneObject* part : parts) {
     if (auto* renderer = part->get_component<engine::MeshRenderer>()) renderer->material().set_color("_Color", color);
     else engine::log::warning("The part " + part->name + " has no renderer to paint");
   }

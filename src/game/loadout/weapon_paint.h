@@ -23,15 +23,15 @@
 #include "engine/core/math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace game {
 
-std::vector<engine::GameObject*> pickup_paint_parts(engine::GameObject& pickup);
-std::vector<engine::GameObject*> weapon_paint_parts(engine::GameObject& weapon);
+std::vector<engine::SceneObject*> pickup_paint_parts(engine::SceneObject& pickup);
+std::vector<engine::SceneObject*> weapon_paint_parts(engine::SceneObject& weapon);
 
 // Sets "_Color" of each part's own renderer material (never a shared one).
-void paint_parts(const std::vector<engine::GameObject*>& parts, engine::Color color);
+void paint_parts(const std::vector<engine::SceneObject*>& parts, engine::Color color);
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/loadout/weapon_pickup.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 #include "game/loadout/weapon_manager.h"
 #include "game/loadout/weapon_paint.h"

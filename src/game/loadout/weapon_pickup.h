@@ -15,7 +15,7 @@ namespace game {
 
 class WeaponManager;
 
-class WeaponPickup : public engine::Behaviour<WeaponPickup> {
+class WeaponPickup : public engine::Cloneable<WeaponPickup> {
  public:
   WeaponManager* weaponManager = nullptr;  // the scene's, looked up when not set
   int ammoInWeaponCount = 0;               // rounds loaded in this weapon [Limit: >= 0]
@@ -34,7 +34,7 @@ class WeaponPickup : public engine::Behaviour<WeaponPickup> {
   void add_weapon_to_inventory(int slotnum);
   // Takes the weapon of slot `slotnum` in hand.
   void equipnewpikcup(int slotnum);
-  engine::GameObject& get_gameobject() { return object(); }
+  engine::SceneObject& get_gameobject() { return object(); }
 
   // Paints the model's colourable parts in chosen_color.
   void paint();

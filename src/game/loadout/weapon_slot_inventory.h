@@ -14,7 +14,7 @@ namespace game {
 
 class WeaponManager;
 
-class WeaponSlotInventory : public engine::Behaviour<WeaponSlotInventory> {
+class WeaponSlotInventory : public engine::Cloneable<WeaponSlotInventory> {
  public:
   engine::ui::Text* weaponName = nullptr;
   engine::ui::Text* ammoCount = nullptr;

@@ -30,16 +30,16 @@ namespace {
 
 namespace ui = engine::ui;
 
-ui::CanvasGroup* group_of(engine::GameObject* obj) { return obj ? obj->get_component<ui::CanvasGroup>() : nullptr; }
+ui::CanvasGroup* group_of(engine::SceneObject* obj) { return obj ? obj->get_component<ui::CanvasGroup>() : nullptr; }
 
-void set_group_alpha_toward(engine::GameObject* obj, float target, float t) {
+void set_group_alpha_toward(engine::SceneObject* obj, float target, float t) {
   if (auto* g = group_of(obj)) g->alpha = approach(g->alpha, target, t);
 }
-float group_alpha_of(engine::GameObject* obj) {
+float group_alpha_of(engine::SceneObject* obj) {
   auto* g = group_of(obj);
   return g ? g->alpha : 0;
 }
-void set_group_switches(engine::GameObject* obj, bool on) {
+void set_group_switches(engine::SceneObject* obj, bool on) {
   if (auto* g = group_of(obj)) {
     g->interactable = on;
     g->blocks_raycasts = on;
@@ -48,7 +48,7 @@ void set_group_switches(engine::GameObject* obj, bool on) {
 void set_text(ui::Text* t, std::string s) {
   if (t) t->text = std::move(s);
 }
-void set_active(engine::GameObject* obj, bool on) {
+void set_active(engine::SceneObject* obj, bool on) {
   if (obj) obj->set_active(on);
 }
 void set_size(ui::RectTransform* rt, engine::Vec2 size) {
@@ -88,7 +88,7 @@ void missionMenu::set_up_before_profile() {
                              ? prefs.get_string(kTransferMissionValueTitle.name)
                              : std::string(kTransferMissionValueTitle.string_default);
 
-  engine::GameObject* point = choose_mission < static_cast<int>(mission_points_mission.size())
+  engine::SceneObject* point = choose_mission < static_cast<int>(mission_points_mission.size())
                                   ? mission_points_mission[choose_mission]
                                   : nullptr;
   if (Player && point) {
@@ -119,7 +119,7 @@ void missionMenu::scatter_items() {
     return;
   }
   engine::Random& random = engine()->random();
-  for (engine::GameObject* item : grab_all_Items) {
+  for (engine::SceneObject* item : grab_all_Items) {
     // The last spawn point is never drawn.
     const int k = random.range(0, points - 1);
     item->transform().set_position(grab_all_AllWeaponSpawnPoints[k]->transform().position() +
@@ -156,13 +156,13 @@ void missionMenu::create_enemies() {
   for (int k = 0; k < mission::kKindCount; ++k) {
     const int n = counter(static_cast<mission::Kind>(k));
     if (n <= 0) continue;
-    engine::GameObject* tmpl = k < static_cast<int>(all_enemies.size()) ? all_enemies[k] : nullptr;
+    engine::SceneObject* tmpl = k < static_cast<int>(all_enemies.size()) ? all_enemies[k] : nullptr;
     if (!tmpl) {
       engine::log::error("missionMenu: no enemy template for " + std::string(mission::kKinds[k].tag));
       continue;
     }
     for (int i = 0; i < n; ++i) {
-      engine::GameObject& copy = e.instantiate(*tmpl);
+      engine::SceneObject& copy = e.instantiate(*tmpl);
       copy.set_active(true);
       world.set_agent_enabled(copy, false);
       created_enemies.emplace_back(&copy);
@@ -177,7 +177,7 @@ void missionMenu::place_enemies() {
       grab_all_AllEnemySpawnPoints.push_back(AllEnemySpawnPoints->child(i));
 
   const int points = static_cast<int>(grab_all_AllEnemySpawnPoints.size());
-  engine::GameObject* point = choose_mission < static_cast<int>(mission_points_mission.size())
+  engine::SceneObject* point = choose_mission < static_cast<int>(mission_points_mission.size())
                                   ? mission_points_mission[choose_mission]
                                   : nullptr;
   const engine::Vec3 centre = point ? point->transform().position() : engine::Vec3{0, 0, 0};
@@ -188,7 +188,7 @@ void missionMenu::place_enemies() {
     return;
   }
   for (auto& handle : created_enemies) {
-    engine::GameObject* enemy = handle.get();
+    engine::SceneObject* enemy = handle.get();
     if (!enemy) continue;
     // Redraw until far enough, as the level promises; a level that breaks the promise gets the
     // farthest point seen instead of an endless loop.
@@ -250,7 +250,7 @@ void missionMenu::late_step() {
   set_group_alpha_toward(ExitMissionWindowMenu, show_ExitMissionWindowMenu ? 1.0f : 0.0f, udt * 3);
 
   if (!mission_start && fadeOut) {
-    engine::GameObject* cover = fadeOut->child(0);
+    engine::SceneObject* cover = fadeOut->child(0);
     fade* f = cover ? cover->get_component<fade>() : nullptr;
     if (f && f->start_fade_end) {
       mission_start = true;

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/texture.h"
 #include "game/mission/mission_rules.h"
@@ -44,7 +44,7 @@ namespace game {
 class SaveLoadInventory;
 class LoadingScreenBarSystem;
 
-class missionMenu : public engine::Behaviour<missionMenu> {
+class missionMenu : public engine::Cloneable<missionMenu> {
  public:
   static constexpr float kPlayerHeight = -1.217301f;     // [Units: m] where the player is put
   static constexpr float kPlayerHeightMission10 = 3;     // [Units: m] mission 10's point is raised
@@ -59,14 +59,14 @@ class missionMenu : public engine::Behaviour<missionMenu> {
   static constexpr float kSunburstTurn = 60;             // [Units: degrees/s]
 
   // --- editor fields and state, in declaration order ---
-  engine::GameObject* Player = nullptr;
-  std::vector<engine::GameObject*> mission_points_mission;  // 16, by mission number
+  engine::SceneObject* Player = nullptr;
+  std::vector<engine::SceneObject*> mission_points_mission;  // 16, by mission number
   int choose_mission = 0;
   std::string choose_mission_title;
-  engine::GameObject* AllWeaponSpawnPoints = nullptr;
-  engine::GameObject* Items = nullptr;
-  std::vector<engine::GameObject*> grab_all_AllWeaponSpawnPoints;
-  std::vector<engine::GameObject*> grab_all_Items;
+  engine::SceneObject* AllWeaponSpawnPoints = nullptr;
+  engine::SceneObject* Items = nullptr;
+  std::vector<engine::SceneObject*> grab_all_AllWeaponSpawnPoints;
+  std::vector<engine::SceneObject*> grab_all_Items;
   SaveLoadInventory* sli = nullptr;
   engine::ui::Text* MissiontitleText = nullptr;
   engine::ui::Text* ObjectiveText = nullptr;
@@ -78,10 +78,10 @@ class missionMenu : public engine::Behaviour<missionMenu> {
   int num_zombiedog = 0;
   int num_zombiesoldier = 0;
   int num_zombierunner = 0;
-  std::vector<engine::GameObject*> all_enemies;  // 6 templates, in kind order
-  engine::GameObject* AllEnemySpawnPoints = nullptr;
-  std::vector<engine::GameObject*> grab_all_AllEnemySpawnPoints;
-  std::vector<engine::Weak<engine::GameObject>> created_enemies;  // in creation order
+  std::vector<engine::SceneObject*> all_enemies;  // 6 templates, in kind order
+  engine::SceneObject* AllEnemySpawnPoints = nullptr;
+  std::vector<engine::SceneObject*> grab_all_AllEnemySpawnPoints;
+  std::vector<engine::Weak<engine::SceneObject>> created_enemies;  // in creation order
   bool start_game = false;
   bool Game_Over_flag = false;
   engine::ui::Text* HealthText = nullptr;
@@ -92,11 +92,11 @@ class missionMenu : public engine::Behaviour<missionMenu> {
   engine::ui::RectTransform* HungerBar = nullptr;
   kit::PlayerVitals* playerStatsz = nullptr;
   engine::ui::Text* playerStatstxt = nullptr;
-  engine::GameObject* GameOverMenu = nullptr;
-  engine::GameObject* CanvasInventory = nullptr;
-  engine::GameObject* MobileInputCanvas = nullptr;
-  engine::GameObject* MissionCompleteText = nullptr;
-  engine::GameObject* GameOverText = nullptr;
+  engine::SceneObject* GameOverMenu = nullptr;
+  engine::SceneObject* CanvasInventory = nullptr;
+  engine::SceneObject* MobileInputCanvas = nullptr;
+  engine::SceneObject* MissionCompleteText = nullptr;
+  engine::SceneObject* GameOverText = nullptr;
   engine::ui::Text* MissiontitleText2 = nullptr;
   engine::ui::Text* GameOverStatsText = nullptr;
   std::vector<engine::ui::RawImage*> MissionImage_chosen;
@@ -109,21 +109,21 @@ class missionMenu : public engine::Behaviour<missionMenu> {
   engine::ui::RawImage* RankIcon = nullptr;
   std::vector<engine::ui::TextureRef> rank_icons;  // by rank number
   engine::ui::RectTransform* expbarFront = nullptr;
-  engine::GameObject* ranksunburst = nullptr;
-  engine::GameObject* rankupico = nullptr;
-  engine::GameObject* rankuptext = nullptr;
+  engine::SceneObject* ranksunburst = nullptr;
+  engine::SceneObject* rankupico = nullptr;
+  engine::SceneObject* rankuptext = nullptr;
   bool is_spin = false;
   engine::Vec3 rotationEuler{0, 0, 0};  // [Units: degrees]
-  engine::GameObject* fadeIn = nullptr;
+  engine::SceneObject* fadeIn = nullptr;
   bool go_to_menu = false;
   LoadingScreenBarSystem* LoadingScreen = nullptr;
-  engine::GameObject* MissionStartMenu = nullptr;
-  engine::GameObject* fadeOut = nullptr;
+  engine::SceneObject* MissionStartMenu = nullptr;
+  engine::SceneObject* fadeOut = nullptr;
   bool mission_start = false;
   bool mission_start_fadein = false;
   bool mission_start_fadeindone = false;
   bool set_gameover_mission_text = false;
-  engine::GameObject* ExitMissionWindowMenu = nullptr;
+  engine::SceneObject* ExitMissionWindowMenu = nullptr;
   bool show_ExitMissionWindowMenu = false;
 
   // --- controls ---

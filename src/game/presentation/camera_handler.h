@@ -18,7 +18,7 @@ class Camera;
 
 namespace game {
 
-class CameraHandler : public engine::Behaviour<CameraHandler> {
+class CameraHandler : public engine::Cloneable<CameraHandler> {
  public:
   engine::Vec3 touchStart{0, 0, 0};  // world point under the pointer when the press began
   float zoomOutMin = 1;               // smallest orthographic size

@@ -19,7 +19,7 @@ class Transform;
 
 namespace game {
 
-class cameraShake : public engine::Behaviour<cameraShake>, public kit::MovementRoll {
+class cameraShake : public engine::Cloneable<cameraShake>, public kit::MovementRoll {
  public:
   engine::Transform* camTransform = nullptr;  // the camera rolled; its own transform if unset
   float shakeAmount = 1;                       // [Units: degrees] current roll target

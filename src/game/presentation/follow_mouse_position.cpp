@@ -1,7 +1,7 @@
 #include "game/presentation/follow_mouse_position.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class FollowMousePosition : public engine::Behaviour<FollowMousePosition> {
+class FollowMousePosition : public engine::Cloneable<FollowMousePosition> {
  public:
   void step() override;
 };

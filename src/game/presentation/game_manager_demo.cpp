@@ -1,7 +1,7 @@
 #include "game/presentation/game_manager_demo.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
 

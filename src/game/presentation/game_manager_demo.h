@@ -8,7 +8,7 @@ class Text;
 
 namespace game {
 
-class GameManagerDemo : public engine::Behaviour<GameManagerDemo> {
+class GameManagerDemo : public engine::Cloneable<GameManagerDemo> {
  public:
   engine::ui::Text* help = nullptr;  // the help text, shown while showHelp is set
   bool showHelp = true;

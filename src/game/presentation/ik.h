@@ -11,7 +11,7 @@ class Transform;
 
 namespace game {
 
-class IK : public engine::Behaviour<IK>, public engine::AnimatorIkListener {
+class IK : public engine::Cloneable<IK>, public engine::AnimatorIkListener {
  public:
   engine::Animator* animator = nullptr;     // the one on this object, found at start
   bool ikActive = false;

@@ -8,6 +8,6 @@
 
 namespace game {
 
-class InputManager : public engine::Behaviour<InputManager, kit::InputBindings> {};
+class InputManager : public engine::Cloneable<InputManager, kit::InputBindings> {};
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class interactUILookat : public engine::Behaviour<interactUILookat> {
+class interactUILookat : public engine::Cloneable<interactUILookat> {
  public:
   void step() override;
 };

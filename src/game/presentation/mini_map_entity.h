@@ -7,12 +7,12 @@
 #include "engine/ui/texture.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace game {
 
-class MiniMapEntity : public engine::Behaviour<MiniMapEntity> {
+class MiniMapEntity : public engine::Cloneable<MiniMapEntity> {
  public:
   bool showDetails = false;
   engine::ui::SpriteRef icon;     // the icon's picture
@@ -22,7 +22,7 @@ class MiniMapEntity : public engine::Behaviour<MiniMapEntity> {
   engine::Vec2 size{0, 0};        // [Units: px]
   bool clampInBorder = false;
   float clampDist = 0;            // [Units: px]
-  std::vector<engine::GameObject*> objects;  // kept for the minimap's own use
+  std::vector<engine::SceneObject*> objects;  // kept for the minimap's own use
 
   void remap_refs(engine::RefRemap& r) override { r(objects); }
 };

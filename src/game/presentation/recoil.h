@@ -7,7 +7,7 @@
 
 namespace game {
 
-class Recoil : public engine::Behaviour<Recoil>, public kit::RecoilReceiver {
+class Recoil : public engine::Cloneable<Recoil>, public kit::RecoilReceiver {
  public:
   float recoilReleaseSpeed = 2;  // [Units: 1/s]
 

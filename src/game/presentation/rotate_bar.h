@@ -4,7 +4,7 @@
 
 namespace game {
 
-class RotateBar : public engine::Behaviour<RotateBar> {
+class RotateBar : public engine::Cloneable<RotateBar> {
  public:
   float speed = 3;  // [Units: degrees/s]
 

@@ -1,7 +1,7 @@
 #include "game/presentation/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@ class AudioSource;
 
 namespace game {
 
-class SoundManager : public engine::Behaviour<SoundManager> {
+class SoundManager : public engine::Cloneable<SoundManager> {
  public:
   engine::AudioClipRef pickupSound;
   engine::AudioClipRef inventoryOpenSound;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
 #include "kit/inventory_item.h"
 

@@ -11,7 +11,7 @@ class InventoryItem;
 
 namespace game {
 
-class Tooltip : public engine::Behaviour<Tooltip> {
+class Tooltip : public engine::Cloneable<Tooltip> {
  public:
   engine::ui::Text* tooltip = nullptr;  // the first text on this object or below it, found at start
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/util/log.h"
 #include "game/loadout/inventory.h"
@@ -219,8 +219,8 @@ void SaveLoadInventory::restore_weapon(const std::string& name, int rounds, engi
   at_least(rounds, 0, "rounds of " + name);
   color = in_range(color, "colour of " + name);
 
-  const engine::GameObject& original = entry->object();
-  engine::GameObject& copy = e->instantiate(original, original.transform().position(), original.transform().rotation());
+  const engine::SceneObject& original = entry->object();
+  engine::SceneObject& copy = e->instantiate(original, original.transform().position(), original.transform().rotation());
   copy.name = original.name;
   if (auto* pickup = copy.get_component<WeaponPickup>()) {
     pickup->ammoInWeaponCount = rounds;
@@ -236,8 +236,8 @@ void SaveLoadInventory::restore_weapon(const std::string& name, int rounds, engi
 Item* SaveLoadInventory::copy_entry(Item& entry) {
   engine::Engine* e = engine();
   if (!e) return nullptr;
-  const engine::GameObject& original = entry.object();
-  engine::GameObject& copy = e->instantiate(original, original.transform().position(), original.transform().rotation());
+  const engine::SceneObject& original = entry.object();
+  engine::SceneObject& copy = e->instantiate(original, original.transform().position(), original.transform().rotation());
   copy.name = original.name;
   // Woken now, so the copy's own effects are attached before it goes into the inventory.
   copy.set_active(true);

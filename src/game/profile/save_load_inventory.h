@@ -24,7 +24,7 @@
 #include "kit/item_inventory.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 namespace engine::ui {
 class Image;
@@ -40,14 +40,14 @@ class Item;
 class WeaponManager;
 class WeaponPickup;
 
-class SaveLoadInventory : public engine::Behaviour<SaveLoadInventory>, public kit::ProfileSaver {
+class SaveLoadInventory : public engine::Cloneable<SaveLoadInventory>, public kit::ProfileSaver {
  public:
   std::vector<Item*> all_items;            // every item that can be restored, matched by title
   std::vector<WeaponPickup*> all_weapons;  // every weapon pickup, matched by weaponNameToEquip
   Inventory* inventory = nullptr;
   WeaponManager* weaponmanger = nullptr;
-  engine::GameObject* parent_item = nullptr;     // where the item catalogue lives (not read)
-  engine::GameObject* parent_weapons = nullptr;  // where the weapon catalogue lives (not read)
+  engine::SceneObject* parent_item = nullptr;     // where the item catalogue lives (not read)
+  engine::SceneObject* parent_weapons = nullptr;  // where the weapon catalogue lives (not read)
   engine::Color weapon_color1{1, 1, 1, 1};  // colour of the weapon put in slot 1
   engine::Color weapon_color2{1, 1, 1, 1};  // ... slot 2
   int weapon1_Ammo = 0;                     // rounds loaded in the weapon of slot 1

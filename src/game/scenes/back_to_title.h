@@ -5,16 +5,16 @@
 #include "engine/core/component.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace game {
 
 class LoadingScreenBarSystem;
 
-class BackToTitle : public engine::Behaviour<BackToTitle> {
+class BackToTitle : public engine::Cloneable<BackToTitle> {
  public:
-  engine::GameObject* fadeIn = nullptr;            // animator on its first child
+  engine::SceneObject* fadeIn = nullptr;            // animator on its first child
   LoadingScreenBarSystem* LoadingScreen = nullptr;
   bool leaving = false;                            // the cover is playing
 

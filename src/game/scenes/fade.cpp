@@ -1,7 +1,7 @@
 #include "game/scenes/fade.h"
 
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 #include "game/scenes/fade_contract.h"
 

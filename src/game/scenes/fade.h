@@ -9,7 +9,7 @@ class Animator;
 
 namespace game {
 
-class fade : public engine::Behaviour<fade> {
+class fade : public engine::Cloneable<fade> {
  public:
   engine::Animator* get_fade_animator = nullptr;  // the overlay's animator (editor)
   // Set in the frame the uncovering animation reached "endfadeout"; never cleared again, also

@@ -3,27 +3,27 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 
 namespace game {
 
-engine::Animator* overlay_animator(const engine::GameObject* overlay, OverlayAnimator where) {
+engine::Animator* overlay_animator(const engine::SceneObject* overlay, OverlayAnimator where) {
   if (!overlay) return nullptr;
-  const engine::GameObject* holder = where == OverlayAnimator::first_child ? overlay->child(0) : overlay;
+  const engine::SceneObject* holder = where == OverlayAnimator::first_child ? overlay->child(0) : overlay;
   return holder ? holder->get_component<engine::Animator>() : nullptr;
 }
 
-void show_overlay(engine::GameObject* overlay) {
+void show_overlay(engine::SceneObject* overlay) {
   if (overlay) overlay->set_active(true);
 }
 
-bool is_covered(const engine::GameObject* overlay, OverlayAnimator where) {
+bool is_covered(const engine::SceneObject* overlay, OverlayAnimator where) {
   const engine::Animator* animator = overlay_animator(overlay, where);
   return !animator || animator->current_state_name(0) == kEndFadeIn;
 }
 
-bool check_overlay(const engine::GameObject* overlay, OverlayAnimator where, std::string_view owner,
+bool check_overlay(const engine::SceneObject* overlay, OverlayAnimator where, std::string_view owner,
                    std::string_view field) {
   std::string problem;
   if (!overlay)

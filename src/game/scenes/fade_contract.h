@@ -9,7 +9,7 @@
 
 namespace engine {
 class Animator;
-class GameObject;
+class SceneObject;
 }  // namespace engine
 
 namespace game {
@@ -22,18 +22,18 @@ inline constexpr std::string_view kFadeOutParameter = "fadeout";
 // the overlay object itself (the loading screen).
 enum class OverlayAnimator { first_child, on_overlay };
 
-engine::Animator* overlay_animator(const engine::GameObject* overlay, OverlayAnimator where);
+engine::Animator* overlay_animator(const engine::SceneObject* overlay, OverlayAnimator where);
 
 // Starts covering: activates the overlay (null-safe).
-void show_overlay(engine::GameObject* overlay);
+void show_overlay(engine::SceneObject* overlay);
 
 // True once the overlay's animator reports "endfadein". An overlay that is missing, or that has
 // no animator, can never report it; it counts as covered so the game moves on instead of
 // hanging (the controller logs the missing reference once, when it starts).
-bool is_covered(const engine::GameObject* overlay, OverlayAnimator where);
+bool is_covered(const engine::SceneObject* overlay, OverlayAnimator where);
 
 // Logs a missing or animator-less overlay; true when the overlay is usable.
-bool check_overlay(const engine::GameObject* overlay, OverlayAnimator where, std::string_view owner,
+bool check_overlay(const engine::SceneObject* overlay, OverlayAnimator where, std::string_view owner,
                    std::string_view field);
 
 }  // namespace game

@@ -4,16 +4,16 @@
 #include "engine/core/component.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace game {
 
-class IntroScreen : public engine::Behaviour<IntroScreen> {
+class IntroScreen : public engine::Cloneable<IntroScreen> {
  public:
   static constexpr double kShowSeconds = 6;  // [Units: s] game time before the cover starts
 
-  engine::GameObject* fadeIn = nullptr;  // fade-in overlay; its animator is on its first child
+  engine::SceneObject* fadeIn = nullptr;  // fade-in overlay; its animator is on its first child
   bool go_to_title = false;              // the cover is playing; leave once it is complete
 
   void start() override;

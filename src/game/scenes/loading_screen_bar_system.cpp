@@ -21,7 +21,7 @@ void LoadingScreenBarSystem::loadingScreen(int sceneNo) {
 }
 
 void LoadingScreenBarSystem::start() {
-  if (engine::GameObject* v = object().find_child("VignetteEfect")) vignetteEfect = v->get_component<engine::ui::Image>();
+  if (engine::SceneObject* v = object().find_child("VignetteEfect")) vignetteEfect = v->get_component<engine::ui::Image>();
   if (vignetteEfect) {
     vignetteEfect->set_alpha(vignetteEfectVolue);
   } else {
@@ -95,7 +95,7 @@ engine::Sequence LoadingScreenBarSystem::wait_a_bit() {
 engine::Sequence LoadingScreenBarSystem::transitionImage() {
   for (std::size_t i = 0; i < backgroundImages.size(); ++i) {
     co_await engine::wait_seconds(LoopTime);
-    for (engine::GameObject* image : backgroundImages)
+    for (engine::SceneObject* image : backgroundImages)
       if (image) image->set_active(false);
     if (backgroundImages[i]) backgroundImages[i]->set_active(true);
   }

@@ -15,7 +15,7 @@
 namespace engine {
 class AsyncLoad;
 class Engine;
-class GameObject;
+class SceneObject;
 namespace ui {
 class Image;
 class Text;
@@ -26,18 +26,18 @@ namespace game {
 
 class fade;
 
-class LoadingScreenBarSystem : public engine::Behaviour<LoadingScreenBarSystem> {
+class LoadingScreenBarSystem : public engine::Cloneable<LoadingScreenBarSystem> {
  public:
   static constexpr float kLoadedProgress = 0.9f;  // where a held-back load waits
   static constexpr double kLoadedWait = 1;        // [Units: s] game time shown full before covering
   static constexpr float kDebugFillPerFrame = 0.001f;  // Space held: the bar creeps on by itself
 
   // --- editor fields, and the state the screen keeps, in this order ---
-  engine::GameObject* bar = nullptr;             // its horizontal scale [0..1] is the shown progress
+  engine::SceneObject* bar = nullptr;             // its horizontal scale [0..1] is the shown progress
   engine::ui::Text* loadingText = nullptr;       // the percentage; may be absent
   bool backGroundImageAndLoop = false;           // step through the background images
   float LoopTime = 2;                            // [Units: s] [Limit: >= 0] between two images
-  std::vector<engine::GameObject*> backgroundImages;  // shown one at a time
+  std::vector<engine::SceneObject*> backgroundImages;  // shown one at a time
   float vignetteEfectVolue = 0.6f;               // [Limit: 0..1] alpha of the vignette
   std::shared_ptr<engine::AsyncLoad> async;      // the running load
   engine::ui::Image* vignetteEfect = nullptr;    // found at start: the child "VignetteEfect"
@@ -45,7 +45,7 @@ class LoadingScreenBarSystem : public engine::Behaviour<LoadingScreenBarSystem> 
   bool start_loading_Screen = false;             // a load was asked for and has not begun
   int sceennumber = 0;                           // build index to load
   bool done_loading = false;                     // loaded, waiting to be let in
-  engine::GameObject* fadeIn = nullptr;          // covers the screen; its animator is on itself
+  engine::SceneObject* fadeIn = nullptr;          // covers the screen; its animator is on itself
   engine::ui::Text* hintText = nullptr;          // one hint per load
 
   // Shows the loading screen and asks for scene `sceneNo`; the load itself starts later.

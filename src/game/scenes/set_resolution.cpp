@@ -1,7 +1,7 @@
 #include "game/scenes/set_resolution.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "game/profile/pref_keys.h"
 #include "game/scenes/master_volume.h"
 #include "game/scenes/stored_int.h"

@@ -25,7 +25,7 @@ inline constexpr int kDefaultResolution = kWhichResolution.int_default;
 inline constexpr int kSoundOn = 1;
 inline constexpr int kSoundOff = 0;
 
-class SetResolution : public engine::Behaviour<SetResolution> {
+class SetResolution : public engine::Cloneable<SetResolution> {
  public:
   int which_resolution = kDefaultResolution;  // [Limit: 0..3] other values apply nothing
   int is_mute = 0;                            // sound value, see kSoundOn

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class SetTargetFrameRate : public engine::Behaviour<SetTargetFrameRate> {
+class SetTargetFrameRate : public engine::Cloneable<SetTargetFrameRate> {
  public:
   void wake() override;
   void step() override;

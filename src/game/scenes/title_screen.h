@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 namespace ui {
 class CanvasGroup;
 class Text;
@@ -22,12 +22,12 @@ namespace game {
 class LoadingScreenBarSystem;
 class SetResolution;
 
-class TitleScreen : public engine::Behaviour<TitleScreen> {
+class TitleScreen : public engine::Cloneable<TitleScreen> {
  public:
   static constexpr float kPanelRate = 3;  // [Units: 1/s] panels' alpha approach per second
 
   // --- editor fields, and the state the screen keeps, in this order ---
-  engine::GameObject* fadeIn = nullptr;        // cover before leaving; animator on its first child
+  engine::SceneObject* fadeIn = nullptr;        // cover before leaving; animator on its first child
   bool go_to_menu = false;                     // start was pressed and the cover is playing
   SetResolution* sresolution = nullptr;        // the display settings
   int get_mute = 1;                            // shown sound state: 1 on, 0 off
@@ -39,7 +39,7 @@ class TitleScreen : public engine::Behaviour<TitleScreen> {
   LoadingScreenBarSystem* LoadingScreen = nullptr;
   engine::ui::CanvasGroup* TutorialWindowMenu = nullptr;  // the prompt with yes and no
   bool show_TutorialWindowMenu = false;
-  engine::GameObject* fadeInTutorial = nullptr;  // cover after the answer; animator on its first child
+  engine::SceneObject* fadeInTutorial = nullptr;  // cover after the answer; animator on its first child
   bool go_to_tutorialyesno = false;            // the prompt was answered and the cover is playing
   bool is_yes = false;                         // the answer was yes
 

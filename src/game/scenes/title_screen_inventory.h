@@ -14,7 +14,7 @@ namespace game {
 
 class InputManager;
 
-class titleScreenInventory : public engine::Behaviour<titleScreenInventory> {
+class titleScreenInventory : public engine::Cloneable<titleScreenInventory> {
  public:
   engine::ui::Canvas* canvas = nullptr;  // found at start: the canvas on this object
   InputManager* input = nullptr;         // found at start: the scene's input bindings

@@ -74,13 +74,13 @@ void AdsPanels::animate_stage() {
 
 void AdsPanels::build_full_screen() {
   full_ = FullScreen{};
-  engine::GameObject& root = panel::survivor_canvas(*engine_, std::string(kFullScreenName), kFullScreenSortOrder);
+  engine::SceneObject& root = panel::survivor_canvas(*engine_, std::string(kFullScreenName), kFullScreenSortOrder);
   full_.root = &root;
 
   // Opaque and catching the pointer: the game beneath is out of sight and out of reach.
   panel::box(root, "AdBackdrop", panel::fill(), kBackdrop, panel::kCatchesPointer);
 
-  engine::GameObject& header = panel::box(root, "AdHeader", panel::top(64, 0), kHeader).object();
+  engine::SceneObject& header = panel::box(root, "AdHeader", panel::top(64, 0), kHeader).object();
   panel::label(header, "AdLabel", panel::at({0, 0.5f}, {420, 40}, {24, 0}), "ADVERTISEMENT",
                {.size = 20, .style = FontStyle::bold, .alignment = TextAnchor::middle_left, .color = kHeaderText});
   AdsNetwork* network = network_;
@@ -89,7 +89,7 @@ void AdsPanels::build_full_screen() {
   panel::label(close.object(), "Label", panel::fill(), "Close \u00d7",
                {.size = 20, .style = FontStyle::bold, .color = kDarkText});
 
-  engine::GameObject& card = panel::box(root, "AdCard", panel::at({0.5f, 0.5f}, {720, 330}, {0, 24}), kCard).object();
+  engine::SceneObject& card = panel::box(root, "AdCard", panel::at({0.5f, 0.5f}, {720, 330}, {0, 24}), kCard).object();
   panel::label(card, "AdTitle", panel::top(90, 36, 20), "Test ad",
                {.size = 72, .style = FontStyle::bold, .color = kDarkText});
   full_.kind = &panel::label(card, "AdKind", panel::top(40, 140, 20), "", {.size = 28, .color = kCardText});
@@ -98,12 +98,12 @@ void AdsPanels::build_full_screen() {
   panel::label(card, "AdNote", panel::top(30, 244, 20), "An offline test advert: nothing is sent anywhere.",
                {.size = 18, .color = kCardNote});
 
-  engine::GameObject& reward = panel::group(root, "AdReward", panel::at({0.5f, 0}, {720, 80}, {0, 48}));
+  engine::SceneObject& reward = panel::group(root, "AdReward", panel::at({0.5f, 0}, {720, 80}, {0, 48}));
   full_.reward_row = &reward;
   full_.reward_text = &panel::label(reward, "AdRewardText", panel::top(40, 0), "",
                                     {.size = 26, .style = FontStyle::bold, .color = kLightText});
   panel::Place bar{{0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {0, 0}};
-  engine::GameObject& bar_back = panel::box(reward, "AdRewardBar", bar, kBarBack).object();
+  engine::SceneObject& bar_back = panel::box(reward, "AdRewardBar", bar, kBarBack).object();
   engine::ui::Image& fill = panel::box(bar_back, "Fill", panel::fill(), kBarFill);
   fill.type = engine::ui::ImageType::filled;
   fill.fill_method = engine::ui::FillMethod::horizontal;
@@ -113,7 +113,7 @@ void AdsPanels::build_full_screen() {
 
 void AdsPanels::sync_full_screen() {
   const std::optional<AdsNetwork::FullScreenAd> ad = network_->full_screen();
-  engine::GameObject* root = full_.root.get();
+  engine::SceneObject* root = full_.root.get();
   if (root && root->destroy_pending()) root = nullptr;
   if (!ad) {
     if (root) root->set_active(false);
@@ -148,8 +148,8 @@ void AdsPanels::sync_full_screen() {
                                        : engine::clamp01(static_cast<float>(1.0 - ad->reward_seconds_left / total));
 }
 
-engine::GameObject* AdsPanels::full_screen_panel() const {
-  engine::GameObject* root = full_.root.get();
+engine::SceneObject* AdsPanels::full_screen_panel() const {
+  engine::SceneObject* root = full_.root.get();
   return root && root->active_self() && !root->destroy_pending() ? root : nullptr;
 }
 
@@ -157,7 +157,7 @@ engine::GameObject* AdsPanels::full_screen_panel() const {
 // Banners
 
 AdsPanels::Strip& AdsPanels::strip(std::size_t index) {
-  engine::GameObject* root = banners_root_.get();
+  engine::SceneObject* root = banners_root_.get();
   if (root && root->destroy_pending()) root = nullptr;
   if (!root) {
     strips_.clear();
@@ -181,7 +181,7 @@ AdsPanels::Strip& AdsPanels::strip(std::size_t index) {
 void AdsPanels::sync_banners() {
   network_->visible_banners(visible_);
   const std::vector<AdsNetwork::BannerStrip>& visible = visible_;
-  engine::GameObject* root = banners_root_.get();
+  engine::SceneObject* root = banners_root_.get();
   if (root && root->destroy_pending()) root = nullptr;
   if (!root) strips_.clear();
   if (visible.empty() && !root) return;
@@ -208,8 +208,8 @@ void AdsPanels::sync_banners() {
   if (banners_root_) banners_root_->set_active(!visible.empty());
 }
 
-std::vector<engine::GameObject*> AdsPanels::banner_strips() const {
-  std::vector<engine::GameObject*> out;
+std::vector<engine::SceneObject*> AdsPanels::banner_strips() const {
+  std::vector<engine::SceneObject*> out;
   if (!banners_root_) return out;
   for (std::size_t i = 0; i < strips_shown_ && i < strips_.size(); ++i) out.push_back(strips_[i].object);
   return out;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "services/ads/ads_network.h"
 
 namespace engine::ui {
@@ -41,23 +41,23 @@ class AdsPanels : public engine::System {
   void animate_stage() override;
 
   // The full-screen panel while an advert is on screen, else null.
-  engine::GameObject* full_screen_panel() const;
+  engine::SceneObject* full_screen_panel() const;
   // The strips of the visible banners, in the network's order.
-  std::vector<engine::GameObject*> banner_strips() const;
+  std::vector<engine::SceneObject*> banner_strips() const;
 
  private:
   struct FullScreen {
-    engine::Weak<engine::GameObject> root;
+    engine::Weak<engine::SceneObject> root;
     engine::ui::Text* kind = nullptr;
     engine::ui::Text* unit = nullptr;
-    engine::GameObject* reward_row = nullptr;
+    engine::SceneObject* reward_row = nullptr;
     engine::ui::Text* reward_text = nullptr;
     engine::ui::Image* reward_fill = nullptr;
     std::string unit_id;     // the advert the panel's texts were written for
     int shown_seconds = -1;  // the countdown figure on the panel; -1 none yet
   };
   struct Strip {
-    engine::GameObject* object = nullptr;
+    engine::SceneObject* object = nullptr;
     engine::ui::RectTransform* rect = nullptr;
     engine::ui::Text* text = nullptr;
     AdSize captioned{0, 0};  // the size its caption was written for
@@ -71,7 +71,7 @@ class AdsPanels : public engine::System {
   engine::Engine* engine_;
   AdsNetwork* network_;
   FullScreen full_;
-  engine::Weak<engine::GameObject> banners_root_;
+  engine::Weak<engine::SceneObject> banners_root_;
   std::vector<Strip> strips_;  // children of banners_root_, reused; the spare ones are inactive
   std::size_t strips_shown_ = 0;
   std::vector<AdsNetwork::BannerStrip> visible_;  // this frame's strips, reused between frames

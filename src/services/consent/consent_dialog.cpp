@@ -24,7 +24,7 @@ const Color kMuted = Color::from_bytes(160, 166, 172);
 constexpr float kMargin = 40;  // [Units: canvas units] the panel's inner margin
 
 // The two answers look alike on purpose: neither is pushed on the player.
-void answer_button(engine::GameObject& panel_obj, std::string_view name, const panel::Place& where,
+void answer_button(engine::SceneObject& panel_obj, std::string_view name, const panel::Place& where,
                    const std::string& caption, ConsentService* consent, ConsentState answer) {
   engine::ui::Button& b = panel::button(panel_obj, std::string(name), where, kAccent,
                                         [consent, answer] { consent->answer_dialog(answer); });
@@ -39,14 +39,14 @@ void answer_button(engine::GameObject& panel_obj, std::string_view name, const p
 ConsentDialog::ConsentDialog(engine::Engine& engine) : engine_(&engine), consent_(&engine.system<ConsentService>()) {}
 
 void ConsentDialog::build() {
-  engine::GameObject& root = panel::survivor_canvas(*engine_, std::string(kDialogName), kSortOrder);
+  engine::SceneObject& root = panel::survivor_canvas(*engine_, std::string(kDialogName), kSortOrder);
   root_ = &root;
   url_written_ = false;
 
   // The dimmed game beneath cannot be touched until the player has answered.
   panel::box(root, "Dim", panel::fill(), kDim, panel::kCatchesPointer);
 
-  engine::GameObject& p =
+  engine::SceneObject& p =
       panel::box(root, "Panel", panel::at({0.5f, 0.5f}, {760, 420}), kPanel, panel::kCatchesPointer).object();
   panel::box(p, "AccentBar", panel::top(6, 0), kAccent);
   panel::label(p, "Title", panel::top(44, 34, kMargin), "Adverts and your data",
@@ -65,7 +65,7 @@ void ConsentDialog::build() {
 }
 
 void ConsentDialog::animate_stage() {
-  engine::GameObject* root = root_.get();
+  engine::SceneObject* root = root_.get();
   if (root && root->destroy_pending()) root = nullptr;
   if (!consent_->dialog_open()) {
     if (root) root->set_active(false);
@@ -86,8 +86,8 @@ void ConsentDialog::animate_stage() {
   }
 }
 
-engine::GameObject* ConsentDialog::dialog() const {
-  engine::GameObject* root = root_.get();
+engine::SceneObject* ConsentDialog::dialog() const {
+  engine::SceneObject* root = root_.get();
   return root && root->active_self() && !root->destroy_pending() ? root : nullptr;
 }
 

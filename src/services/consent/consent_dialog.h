@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "services/consent/consent_service.h"
 
 namespace engine::ui {
@@ -33,14 +33,14 @@ class ConsentDialog : public engine::System {
   void animate_stage() override;
 
   // The dialog's root while it is shown, else null.
-  engine::GameObject* dialog() const;
+  engine::SceneObject* dialog() const;
 
  private:
   void build();
 
   engine::Engine* engine_;
   ConsentService* consent_;
-  engine::Weak<engine::GameObject> root_;
+  engine::Weak<engine::SceneObject> root_;
   engine::ui::Text* privacy_ = nullptr;
   std::string shown_url_;  // the address the privacy line was written for
   bool url_written_ = false;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -37,13 +37,13 @@ class Hands : public engine::System, public engine::InputSource {
  private:
   // The screen middle of an active control, if a touch there reaches it (or its children).
   std::optional<engine::Vec2> reachable_middle(std::string_view name) const {
-    engine::GameObject* obj = engine_.find(name);
+    engine::SceneObject* obj = engine_.find(name);
     const auto* ui = engine_.find_system<engine::ui::UiSystem>();
     if (!obj || !ui) return std::nullopt;
     const auto* rect = obj->get_component<engine::ui::RectTransform>();
     if (!rect) return std::nullopt;
     const engine::Vec2 p = rect->screen_center();
-    for (engine::GameObject* hit = ui->hit_test(p); hit; hit = hit->parent())
+    for (engine::SceneObject* hit = ui->hit_test(p); hit; hit = hit->parent())
       if (hit == obj) return p;
     return std::nullopt;
   }

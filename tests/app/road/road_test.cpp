@@ -62,7 +62,7 @@ class Road : public RoadWorld {
     std::ofstream(data_dir_ + std::string(game::kPlayerFileName)) << j.dump();
   }
   std::string text_of(std::string_view object) {
-    engine::GameObject* o = engine_.find(object, true);
+    engine::SceneObject* o = engine_.find(object, true);
     const auto* t = o ? o->get_component<engine::ui::Text>() : nullptr;
     return t ? t->text : "<no " + std::string(object) + ">";
   }
@@ -100,7 +100,7 @@ class Road : public RoadWorld {
       ADD_FAILURE() << "no board on the map";
       return {};
     }
-    engine::GameObject* point = m->all_missionPoints.at(static_cast<std::size_t>(m->list.front()));
+    engine::SceneObject* point = m->all_missionPoints.at(static_cast<std::size_t>(m->list.front()));
     play(touch_line(point->transform().position()) + "wait 2\n", "touch the map");
     EXPECT_TRUE(m->mission_start) << "the touch selected no mission point";
     Chosen c;
@@ -127,7 +127,7 @@ class Road : public RoadWorld {
   // zombie while it is far, still once it is close enough to come for the player. The stick is
   // relative to where the player looks (the aim helper keeps that on the zombie), so walking a
   // street that bends is pushing the stick sideways, as a player would.
-  engine::Vec2 stick_toward(const engine::GameObject& zombie, const engine::Camera& cam) {
+  engine::Vec2 stick_toward(const engine::SceneObject& zombie, const engine::Camera& cam) {
     const auto* body = engine_.find_component<kit::FirstPersonController>();
     auto* nav = engine_.find_system<engine::Navigation>();
     if (!body || !nav) return {0, 0};
@@ -153,7 +153,7 @@ class Road : public RoadWorld {
   bool fight(double max_seconds) {
     int since_shot = 0;
     for (double t = 0; t < max_seconds; t += kDt) {
-      const engine::GameObject* zombie = aim().target();
+      const engine::SceneObject* zombie = aim().target();
       const engine::Camera* cam = engine::Camera::main(engine_);
       if (!zombie) {
         hands().stick({0, 0});

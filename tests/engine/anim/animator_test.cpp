@@ -44,7 +44,7 @@ ControllerRef fade_out_controller(float length) {
 }
 
 // As the scenes' fade-out overlay does: start the fade when first active, finish at the end.
-class Fade : public Behaviour<Fade> {
+class Fade : public Cloneable<Fade> {
  public:
   Animator* get_fade_animator = nullptr;
   bool start_fade_end = false;
@@ -58,7 +58,7 @@ class Fade : public Behaviour<Fade> {
   }
 };
 
-class EventCounter : public Behaviour<EventCounter> {
+class EventCounter : public Cloneable<EventCounter> {
  public:
   std::vector<std::string> seen;
   bool on_animation_event(std::string_view name) override {
@@ -70,7 +70,7 @@ class EventCounter : public Behaviour<EventCounter> {
 
 class AnimatorTest : public testing_support::EngineTest {
  protected:
-  Animator& animated(GameObject& o, ControllerRef c) {
+  Animator& animated(SceneObject& o, ControllerRef c) {
     auto& a = o.add_component<Animator>();
     a.controller = std::move(c);
     return a;
@@ -103,7 +103,7 @@ class FadeInTiming : public AnimatorTest, public ::testing::WithParamInterface<F
 TEST_P(FadeInTiming, ReachesEndFadeInAfterItsLengthAndNotBefore) {
   const FadeCase fc = GetParam();
   engine_.time().set_scale(fc.time_scale);
-  GameObject& overlay = scene().create_object("FadeIn");
+  SceneObject& overlay = scene().create_object("FadeIn");
   overlay.set_active(false);
   auto& image = overlay.add_component<ui::Image>();
   image.color.a = 0;
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, FadeInTiming,
 
 TEST_F(AnimatorTest, FadeInStandsStillAtTimeScaleZero) {
   engine_.time().set_scale(0);
-  GameObject& overlay = scene().create_object("FadeIn");
+  SceneObject& overlay = scene().create_object("FadeIn");
   overlay.add_component<ui::Image>();
   Animator& anim = animated(overlay, fade_in_controller(0.5f));
   frames(100);
@@ -139,7 +139,7 @@ TEST_F(AnimatorTest, FadeInStandsStillAtTimeScaleZero) {
 }
 
 TEST_F(AnimatorTest, BoolDrivenFadeOutReachesEndFadeOutAndTheOverlayFinishes) {
-  GameObject& overlay = scene().create_object("FadeOut");
+  SceneObject& overlay = scene().create_object("FadeOut");
   overlay.set_active(false);
   auto& group = overlay.add_component<ui::CanvasGroup>();
   Animator& anim = animated(overlay, fade_out_controller(0.5f));
@@ -147,7 +147,7 @@ TEST_F(AnimatorTest, BoolDrivenFadeOutReachesEndFadeOutAndTheOverlayFinishes) {
   fade.get_fade_animator = &anim;
 
   // Without the bool the overlay stays covered.
-  GameObject& other = scene().create_object("Other");
+  SceneObject& other = scene().create_object("Other");
   Animator& idle = animated(other, fade_out_controller(0.5f));
   other.add_component<ui::CanvasGroup>();
 
@@ -170,7 +170,7 @@ TEST_F(AnimatorTest, BoolDrivenFadeOutReachesEndFadeOutAndTheOverlayFinishes) {
 // Events
 
 TEST_F(AnimatorTest, EventFiresOncePerPassAcrossTimeScaleChanges) {
-  GameObject& o = scene().create_object("Zombie");
+  SceneObject& o = scene().create_object("Zombie");
   auto& counter = o.add_component<EventCounter>();
   animated(o, looping_events(1.0f, {{0.5f, "FightHit"}}));
 
@@ -192,7 +192,7 @@ TEST_F(AnimatorTest, EventFiresOncePerPassAcrossTimeScaleChanges) {
 }
 
 TEST_F(AnimatorTest, LargeStepsAndLoopEdgesFireEachPassOnce) {
-  GameObject& o = scene().create_object("Walker");
+  SceneObject& o = scene().create_object("Walker");
   auto& counter = o.add_component<EventCounter>();
   Animator& a = animated(o, looping_events(1.0f, {{0.0f, "Step"}, {0.5f, "Mid"}, {1.0f, "End"}}));
   a.update(2.6f);  // passes 0, 1 and 2 begin; 0.5, 1.5, 2.5 passed; ends at 1 and 2
@@ -204,7 +204,7 @@ TEST_F(AnimatorTest, LargeStepsAndLoopEdgesFireEachPassOnce) {
 }
 
 TEST_F(AnimatorTest, EventsOfAClipThatDoesNotLoopFireOnce) {
-  GameObject& o = scene().create_object("Dog");
+  SceneObject& o = scene().create_object("Dog");
   auto& counter = o.add_component<EventCounter>();
   animated(o, looping_events(0.5f, {{0.25f, "Bite"}, {0.5f, "Done"}}, false));
   frames(90);
@@ -214,7 +214,7 @@ TEST_F(AnimatorTest, EventsOfAClipThatDoesNotLoopFireOnce) {
 
 TEST_F(AnimatorTest, EventNobodyRunsIsLoggedOnce) {
   log::Capture capture;
-  GameObject& o = scene().create_object("Lonely");
+  SceneObject& o = scene().create_object("Lonely");
   animated(o, looping_events(0.2f, {{0.1f, "Nobody"}}));
   frames(30);
   EXPECT_EQ(capture.count(log::Level::warning, "Nobody"), 1u);
@@ -227,7 +227,7 @@ TEST_F(AnimatorTest, DampedFloatConvergesWithoutOvershootAtAnyFrameRate) {
   auto c = std::make_shared<AnimatorController>();
   c->add_float("Forward");
   c->add_layer("Base").add_state("move");
-  GameObject& o = scene().create_object("Zombie");
+  SceneObject& o = scene().create_object("Zombie");
   Animator& a = animated(o, c);
 
   auto run = [&](float dt, float seconds) {
@@ -255,7 +255,7 @@ TEST_F(AnimatorTest, DampedFloatConvergesWithoutOvershootAtAnyFrameRate) {
 
 TEST_F(AnimatorTest, UnknownNamesAreLoggedAndIgnored) {
   log::Capture capture;
-  GameObject& o = scene().create_object("Notice");
+  SceneObject& o = scene().create_object("Notice");
   Animator& a = animated(o, fade_in_controller(1));
   a.set_bool("nope", true);
   a.set_bool("nope", true);
@@ -279,7 +279,7 @@ TEST_F(AnimatorTest, PlayRestartsFromTheGivenTimeOrKeepsARunningState) {
   auto& base = c->add_layer("Base");
   base.add_state("hidden");
   base.add_state("fadeout", clip);
-  GameObject& o = scene().create_object("Notice");
+  SceneObject& o = scene().create_object("Notice");
   auto& text = o.add_component<ui::Image>();
   Animator& a = animated(o, c);
 
@@ -309,8 +309,8 @@ TEST_F(AnimatorTest, HigherLayersOverrideByTheirWeight) {
   auto c = std::make_shared<AnimatorController>();
   c->add_layer("Base").add_state("idle", low);
   c->add_layer("Weapon", 0).add_state("raised", high);
-  GameObject& o = scene().create_object("Holder");
-  GameObject& arm = o.create_child("Arm");
+  SceneObject& o = scene().create_object("Holder");
+  SceneObject& arm = o.create_child("Arm");
   Animator& a = animated(o, c);
 
   frames(1);
@@ -339,7 +339,7 @@ TEST_F(AnimatorTest, CrossfadeBlendsAndReportsTheSourceUntilDone) {
   auto& base = c->add_layer("Base");
   base.add_state("a", a_clip).add_transition("b").when("go", Condition::trigger_set).over(0.5f);
   base.add_state("b", b_clip);
-  GameObject& o = scene().create_object("Blend");
+  SceneObject& o = scene().create_object("Blend");
   auto& img = o.add_component<ui::Image>();
   Animator& an = animated(o, c);
 
@@ -358,7 +358,7 @@ TEST_F(AnimatorTest, CrossfadeBlendsAndReportsTheSourceUntilDone) {
 }
 
 TEST_F(AnimatorTest, DeactivationResetsToDefaultsUnlessKept) {
-  GameObject& o = scene().create_object("Overlay");
+  SceneObject& o = scene().create_object("Overlay");
   Animator& a = animated(o, fade_out_controller(0.5f));
   o.add_component<ui::CanvasGroup>();
   a.set_bool("fadeout", true);
@@ -378,11 +378,11 @@ TEST_F(AnimatorTest, DeactivationResetsToDefaultsUnlessKept) {
 }
 
 TEST_F(AnimatorTest, CopiesShareTheControllerButNotThePlayback) {
-  GameObject& tmpl = scene().create_object("Template");
+  SceneObject& tmpl = scene().create_object("Template");
   tmpl.add_component<ui::Image>();
   animated(tmpl, fade_in_controller(1));
   frames(15);
-  GameObject& copy = engine_.instantiate(tmpl);
+  SceneObject& copy = engine_.instantiate(tmpl);
   Animator* orig = tmpl.get_component<Animator>();
   Animator* dup = copy.get_component<Animator>();
   EXPECT_EQ(orig->controller, dup->controller);
@@ -399,8 +399,8 @@ TEST_F(AnimatorTest, ActiveTrackSwitchesAChildOnAndOff) {
   clip->tracks.push_back(Track::floats("Flash", AnimProperty::active, {{0, 0}, {0.5f, 1}}));
   auto c = std::make_shared<AnimatorController>();
   c->add_layer("Base").add_state("shot", clip);
-  GameObject& o = scene().create_object("Gun");
-  GameObject& flash = o.create_child("Flash");
+  SceneObject& o = scene().create_object("Gun");
+  SceneObject& flash = o.create_child("Flash");
   animated(o, c);
   frames(10);
   EXPECT_FALSE(flash.active_self());
@@ -411,7 +411,7 @@ TEST_F(AnimatorTest, ActiveTrackSwitchesAChildOnAndOff) {
 // ---------------------------------------------------------------------------------------------
 // Root motion and IK
 
-class MoveCatcher : public Behaviour<MoveCatcher>, public RootMotionListener {
+class MoveCatcher : public Cloneable<MoveCatcher>, public RootMotionListener {
  public:
   Vec3 total{0, 0, 0};
   int calls = 0;
@@ -421,7 +421,7 @@ class MoveCatcher : public Behaviour<MoveCatcher>, public RootMotionListener {
   }
 };
 
-class HandPose : public Behaviour<HandPose>, public AnimatorIkListener {
+class HandPose : public Cloneable<HandPose>, public AnimatorIkListener {
  public:
   bool active = true;
   void on_animator_ik(Animator& a, int) override {
@@ -442,7 +442,7 @@ ControllerRef walk_controller() {
 }
 
 TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacing) {
-  GameObject& o = scene().create_object("Zombie");
+  SceneObject& o = scene().create_object("Zombie");
   o.transform().set_rotation(euler_degrees({0, 90, 0}));  // facing +x
   Animator& a = animated(o, walk_controller());
   a.apply_root_motion = true;
@@ -452,7 +452,7 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacing) {
 }
 
 TEST_F(AnimatorTest, RootMotionGoesToTheHookInsteadWhenThereIsOne) {
-  GameObject& o = scene().create_object("Zombie");
+  SceneObject& o = scene().create_object("Zombie");
   auto& catcher = o.add_component<MoveCatcher>();
   Animator& a = animated(o, walk_controller());
   a.apply_root_motion = true;
@@ -466,7 +466,7 @@ TEST_F(AnimatorTest, RootMotionGoesToTheHookInsteadWhenThereIsOne) {
 }
 
 TEST_F(AnimatorTest, IkHookRunsEveryUpdate) {
-  GameObject& o = scene().create_object("Soldier");
+  SceneObject& o = scene().create_object("Soldier");
   auto& pose = o.add_component<HandPose>();
   Animator& a = animated(o, walk_controller());
   frames(1);
@@ -490,7 +490,7 @@ TEST_F(AnimatorTest, BlendTreeMixesRootMotionByItsParameter) {
   State& s = c->add_layer("Base").add_state("move");
   s.blend.parameter = "Forward";
   s.blend.entries = {{0, idle, 1}, {1, run, 1}};
-  GameObject& o = scene().create_object("Runner");
+  SceneObject& o = scene().create_object("Runner");
   auto& catcher = o.add_component<MoveCatcher>();
   Animator& a = animated(o, c);
   a.set_float("Forward", 0.5f);
@@ -499,7 +499,7 @@ TEST_F(AnimatorTest, BlendTreeMixesRootMotionByItsParameter) {
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorStandsStill) {
-  GameObject& o = scene().create_object("Dead");
+  SceneObject& o = scene().create_object("Dead");
   o.add_component<ui::Image>();
   Animator& a = animated(o, fade_in_controller(0.5f));
   a.set_enabled(false);

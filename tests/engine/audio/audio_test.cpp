@@ -19,7 +19,7 @@ class AudioTest : public testing_support::EngineTest {
   AudioSystem& audio() { return engine_.system<AudioSystem>(); }
   NullAudioBackend& device() { return *audio().null_backend(); }
   AudioSource& source(Vec3 pos = {0, 0, 0}) {
-    GameObject& o = scene().create_object("Speaker");
+    SceneObject& o = scene().create_object("Speaker");
     o.transform().set_position(pos);
     return o.add_component<AudioSource>();
   }

@@ -7,12 +7,12 @@
 namespace {
 
 using engine::Component;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 std::vector<std::string> calls;
 
-class Recorder : public engine::Behaviour<Recorder> {
+class Recorder : public engine::Cloneable<Recorder> {
  public:
   std::string id = "r";
   void wake() override { calls.push_back(id + ".wake"); }
@@ -25,13 +25,13 @@ class Recorder : public engine::Behaviour<Recorder> {
 };
 
 // Holds references into its own subtree and one outside it.
-class Linker : public engine::Behaviour<Linker> {
+class Linker : public engine::Cloneable<Linker> {
  public:
-  GameObject* child = nullptr;
+  SceneObject* child = nullptr;
   Recorder* recorder = nullptr;
   engine::Transform* pivot = nullptr;
-  GameObject* outside = nullptr;
-  std::vector<GameObject*> list;
+  SceneObject* outside = nullptr;
+  std::vector<SceneObject*> list;
   void remap_refs(engine::RefRemap& remap) override {
     remap(child);
     remap(recorder);
@@ -47,10 +47,10 @@ class ObjectsTest : public testing_support::EngineTest {
 };
 
 TEST_F(ObjectsTest, LifecycleRunsInFrameOrderAndStartsOnce) {
-  GameObject& a = scene().create_object("a");
+  SceneObject& a = scene().create_object("a");
   auto& ra = a.add_component<Recorder>();
   ra.id = "a";
-  GameObject& b = scene().create_object("b");
+  SceneObject& b = scene().create_object("b");
   auto& rb = b.add_component<Recorder>();
   rb.id = "b";
   // Added to a running scene: wake and enable at once (the id is set after, so "r").
@@ -73,9 +73,9 @@ TEST_F(ObjectsTest, LifecycleRunsInFrameOrderAndStartsOnce) {
 }
 
 TEST_F(ObjectsTest, InactiveObjectDoesNothingUntilActivated) {
-  GameObject& parent = scene().create_object("parent");
+  SceneObject& parent = scene().create_object("parent");
   parent.set_active(false);
-  GameObject& child = parent.create_child("child");
+  SceneObject& child = parent.create_child("child");
   child.add_component<Recorder>().id = "c";
   frames(3);
   EXPECT_TRUE(calls.empty());
@@ -88,7 +88,7 @@ TEST_F(ObjectsTest, InactiveObjectDoesNothingUntilActivated) {
 }
 
 TEST_F(ObjectsTest, DisabledComponentWakesButStartsOnlyWhenEnabled) {
-  GameObject& o = scene().create_object("o");
+  SceneObject& o = scene().create_object("o");
   o.set_active(false);
   auto& r = o.add_component<Recorder>();
   r.id = "d";
@@ -102,9 +102,9 @@ TEST_F(ObjectsTest, DisabledComponentWakesButStartsOnlyWhenEnabled) {
 }
 
 TEST_F(ObjectsTest, DestructionIsDeferredToTheEndOfTheFrame) {
-  class Killer : public engine::Behaviour<Killer> {
+  class Killer : public engine::Cloneable<Killer> {
    public:
-    GameObject* victim = nullptr;
+    SceneObject* victim = nullptr;
     void step() override {
       if (victim) {
         engine()->destroy(*victim);
@@ -113,13 +113,13 @@ TEST_F(ObjectsTest, DestructionIsDeferredToTheEndOfTheFrame) {
       }
     }
   };
-  GameObject& k = scene().create_object("killer");
-  GameObject& v = scene().create_object("victim");
+  SceneObject& k = scene().create_object("killer");
+  SceneObject& v = scene().create_object("victim");
   v.create_child("leaf").add_component<Recorder>().id = "leaf";
   v.add_component<Recorder>().id = "v";
   frames(1);
   calls.clear();
-  engine::Weak<GameObject> weak(&v);
+  engine::Weak<SceneObject> weak(&v);
   k.add_component<Killer>().victim = &v;
 
   frames(1);
@@ -132,13 +132,13 @@ TEST_F(ObjectsTest, DestructionIsDeferredToTheEndOfTheFrame) {
 }
 
 TEST_F(ObjectsTest, CopyRepointsInnerReferencesAndKeepsOuterOnes) {
-  auto tmpl = std::make_unique<GameObject>("Zombie");  // a template in no scene never wakes
+  auto tmpl = std::make_unique<SceneObject>("Zombie");  // a template in no scene never wakes
   tmpl->tag = "zombiewalker";
   tmpl->layer = 9;
-  GameObject& head = tmpl->create_child("Head");
+  SceneObject& head = tmpl->create_child("Head");
   auto& rec = head.add_component<Recorder>();
   rec.id = "head";
-  GameObject& outside = scene().create_object("Player");
+  SceneObject& outside = scene().create_object("Player");
   auto& link = tmpl->add_component<Linker>();
   link.child = &head;
   link.recorder = &rec;
@@ -148,10 +148,10 @@ TEST_F(ObjectsTest, CopyRepointsInnerReferencesAndKeepsOuterOnes) {
   head.transform().set_local_position({0, 1.7f, 0});
   EXPECT_TRUE(calls.empty());
 
-  GameObject& copy = engine_.instantiate(*tmpl, Vec3{5, 0, 2}, engine::Quat{1, 0, 0, 0});
+  SceneObject& copy = engine_.instantiate(*tmpl, Vec3{5, 0, 2}, engine::Quat{1, 0, 0, 0});
   auto* cl = copy.get_component<Linker>();
   ASSERT_NE(cl, nullptr);
-  GameObject* copy_head = copy.find_child("Head");
+  SceneObject* copy_head = copy.find_child("Head");
   ASSERT_NE(copy_head, nullptr);
   EXPECT_NE(copy_head, &head);
   EXPECT_EQ(cl->child, copy_head);
@@ -159,7 +159,7 @@ TEST_F(ObjectsTest, CopyRepointsInnerReferencesAndKeepsOuterOnes) {
   EXPECT_EQ(cl->recorder->id, "head");
   EXPECT_EQ(cl->pivot, &copy_head->transform());
   EXPECT_EQ(cl->outside, &outside);
-  EXPECT_EQ(cl->list, (std::vector<GameObject*>{copy_head, &outside}));
+  EXPECT_EQ(cl->list, (std::vector<SceneObject*>{copy_head, &outside}));
   EXPECT_EQ(copy.tag, "zombiewalker");
   EXPECT_EQ(copy.layer, 9);
   EXPECT_FLOAT_EQ(copy_head->transform().position().x, 5.0f);
@@ -170,12 +170,12 @@ TEST_F(ObjectsTest, CopyRepointsInnerReferencesAndKeepsOuterOnes) {
 }
 
 TEST_F(ObjectsTest, FindsByNameTagTypeAndChildPath) {
-  GameObject& root = scene().create_object("Canvas");
-  GameObject& panel = root.create_child("Panel");
-  GameObject& label = panel.create_child("Label");
+  SceneObject& root = scene().create_object("Canvas");
+  SceneObject& panel = root.create_child("Panel");
+  SceneObject& label = panel.create_child("Label");
   label.tag = "Player";
   label.add_component<Recorder>();
-  GameObject& hidden = root.create_child("Hidden");
+  SceneObject& hidden = root.create_child("Hidden");
   hidden.set_active(false);
 
   EXPECT_EQ(engine_.find("Label"), &label);
@@ -191,10 +191,10 @@ TEST_F(ObjectsTest, FindsByNameTagTypeAndChildPath) {
 }
 
 TEST_F(ObjectsTest, TransformComposesWithParentAndKeepsWorldOnReparent) {
-  GameObject& p = scene().create_object("p");
+  SceneObject& p = scene().create_object("p");
   p.transform().set_local_position({10, 0, 0});
   p.transform().set_local_rotation(engine::euler_degrees({0, 90, 0}));
-  GameObject& c = p.create_child("c");
+  SceneObject& c = p.create_child("c");
   c.transform().set_local_position({0, 0, 1});
   // Forward of a 90 degree yaw is +x.
   EXPECT_NEAR(p.transform().forward().x, 1.0f, 1e-5f);
@@ -208,7 +208,7 @@ TEST_F(ObjectsTest, TransformComposesWithParentAndKeepsWorldOnReparent) {
 }
 
 TEST_F(ObjectsTest, SurvivorCrossesASceneChangeAndTheRestIsTornDown) {
-  GameObject& keep = scene().create_object("Ads");
+  SceneObject& keep = scene().create_object("Ads");
   keep.add_component<Recorder>().id = "keep";
   keep.keep_across_scenes();
   scene().create_object("gone").add_component<Recorder>().id = "gone";

@@ -6,10 +6,10 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Sequence;
 
-class Waiter : public engine::Behaviour<Waiter> {
+class Waiter : public engine::Cloneable<Waiter> {
  public:
   std::vector<std::string> log;
   bool flag = false;
@@ -69,10 +69,10 @@ TEST_F(SequencesTest, ScaledWaitStandsStillAtTimeScaleZero) {
 }
 
 TEST_F(SequencesTest, StopsWhenItsObjectIsDeactivatedOrDestroyed) {
-  GameObject& a = scene().create_object("a");
+  SceneObject& a = scene().create_object("a");
   auto& wa = a.add_component<Waiter>();
   wa.start_sequence(wa.run());
-  GameObject& b = scene().create_object("b");
+  SceneObject& b = scene().create_object("b");
   auto& wb = b.add_component<Waiter>();
   wb.start_sequence(wb.run());
 
@@ -89,7 +89,7 @@ TEST_F(SequencesTest, StopsWhenItsObjectIsDeactivatedOrDestroyed) {
 }
 
 TEST_F(SequencesTest, SequenceMayDeactivateItsOwnObject) {
-  class SelfOff : public engine::Behaviour<SelfOff> {
+  class SelfOff : public engine::Cloneable<SelfOff> {
    public:
     int after = 0;
     Sequence run() {

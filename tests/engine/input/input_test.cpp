@@ -176,7 +176,7 @@ class ScriptTest : public InputTest {
       canvas_ = &scene().create_object("Canvas");
       canvas_->add_component<ui::Canvas>();
     }
-    GameObject& o = canvas_->create_child(name);
+    SceneObject& o = canvas_->create_child(name);
     o.add_component<ui::RectTransform>().anchored_position = pos;
     o.add_component<ui::Image>();
     auto& b = o.add_component<ui::Button>();
@@ -192,7 +192,7 @@ class ScriptTest : public InputTest {
     return n;
   }
 
-  GameObject* canvas_ = nullptr;
+  SceneObject* canvas_ = nullptr;
 };
 
 TEST_F(ScriptTest, ScriptedTapOnANamedButtonClicksAndSelectsIt) {
@@ -212,7 +212,7 @@ TEST_F(ScriptTest, TapWaitsForTheControlToBeUncoveredAndInteractable) {
   int clicks = 0;
   ui::Button& b = button("Confirm", {0, 0}, clicks);
   b.interactable = false;
-  GameObject& cover = canvas_->create_child("FadeOverlay");
+  SceneObject& cover = canvas_->create_child("FadeOverlay");
   auto& crt = cover.add_component<ui::RectTransform>();
   crt.anchor_min = {0, 0};
   crt.anchor_max = {1, 1};
@@ -273,7 +273,7 @@ TEST_F(ScriptTest, ParseErrorsAreAllReportedWithLineNumbersAndNothingPlays) {
 }
 
 // Records what the input system shows each frame.
-class Probe : public Behaviour<Probe> {
+class Probe : public Cloneable<Probe> {
  public:
   std::vector<bool> space;
   std::vector<Vec2> touch;
@@ -286,7 +286,7 @@ class Probe : public Behaviour<Probe> {
 };
 
 TEST_F(ScriptTest, HoldDragAndWaitTakeTheirTime) {
-  GameObject& o = scene().create_object("Probe");
+  SceneObject& o = scene().create_object("Probe");
   o.keep_across_scenes();
   auto& probe = o.add_component<Probe>();
   ASSERT_TRUE(player().load_text(
@@ -341,9 +341,9 @@ TEST_F(ScriptTest, TapFindsAControlByPathWhenNamesRepeat) {
   int first = 0, second = 0;
   ui::Button& a = button("Slot", {-200, 0}, first);
   ui::Button& b = button("Slot2", {200, 0}, second);
-  GameObject& buy_a = a.object().create_child("Buy");
-  GameObject& buy_b = b.object().create_child("Buy");
-  for (GameObject* buy : {&buy_a, &buy_b}) {
+  SceneObject& buy_a = a.object().create_child("Buy");
+  SceneObject& buy_b = b.object().create_child("Buy");
+  for (SceneObject* buy : {&buy_a, &buy_b}) {
     buy->add_component<ui::RectTransform>().size_delta = {40, 40};
     buy->add_component<ui::Image>();
   }

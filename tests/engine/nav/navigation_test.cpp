@@ -9,7 +9,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::NavMeshAgent;
 using engine::Navigation;
 using engine::NavPathStatus;
@@ -19,8 +19,8 @@ class NavigationTest : public testing_support::EngineTest {
  protected:
   Navigation& nav() { return engine_.system<Navigation>(); }
 
-  GameObject& block(const char* name, Vec3 centre, Vec3 size) {
-    GameObject& o = scene().create_object(name);
+  SceneObject& block(const char* name, Vec3 centre, Vec3 size) {
+    SceneObject& o = scene().create_object(name);
     o.transform().set_position(centre);
     o.add_component<engine::BoxCollider>().size = size;
     return o;
@@ -53,7 +53,7 @@ TEST_F(NavigationTest, PathGoesRoundTheWall) {
     for (float t = 0; t <= 1; t += 0.05f) EXPECT_FALSE(in_wall(glm::mix(path[i - 1], path[i], t)));
 
   // The same round trip through an agent, walked frame by frame.
-  GameObject& walker = scene().create_object("walker");
+  SceneObject& walker = scene().create_object("walker");
   walker.transform().set_position({1, 0, -5});
   auto& agent = walker.add_component<NavMeshAgent>();
   agent.speed = 4;
@@ -77,7 +77,7 @@ TEST_F(NavigationTest, PathGoesRoundTheWall) {
 
 TEST_F(NavigationTest, AgentStopsShortByItsStoppingDistanceAndTurnsToItsWay) {
   build_level();
-  GameObject& walker = scene().create_object("walker");
+  SceneObject& walker = scene().create_object("walker");
   walker.transform().set_position({-8, 0, -5});
   auto& agent = walker.add_component<NavMeshAgent>();
   agent.stopping_distance = 2;
@@ -117,11 +117,11 @@ TEST_F(NavigationTest, NearestPointQueryReportsFailure) {
 
 TEST_F(NavigationTest, BakeTakesOnlyStaticSolidCollidersAndCachesByGeometry) {
   block("floor", {0, -0.5f, 0}, {20, 1, 20});
-  GameObject& crate = block("crate", {0, 1, 0}, {4, 2, 4});
+  SceneObject& crate = block("crate", {0, 1, 0}, {4, 2, 4});
   crate.add_component<engine::Rigidbody>().set_kinematic(true);  // moves: not baked
-  GameObject& zone = block("zone", {5, 1, 5}, {4, 2, 4});
+  SceneObject& zone = block("zone", {5, 1, 5}, {4, 2, 4});
   zone.get_component<engine::BoxCollider>()->is_trigger = true;  // not solid: not baked
-  GameObject& hidden = block("hidden", {-5, 1, -5}, {4, 2, 4});
+  SceneObject& hidden = block("hidden", {-5, 1, -5}, {4, 2, 4});
   hidden.set_active(false);
 
   ASSERT_TRUE(nav().bake(scene()));
@@ -171,7 +171,7 @@ TEST_F(NavigationTest, KeepsOnlyThePartConnectedToAPoint) {
 TEST_F(NavigationTest, AgentSteeredFromOutsideAndAgentsKeepApart) {
   build_level();
   // Moved by someone else: the agent only says where it would go.
-  GameObject& zombie = scene().create_object("zombie");
+  SceneObject& zombie = scene().create_object("zombie");
   zombie.transform().set_position({8, 0, -5});
   auto& driven = zombie.add_component<NavMeshAgent>();
   driven.update_position = false;
@@ -191,7 +191,7 @@ TEST_F(NavigationTest, AgentSteeredFromOutsideAndAgentsKeepApart) {
   // Three walkers sent to one spot do not end on top of each other.
   std::vector<NavMeshAgent*> walkers;
   for (int i = 0; i < 3; ++i) {
-    GameObject& w = scene().create_object("walker");
+    SceneObject& w = scene().create_object("walker");
     w.transform().set_position({-8.0f + 2.0f * static_cast<float>(i), 0, 5});
     auto& a = w.add_component<NavMeshAgent>();
     a.radius = 0.4f;
@@ -207,7 +207,7 @@ TEST_F(NavigationTest, AgentSteeredFromOutsideAndAgentsKeepApart) {
                 0.6f);
 
   // An agent off the mesh waits; warped onto it, it goes.
-  GameObject& lost = scene().create_object("lost");
+  SceneObject& lost = scene().create_object("lost");
   lost.transform().set_position({50, 0, 50});
   auto& stray = lost.add_component<NavMeshAgent>();
   frames(1);

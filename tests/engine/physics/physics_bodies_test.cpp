@@ -10,7 +10,7 @@ namespace {
 using engine::BoxCollider;
 using engine::CapsuleCollider;
 using engine::Collider;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Physics;
 using engine::RagdollJoint;
 using engine::Rigidbody;
@@ -21,8 +21,8 @@ class PhysicsBodies : public testing_support::EngineTest {
  protected:
   Physics& physics() { return engine_.system<Physics>(); }
 
-  GameObject& ground() {
-    GameObject& g = scene().create_object("ground");
+  SceneObject& ground() {
+    SceneObject& g = scene().create_object("ground");
     g.transform().set_position({0, -0.5f, 0});
     g.add_component<BoxCollider>().size = {40, 1, 40};
     return g;
@@ -31,7 +31,7 @@ class PhysicsBodies : public testing_support::EngineTest {
 
 TEST_F(PhysicsBodies, DynamicBodyFallsAndRestsOnTheGround) {
   ground();
-  GameObject& crate = scene().create_object("crate");
+  SceneObject& crate = scene().create_object("crate");
   crate.transform().set_position({0, 5, 0});
   crate.add_component<BoxCollider>();
   auto& rb = crate.add_component<Rigidbody>();
@@ -50,7 +50,7 @@ TEST_F(PhysicsBodies, DynamicBodyFallsAndRestsOnTheGround) {
 }
 
 TEST_F(PhysicsBodies, NothingMovesAtTimeScaleZeroOrWhileKinematic) {
-  GameObject& crate = scene().create_object("crate");
+  SceneObject& crate = scene().create_object("crate");
   crate.transform().set_position({0, 5, 0});
   crate.add_component<BoxCollider>();
   auto& rb = crate.add_component<Rigidbody>();
@@ -76,7 +76,7 @@ TEST_F(PhysicsBodies, NothingMovesAtTimeScaleZeroOrWhileKinematic) {
 
 TEST_F(PhysicsBodies, FrozenRotationKeepsABodyUpright) {
   ground();
-  GameObject& post = scene().create_object("post");
+  SceneObject& post = scene().create_object("post");
   post.transform().set_position({0, 1.2f, 0});
   post.transform().set_euler_angles({0, 0, 10});
   auto& cap = post.add_component<CapsuleCollider>();
@@ -92,10 +92,10 @@ TEST_F(PhysicsBodies, FrozenRotationKeepsABodyUpright) {
 
 // A small ragdoll: hips, with a spine and head above, each limb its own body.
 struct Ragdoll {
-  GameObject* root;
-  GameObject* hips;
-  GameObject* spine;
-  GameObject* head;
+  SceneObject* root;
+  SceneObject* hips;
+  SceneObject* spine;
+  SceneObject* head;
 };
 
 Ragdoll build_ragdoll(engine::Scene& scene, Vec3 at) {
@@ -155,7 +155,7 @@ TEST_F(PhysicsBodies, RagdollLiesStillWhileKinematicAndFallsOnceReleased) {
   EXPECT_NEAR(glm::length(head - hips), 0.9f, 0.15f);
 }
 
-class TriggerLog : public engine::Behaviour<TriggerLog>, public engine::TriggerListener {
+class TriggerLog : public engine::Cloneable<TriggerLog>, public engine::TriggerListener {
  public:
   std::vector<std::string> entered;
   std::vector<std::string> left;
@@ -164,14 +164,14 @@ class TriggerLog : public engine::Behaviour<TriggerLog>, public engine::TriggerL
 };
 
 TEST_F(PhysicsBodies, TriggerEnterFiresOnceWithTheOtherCollidersTag) {
-  GameObject& zone = scene().create_object("zone");
+  SceneObject& zone = scene().create_object("zone");
   zone.transform().set_position({5, 1, 0});
   auto& box = zone.add_component<BoxCollider>();
   box.size = {2, 2, 2};
   box.is_trigger = true;
   auto& zone_log = zone.add_component<TriggerLog>();
 
-  GameObject& player = scene().create_object("player");
+  SceneObject& player = scene().create_object("player");
   player.tag = "Player";
   player.transform().set_position({0, 1, 0});
   player.add_component<CapsuleCollider>().radius = 0.4f;
@@ -179,7 +179,7 @@ TEST_F(PhysicsBodies, TriggerEnterFiresOnceWithTheOtherCollidersTag) {
   auto& player_log = player.add_component<TriggerLog>();
 
   // A static crate moved into the zone has no rigidbody: nothing to report.
-  GameObject& crate = scene().create_object("crate");
+  SceneObject& crate = scene().create_object("crate");
   crate.tag = "Crate";
   crate.add_component<BoxCollider>();
   crate.transform().set_position({5, 1, 0.5f});

@@ -10,7 +10,7 @@ namespace {
 using engine::BoxCollider;
 using engine::CapsuleCollider;
 using engine::Collider;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Physics;
 using engine::SphereCollider;
 using engine::Vec3;
@@ -20,14 +20,14 @@ class PhysicsQueries : public testing_support::EngineTest {
  protected:
   Physics& physics() { return engine_.system<Physics>(); }
 
-  GameObject& box(const char* name, Vec3 at, Vec3 size = {1, 1, 1}) {
-    GameObject& o = scene().create_object(name);
+  SceneObject& box(const char* name, Vec3 at, Vec3 size = {1, 1, 1}) {
+    SceneObject& o = scene().create_object(name);
     o.transform().set_position(at);
     o.add_component<BoxCollider>().size = size;
     return o;
   }
-  GameObject& sphere(const char* name, Vec3 at, float radius) {
-    GameObject& o = scene().create_object(name);
+  SceneObject& sphere(const char* name, Vec3 at, float radius) {
+    SceneObject& o = scene().create_object(name);
     o.transform().set_position(at);
     o.add_component<SphereCollider>().radius = radius;
     return o;
@@ -65,7 +65,7 @@ TEST_F(PhysicsQueries, MaximumLengthIsHonoured) {
   };
   const Case cases[] = {{1.4f, 1.5f, true}, {1.6f, 1.5f, false}, {1.5f, 1.5f, true}, {400.0f, engine::kUnlimited, true}};
   for (const Case& c : cases) {
-    GameObject& item = box("item", {0, 0, c.surface + 0.5f});
+    SceneObject& item = box("item", {0, 0, c.surface + 0.5f});
     auto hit = physics().raycast({0, 0, 0}, {0, 0, 1}, c.reach);
     EXPECT_EQ(hit.has_value(), c.hit) << "surface at " << c.surface << ", reach " << c.reach;
     if (hit) {
@@ -76,9 +76,9 @@ TEST_F(PhysicsQueries, MaximumLengthIsHonoured) {
 }
 
 TEST_F(PhysicsQueries, IgnoredLayersAreNotHit) {
-  GameObject& ignored = box("ignored", {0, 0, 2});
+  SceneObject& ignored = box("ignored", {0, 0, 2});
   ignored.layer = layers::kIgnoreRaycast;
-  GameObject& enemy = box("enemy", {0, 0, 4});
+  SceneObject& enemy = box("enemy", {0, 0, 4});
   enemy.layer = 9;
   box("wall", {0, 0, 6});
   frames(1);
@@ -107,10 +107,10 @@ TEST_F(PhysicsQueries, IgnoredLayersAreNotHit) {
 }
 
 TEST_F(PhysicsQueries, HitReportsTheRigidbodysObject) {
-  GameObject& zombie = scene().create_object("zombie");
+  SceneObject& zombie = scene().create_object("zombie");
   zombie.transform().set_position({0, 0, 5});
   zombie.add_component<engine::Rigidbody>().set_kinematic(true);
-  GameObject& arm = zombie.create_child("arm");
+  SceneObject& arm = zombie.create_child("arm");
   arm.transform().set_local_position({0, 0, -1});
   arm.add_component<BoxCollider>();
   box("crate", {3, 0, 5});
@@ -131,7 +131,7 @@ TEST_F(PhysicsQueries, HitReportsTheRigidbodysObject) {
 
 TEST_F(PhysicsQueries, RayFromInsideAShapeLeavesIt) {
   // An eye inside its own body sees past it.
-  GameObject& body = scene().create_object("body");
+  SceneObject& body = scene().create_object("body");
   auto& capsule = body.add_component<CapsuleCollider>();
   capsule.radius = 0.4f;
   capsule.height = 1.8f;
@@ -155,9 +155,9 @@ TEST_F(PhysicsQueries, RayFromInsideAShapeLeavesIt) {
 }
 
 TEST_F(PhysicsQueries, TriggersAndDisabledCollidersAreSkipped) {
-  GameObject& zone = box("zone", {0, 0, 2});
+  SceneObject& zone = box("zone", {0, 0, 2});
   zone.get_component<BoxCollider>()->is_trigger = true;
-  GameObject& door = box("door", {0, 0, 4});
+  SceneObject& door = box("door", {0, 0, 4});
   box("wall", {0, 0, 6});
 
   auto hit = physics().raycast({0, 0, 0}, {0, 0, 1});
@@ -177,7 +177,7 @@ TEST_F(PhysicsQueries, TriggersAndDisabledCollidersAreSkipped) {
 }
 
 TEST_F(PhysicsQueries, MovedAndReshapedCollidersAreSeen) {
-  GameObject& crate = box("crate", {0, 0, 5});
+  SceneObject& crate = box("crate", {0, 0, 5});
   frames(1);
   crate.transform().set_position({0, 0, 10});
   physics().sync_transforms();
@@ -187,7 +187,7 @@ TEST_F(PhysicsQueries, MovedAndReshapedCollidersAreSeen) {
   EXPECT_NEAR(physics().raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-4f) << "it has moved before: watched";
 
   // A body is seen where it is moved to at once.
-  GameObject& cart = box("cart", {5, 0, 5});
+  SceneObject& cart = box("cart", {5, 0, 5});
   cart.add_component<engine::Rigidbody>().set_kinematic(true);
   frames(1);
   cart.transform().set_position({5, 0, 8});
@@ -206,7 +206,7 @@ TEST_F(PhysicsQueries, MovedAndReshapedCollidersAreSeen) {
   EXPECT_FALSE(physics().raycast({0, 0, -1}, {0, 0, 1}, 0.9f));
 
   // Placed right after being added, before any frame: still seen.
-  GameObject& post = scene().create_object("post");
+  SceneObject& post = scene().create_object("post");
   post.add_component<SphereCollider>();
   post.transform().set_position({5, 5, 0});
   auto hit = physics().raycast({0, 5, 0}, {1, 0, 0});
@@ -218,7 +218,7 @@ TEST_F(PhysicsQueries, MeshColliderIsHitFromEitherSide) {
   auto mesh = std::make_shared<engine::TriangleMesh>();
   mesh->vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
   mesh->indices = {0, 1, 2, 0, 2, 3};
-  GameObject& ground = scene().create_object("ground");
+  SceneObject& ground = scene().create_object("ground");
   ground.transform().set_position({0, -1, 0});
   ground.add_component<engine::MeshCollider>().mesh = mesh;
 
@@ -240,13 +240,13 @@ TEST_F(PhysicsQueries, SphereOverlapFindsExactlyTheCollidersInside) {
   // Sphere of radius 2 at the origin.
   box("inside box", {1, 0, 0});
   sphere("touching sphere", {0, 2.5f, 0}, 0.5f);
-  GameObject& cap = scene().create_object("capsule poking in");
+  SceneObject& cap = scene().create_object("capsule poking in");
   cap.transform().set_position({0, 0, 2.9f});
   cap.add_component<CapsuleCollider>().direction = CapsuleCollider::z_axis;  // reaches z = 1.9
 
   // Bounds overlap the sphere's bounds, shapes do not.
   sphere("corner sphere", {1.7f, 1.7f, 0}, 0.35f);  // 2.40 away, reaches 2.05
-  GameObject& tilted = box("tilted box", {2.1f, 2.1f, 0});
+  SceneObject& tilted = box("tilted box", {2.1f, 2.1f, 0});
   tilted.transform().set_euler_angles({0, 0, 45});  // its bounds reach (1.39, 1.39), its nearest face 2.47
   box("far box", {10, 0, 0});
 

@@ -11,8 +11,8 @@ using namespace engine;
 
 class CameraTest : public testing_support::EngineTest {
  protected:
-  Camera& camera(Vec3 pos, Vec3 euler = {0, 0, 0}, const char* tag = "MainCamera") {
-    GameObject& o = scene().create_object("Camera");
+  Camera& camera(Vec3 pos, Vec3 euler = {0, 0, 0}, const char* tag = "ViewCamera") {
+    SceneObject& o = scene().create_object("Camera");
     o.tag = tag;
     o.transform().set_position(pos);
     o.transform().set_euler_angles(euler);
@@ -90,7 +90,7 @@ TEST_F(CameraTest, ConversionsUseTheScreenSizeAndTheViewportRectangle) {
   EXPECT_NEAR(vp.x, 0.5f, 1e-4f);
 }
 
-TEST_F(CameraTest, TheMainCameraIsTheTaggedOneAndFollowsEnabling) {
+TEST_F(CameraTest, TheViewCameraIsTheTaggedOneAndFollowsEnabling) {
   EXPECT_EQ(Camera::main(engine_), nullptr);
   Camera& other = camera({0, 0, 0}, {0, 0, 0}, "Untagged");
   EXPECT_EQ(Camera::main(engine_), &other);

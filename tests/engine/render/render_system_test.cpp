@@ -17,14 +17,14 @@ using namespace engine;
 class RenderSystemTest : public testing_support::EngineTest {
  protected:
   RenderSystem& render() { return engine_.system<RenderSystem>(); }
-  GameObject& shape(PrimitiveShape kind, Vec3 pos, Color c = {1, 1, 1, 1}) {
-    GameObject& o = scene().create_object("Shape");
+  SceneObject& shape(PrimitiveShape kind, Vec3 pos, Color c = {1, 1, 1, 1}) {
+    SceneObject& o = scene().create_object("Shape");
     o.transform().set_position(pos);
     add_shape(o, kind, Material(c));
     return o;
   }
   Camera& camera() {
-    GameObject& o = scene().create_object("Camera");
+    SceneObject& o = scene().create_object("Camera");
     o.transform().set_position({0, 0, -10});
     return o.add_component<Camera>();
   }
@@ -32,8 +32,8 @@ class RenderSystemTest : public testing_support::EngineTest {
 
 TEST_F(RenderSystemTest, EachRendererOwnsItsMaterial) {
   const Material base(Color{0.2f, 0.4f, 0.6f, 1});
-  GameObject& a = scene().create_object("A");
-  GameObject& b = scene().create_object("B");
+  SceneObject& a = scene().create_object("A");
+  SceneObject& b = scene().create_object("B");
   auto& ra = a.add_component<MeshRenderer>(meshes::primitive(PrimitiveShape::box), base);
   auto& rb = b.add_component<MeshRenderer>(meshes::primitive(PrimitiveShape::box), base);
   ra.material().set_color("_Color", {1, 0, 0, 1});
@@ -42,7 +42,7 @@ TEST_F(RenderSystemTest, EachRendererOwnsItsMaterial) {
   EXPECT_EQ(base.get_color("_Color"), (Color{0.2f, 0.4f, 0.6f, 1}));
 
   // A copy of a template gets a material of its own too, starting from the template's.
-  GameObject& copy = engine_.instantiate(a);
+  SceneObject& copy = engine_.instantiate(a);
   auto* rc = copy.get_component<MeshRenderer>();
   ASSERT_NE(rc, nullptr);
   EXPECT_EQ(rc->material().get_color("_Color"), (Color{1, 0, 0, 1}));
@@ -67,7 +67,7 @@ TEST_F(RenderSystemTest, ThousandsOfRenderersBatchByMeshWhateverTheirColours) {
   camera();
   const PrimitiveShape kinds[] = {PrimitiveShape::box, PrimitiveShape::sphere, PrimitiveShape::capsule};
   for (int i = 0; i < 3000; ++i) {
-    GameObject& o = shape(kinds[i % 3], {static_cast<float>(i % 30) - 15, static_cast<float>(i / 30 % 10) - 5, 20});
+    SceneObject& o = shape(kinds[i % 3], {static_cast<float>(i % 30) - 15, static_cast<float>(i / 30 % 10) - 5, 20});
     o.get_component<MeshRenderer>()->material().set_color("_Color", {static_cast<float>(i % 7) / 7, 0.5f, 0.5f, 1});
   }
   const RenderFrame& f = render().build_frame();
@@ -86,12 +86,12 @@ TEST_F(RenderSystemTest, OnlyWhatTheCameraCanSeeIsDrawn) {
   shape(PrimitiveShape::box, {0, 0, -20});   // behind
   shape(PrimitiveShape::box, {0, 0, 100});   // past the far plane
   shape(PrimitiveShape::box, {200, 0, 5});   // far off to the side
-  GameObject& hidden = shape(PrimitiveShape::box, {0, 0, 5});
+  SceneObject& hidden = shape(PrimitiveShape::box, {0, 0, 5});
   hidden.set_active(false);
-  GameObject& layered = shape(PrimitiveShape::box, {1, 0, 5});
+  SceneObject& layered = shape(PrimitiveShape::box, {1, 0, 5});
   layered.layer = 5;
   cam.culling_mask = ~(1u << 5);
-  GameObject& disabled = shape(PrimitiveShape::box, {2, 0, 5});
+  SceneObject& disabled = shape(PrimitiveShape::box, {2, 0, 5});
   disabled.get_component<MeshRenderer>()->set_enabled(false);
 
   const RenderFrame& f = render().build_frame();
@@ -102,7 +102,7 @@ TEST_F(RenderSystemTest, OnlyWhatTheCameraCanSeeIsDrawn) {
 TEST_F(RenderSystemTest, TransparentCopiesAreDrawnFarToNearAfterOpaqueOnes) {
   camera();
   for (float z : {5.0f, 15.0f, 10.0f}) {
-    GameObject& o = shape(PrimitiveShape::sphere, {0, 0, z});
+    SceneObject& o = shape(PrimitiveShape::sphere, {0, 0, z});
     o.get_component<MeshRenderer>()->material().blend = BlendMode::transparent;
   }
   shape(PrimitiveShape::sphere, {0, 0, 8});
@@ -124,12 +124,12 @@ TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndTheSceneSuppliesLightAndFog) 
   overlay.clear_flags = ClearFlags::depth_only;
   first.depth = -1;
 
-  GameObject& sun = scene().create_object("Sun");
+  SceneObject& sun = scene().create_object("Sun");
   sun.transform().set_euler_angles({90, 0, 0});  // straight down
   auto& l = sun.add_component<Light>();
   l.intensity = 2;
   l.color = {1, 0.5f, 0.25f, 1};
-  GameObject& lamp = scene().create_object("Lamp");
+  SceneObject& lamp = scene().create_object("Lamp");
   lamp.add_component<Light>().type = LightType::point;
   auto& settings = scene().create_object("Settings").add_component<RenderSettings>();
   settings.fog = true;

@@ -3,7 +3,7 @@
 // a panel, texts, icons, a bar, a raw image and a faded group.
 #include <string>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -21,9 +21,9 @@ namespace testing_support {
 
 namespace pal = engine::palette;
 
-inline engine::GameObject& ui_box(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
+inline engine::SceneObject& ui_box(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
                                   engine::Vec2 pos, engine::Vec2 size) {
-  engine::GameObject& o = parent.create_child(name);
+  engine::SceneObject& o = parent.create_child(name);
   auto& rt = o.add_component<engine::ui::RectTransform>();
   rt.anchor_min = rt.anchor_max = rt.pivot = anchor;
   rt.anchored_position = pos;
@@ -31,7 +31,7 @@ inline engine::GameObject& ui_box(engine::GameObject& parent, const std::string&
   return o;
 }
 
-inline engine::ui::Image& ui_image(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
+inline engine::ui::Image& ui_image(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
                                    engine::Vec2 size, engine::ui::TextureRef tex, engine::Color color = {1, 1, 1, 1}) {
   auto& img = ui_box(parent, name, anchor, pos, size).add_component<engine::ui::Image>();
   if (tex) img.sprite = engine::ui::Sprite::whole(std::move(tex), name);
@@ -39,7 +39,7 @@ inline engine::ui::Image& ui_image(engine::GameObject& parent, const std::string
   return img;
 }
 
-inline engine::ui::Text& ui_text(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
+inline engine::ui::Text& ui_text(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
                                  engine::Vec2 size, const std::string& text, int font_size, engine::Color color,
                                  engine::ui::TextAnchor align = engine::ui::TextAnchor::middle_left,
                                  engine::ui::FontStyle style = engine::ui::FontStyle::normal) {
@@ -61,26 +61,26 @@ inline void build_sample_world(engine::Scene& s) {
   settings.fog_end = 70;
   settings.ambient_light = pal::kAmbient;
 
-  GameObject& sun = s.create_object("Sun");
+  SceneObject& sun = s.create_object("Sun");
   sun.transform().set_euler_angles({50, -35, 0});
   auto& light = sun.add_component<Light>();
   light.color = pal::kSun;
   light.intensity = 1.0f;
 
-  GameObject& cam = s.create_object("Camera");
-  cam.tag = "MainCamera";
+  SceneObject& cam = s.create_object("Camera");
+  cam.tag = "ViewCamera";
   cam.transform().set_position({0, 3.2f, -9});
   cam.transform().look_at({0, 1, 2});
   auto& c = cam.add_component<Camera>();
   c.background = pal::kSky;
   c.far_clip = 120;
 
-  GameObject& ground = s.create_object("Ground");
+  SceneObject& ground = s.create_object("Ground");
   ground.transform().set_local_scale({8, 1, 8});
   add_shape(ground, PrimitiveShape::plane, Material(pal::kGround));
 
   auto shape = [&](const char* name, PrimitiveShape kind, Vec3 pos, Vec3 scale, Color color, Vec3 euler = {0, 0, 0}) {
-    GameObject& o = s.create_object(name);
+    SceneObject& o = s.create_object(name);
     o.transform().set_position(pos);
     o.transform().set_local_scale(scale);
     o.transform().set_euler_angles(euler);
@@ -96,7 +96,7 @@ inline void build_sample_world(engine::Scene& s) {
           {2.5f, 5, 2.5f}, pal::kConcrete);
 
   // A composite: a capsule body with a head and arms, each a child with its own renderer.
-  GameObject& zombie = s.create_object("Zombie");
+  SceneObject& zombie = s.create_object("Zombie");
   zombie.transform().set_position({1.6f, 1, -1.5f});
   add_shape(zombie, PrimitiveShape::capsule, Material(pal::kZombieSkin)).object().transform().set_local_scale({0.7f, 0.9f, 0.7f});
   add_shape_child(zombie, "Head", PrimitiveShape::sphere, Material(pal::kZombieSkin), {0, 1.05f, 0}, {0.5f, 0.5f, 0.5f});
@@ -104,7 +104,7 @@ inline void build_sample_world(engine::Scene& s) {
   add_shape_child(zombie, "ArmR", PrimitiveShape::box, Material(palette::rgb(70, 70, 80)), {0.45f, 0.3f, 0.35f}, {0.18f, 0.18f, 0.8f});
 
   // A label in the world above it: a world-space canvas 1.6 m wide.
-  GameObject& label = s.create_object("Label");
+  SceneObject& label = s.create_object("Label");
   label.transform().set_position({1.6f, 2.6f, -1.5f});
   label.transform().set_local_scale({0.01f, 0.01f, 0.01f});
   auto& canvas = label.add_component<ui::Canvas>();
@@ -118,7 +118,7 @@ inline void build_sample_world(engine::Scene& s) {
 inline void build_sample_interface(engine::Scene& s) {
   using namespace engine;
   using ui::TextAnchor;
-  GameObject& root = s.create_object("Canvas");
+  SceneObject& root = s.create_object("Canvas");
   root.add_component<ui::Canvas>();
 
   ui_image(root, "Vignette", {0.5f, 0.5f}, {0, 0}, {1280, 720}, textures::vignette(320, 180, palette::rgb(0, 0, 0, 150)));
@@ -126,7 +126,7 @@ inline void build_sample_interface(engine::Scene& s) {
   // Top-left: a card with a title, a line of text and a health bar.
   auto& card = ui_image(root, "Card", {0, 1}, {pal::kMargin, -pal::kMargin}, {420, 150},
                         textures::panel(420, 150, pal::kCorner, pal::kPanel, pal::kPanelBorder));
-  GameObject& c = card.object();
+  SceneObject& c = card.object();
   ui_text(c, "Title", {0, 1}, {pal::kPadding, -pal::kPadding}, {388, 40}, "Private First Class", pal::kFontHeading, pal::kText,
           TextAnchor::middle_left, ui::FontStyle::bold);
   ui_text(c, "Money", {0, 1}, {pal::kPadding, -60}, {388, 30}, "$ 1,250   EXP 340 / 460", pal::kFontSmall, pal::kTextDim);
@@ -152,7 +152,7 @@ inline void build_sample_interface(engine::Scene& s) {
           TextAnchor::middle_center, ui::FontStyle::bold);
 
   // Bottom-left: a joystick in a group at half alpha.
-  GameObject& stick = ui_box(root, "Joystick", {0, 0}, {pal::kMargin, pal::kMargin}, {200, 200});
+  SceneObject& stick = ui_box(root, "Joystick", {0, 0}, {pal::kMargin, pal::kMargin}, {200, 200});
   stick.add_component<ui::CanvasGroup>().alpha = 0.5f;
   ui_image(stick, "Base", {0.5f, 0.5f}, {0, 0}, {200, 200}, textures::ring(200, 10, pal::kText));
   ui_image(stick, "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90}, textures::circle(90, pal::kText));

@@ -19,22 +19,22 @@ class UiTest : public testing_support::EngineTest {
   Input& input() { return engine_.system<Input>(); }
   UiSystem& ui() { return engine_.system<UiSystem>(); }
 
-  GameObject& canvas(const std::string& name, int sort_order = 0) {
-    GameObject& o = scene().create_object(name);
+  SceneObject& canvas(const std::string& name, int sort_order = 0) {
+    SceneObject& o = scene().create_object(name);
     o.add_component<Canvas>().sort_order = sort_order;
     return o;
   }
   // A box centred `pos` canvas units from its parent's centre.
-  GameObject& box(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size = {100, 100}) {
-    GameObject& o = parent.create_child(name);
+  SceneObject& box(SceneObject& parent, const std::string& name, Vec2 pos, Vec2 size = {100, 100}) {
+    SceneObject& o = parent.create_child(name);
     auto& rt = o.add_component<RectTransform>();
     rt.anchored_position = pos;
     rt.size_delta = size;
     o.add_component<Image>();
     return o;
   }
-  Button& button(GameObject& parent, const std::string& name, Vec2 pos, int& clicks) {
-    GameObject& o = box(parent, name, pos);
+  Button& button(SceneObject& parent, const std::string& name, Vec2 pos, int& clicks) {
+    SceneObject& o = box(parent, name, pos);
     auto& b = o.add_component<Button>();
     b.on_click.push_back([&clicks] { ++clicks; });
     return b;
@@ -58,8 +58,8 @@ struct LayoutCase {
 };
 
 TEST_F(UiTest, RectanglesFollowAnchorsPivotSizeAndPosition) {
-  GameObject& c = canvas("Canvas");
-  GameObject& panel = c.create_child("Panel");
+  SceneObject& c = canvas("Canvas");
+  SceneObject& panel = c.create_child("Panel");
   auto& prt = panel.add_component<RectTransform>();
   prt.anchor_min = {0, 0};
   prt.anchor_max = {1, 1};
@@ -76,7 +76,7 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotSizeAndPosition) {
       {{0, 1}, {1, 1}, {0.5f, 1}, {-20, 60}, {0, 0}, {}, {50, 640, 1180, 60}},
   };
   for (const auto& lc : cases) {
-    GameObject& e = panel.create_child("E");
+    SceneObject& e = panel.create_child("E");
     auto& rt = e.add_component<RectTransform>();
     rt.anchor_min = lc.anchor_min;
     rt.anchor_max = lc.anchor_max;
@@ -92,8 +92,8 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotSizeAndPosition) {
 }
 
 TEST_F(UiTest, CanvasScalesFromTheReferenceResolution) {
-  GameObject& c = canvas("Canvas");
-  GameObject& b = box(c, "B", {100, 0});
+  SceneObject& c = canvas("Canvas");
+  SceneObject& b = box(c, "B", {100, 0});
   auto* rt = b.get_component<RectTransform>();
   struct Case {
     int w, h;
@@ -114,8 +114,8 @@ TEST_F(UiTest, CanvasScalesFromTheReferenceResolution) {
 }
 
 TEST_F(UiTest, SetSizeWorksWhateverTheAnchors) {
-  GameObject& c = canvas("Canvas");
-  GameObject& b = box(c, "Icon", {0, 0});
+  SceneObject& c = canvas("Canvas");
+  SceneObject& b = box(c, "Icon", {0, 0});
   auto* rt = b.get_component<RectTransform>();
   rt->anchor_min = {0.25f, 0};
   rt->anchor_max = {0.75f, 1};
@@ -125,8 +125,8 @@ TEST_F(UiTest, SetSizeWorksWhateverTheAnchors) {
 }
 
 TEST_F(UiTest, ScaleAndRotationApplyAboutThePivot) {
-  GameObject& c = canvas("Canvas");
-  GameObject& bar = box(c, "Bar", {0, 0}, {200, 20});
+  SceneObject& c = canvas("Canvas");
+  SceneObject& bar = box(c, "Bar", {0, 0}, {200, 20});
   auto* rt = bar.get_component<RectTransform>();
   rt->pivot = {0, 0.5f};
   bar.transform().set_local_scale({0.5f, 1, 1});  // a progress bar half full
@@ -145,21 +145,21 @@ TEST_F(UiTest, ScaleAndRotationApplyAboutThePivot) {
 // Hit testing
 
 TEST_F(UiTest, TopMostBlockingElementIsHit) {
-  GameObject& low = canvas("Low", 0);
-  GameObject& high = canvas("High", 5);
-  GameObject& a = box(low, "A", {0, 0});
-  GameObject& a_child = box(a, "AChild", {0, 0}, {20, 20});
-  GameObject& b = box(low, "B", {70, 0});  // later sibling, overlaps A's right side
+  SceneObject& low = canvas("Low", 0);
+  SceneObject& high = canvas("High", 5);
+  SceneObject& a = box(low, "A", {0, 0});
+  SceneObject& a_child = box(a, "AChild", {0, 0}, {20, 20});
+  SceneObject& b = box(low, "B", {70, 0});  // later sibling, overlaps A's right side
   EXPECT_EQ(ui().hit_test(kCentre), &a_child) << "children are over their parents";
   EXPECT_EQ(ui().hit_test(kCentre + Vec2(-40, 0)), &a);
   EXPECT_EQ(ui().hit_test(kCentre + Vec2(40, 0)), &b) << "later siblings are over earlier ones";
 
-  GameObject& cover = box(high, "Cover", {-300, 0});  // a higher canvas made first
+  SceneObject& cover = box(high, "Cover", {-300, 0});  // a higher canvas made first
   box(high, "Far", {0, 300});
   EXPECT_EQ(ui().hit_test(kCentre + Vec2(-300, 0)), &cover);
   EXPECT_EQ(ui().hit_test(kCentre + Vec2(-500, 0)), nullptr);
 
-  GameObject& high2 = high;
+  SceneObject& high2 = high;
   box(high2, "OverB", {40, 0}, {10, 10});
   high.get_component<Canvas>()->set_enabled(false);
   EXPECT_EQ(ui().hit_test(kCentre + Vec2(40, 0)), &b) << "a disabled canvas takes no hits";
@@ -172,17 +172,17 @@ TEST_F(UiTest, TopMostBlockingElementIsHit) {
   EXPECT_EQ(ui().hit_test(kCentre + Vec2(40, 0))->name, "OverB");
   EXPECT_EQ(ui().hit_test_all(kCentre + Vec2(-5, 0)).size(), 1u);
 
-  GameObject& world = canvas("World", 100);
+  SceneObject& world = canvas("World", 100);
   world.get_component<Canvas>()->render_mode = RenderMode::world_space;
   box(world, "Label", {0, 0}, {5000, 5000});
   EXPECT_EQ(ui().hit_test(kCentre + Vec2(-40, 0)), &a) << "world-space canvases take no pointer hits";
 }
 
 TEST_F(UiTest, NonInteractableGroupLetsTapsThroughUnlessItBlocks) {
-  GameObject& c = canvas("Canvas");
+  SceneObject& c = canvas("Canvas");
   int below = 0, on_panel = 0;
   Button& under = button(c, "Under", {0, 0}, below);
-  GameObject& panel = box(c, "Panel", {0, 0}, {400, 400});  // drawn over the button
+  SceneObject& panel = box(c, "Panel", {0, 0}, {400, 400});  // drawn over the button
   auto& group = panel.add_component<CanvasGroup>();
   Button& panel_button = button(panel, "PanelButton", {0, 0}, on_panel);
 
@@ -207,10 +207,10 @@ TEST_F(UiTest, NonInteractableGroupLetsTapsThroughUnlessItBlocks) {
 }
 
 TEST_F(UiTest, NestedGroupsCombine) {
-  GameObject& c = canvas("Canvas");
-  GameObject& outer = box(c, "Outer", {0, 0}, {300, 300});
+  SceneObject& c = canvas("Canvas");
+  SceneObject& outer = box(c, "Outer", {0, 0}, {300, 300});
   auto& og = outer.add_component<CanvasGroup>();
-  GameObject& inner = box(outer, "Inner", {0, 0});
+  SceneObject& inner = box(outer, "Inner", {0, 0});
   auto& ig = inner.add_component<CanvasGroup>();
   og.alpha = 0.5f;
   ig.alpha = 0.5f;
@@ -239,7 +239,7 @@ TEST_F(UiTest, NestedGroupsCombine) {
 // Buttons and selection
 
 TEST_F(UiTest, ChangingTwoColourBlockEntriesKeepsTheOthers) {
-  GameObject& c = canvas("Canvas");
+  SceneObject& c = canvas("Canvas");
   int clicks = 0;
   Button& tab = button(c, "StoreTab", {0, 0}, clicks);
   tab.colors.fade_duration = 0;
@@ -270,7 +270,7 @@ TEST_F(UiTest, ChangingTwoColourBlockEntriesKeepsTheOthers) {
 }
 
 TEST_F(UiTest, TintFadesOverTheFadeDurationInRealTime) {
-  GameObject& c = canvas("Canvas");
+  SceneObject& c = canvas("Canvas");
   int clicks = 0;
   Button& b = button(c, "B", {0, 0}, clicks);
   b.colors.normal = {1, 1, 1, 1};
@@ -286,7 +286,7 @@ TEST_F(UiTest, TintFadesOverTheFadeDurationInRealTime) {
 }
 
 TEST_F(UiTest, ClickNeedsTheReleaseOverTheSameControl) {
-  GameObject& c = canvas("Canvas");
+  SceneObject& c = canvas("Canvas");
   int a_clicks = 0, b_clicks = 0;
   button(c, "A", {0, 0}, a_clicks);
   button(c, "B", {300, 0}, b_clicks);
@@ -303,7 +303,7 @@ TEST_F(UiTest, ClickNeedsTheReleaseOverTheSameControl) {
 }
 
 TEST_F(UiTest, ListenersMayReplaceTheListDuringAClick) {
-  GameObject& c = canvas("Canvas");
+  SceneObject& c = canvas("Canvas");
   int clicks = 0, second = 0;
   Button& b = button(c, "Use", {0, 0}, clicks);
   b.on_click.push_back([&] { b.on_click = {[&] { ++second; }}; });
@@ -316,7 +316,7 @@ TEST_F(UiTest, ListenersMayReplaceTheListDuringAClick) {
 }
 
 TEST_F(UiTest, TappingNothingDeselects) {
-  GameObject& c = canvas("Canvas");
+  SceneObject& c = canvas("Canvas");
   int clicks = 0;
   Button& b = button(c, "B", {0, 0}, clicks);
   tap(kCentre);
@@ -329,8 +329,8 @@ TEST_F(UiTest, TappingNothingDeselects) {
 // Event triggers and the mouse
 
 TEST_F(UiTest, EventTriggerGetsTheWholeTapAndDrag) {
-  GameObject& c = canvas("Canvas");
-  GameObject& fire = box(c, "Fire", {0, 0}, {200, 200});
+  SceneObject& c = canvas("Canvas");
+  SceneObject& fire = box(c, "Fire", {0, 0}, {200, 200});
   auto& trig = fire.add_component<EventTrigger>();
   std::vector<std::string> seen;
   auto note = [&](const char* what) { return [&seen, what](const PointerEvent&) { seen.emplace_back(what); }; };
@@ -366,7 +366,7 @@ TEST_F(UiTest, EventTriggerGetsTheWholeTapAndDrag) {
 }
 
 TEST_F(UiTest, MouseHoverHighlightsAndLeaves) {
-  GameObject& c = canvas("Canvas");
+  SceneObject& c = canvas("Canvas");
   int clicks = 0;
   Button& b = button(c, "B", {0, 0}, clicks);
   input().feed_pointer_move({10, 10});
@@ -388,8 +388,8 @@ TEST_F(UiTest, MouseHoverHighlightsAndLeaves) {
 }
 
 TEST_F(UiTest, TextEstimatesItsSize) {
-  GameObject& c = canvas("Canvas");
-  GameObject& o = c.create_child("Hint");
+  SceneObject& c = canvas("Canvas");
+  SceneObject& o = c.create_child("Hint");
   auto& t = o.add_component<Text>();
   t.font_size = 20;
   t.text = "INFO: \n\n Low stamina";
@@ -404,7 +404,7 @@ TEST_F(UiTest, TextEstimatesItsSize) {
 namespace {
 
 TEST_F(UiTest, AFingerTapsOnceAlsoWhenAMouseIsThere) {
-  GameObject& c = canvas("Canvas");
+  SceneObject& c = canvas("Canvas");
   int clicks = 0;
   button(c, "A", {0, 0}, clicks);
   input().feed_pointer_move({10, 10});  // a desktop mouse somewhere on the window

@@ -33,14 +33,14 @@ class AdsPanelsTest : public AdsTest {
     return player.finished() && !player.failed();
   }
 
-  std::string text_of(const engine::GameObject& root, const std::string& name) {
-    const engine::GameObject* o = root.find_descendant(name);
+  std::string text_of(const engine::SceneObject& root, const std::string& name) {
+    const engine::SceneObject* o = root.find_descendant(name);
     const auto* t = o ? o->get_component<engine::ui::Text>() : nullptr;
     return t ? t->text : "<no text '" + name + "'>";
   }
 
-  bool covers_screen(const engine::GameObject& root) {
-    const engine::GameObject* hit = engine_.system<engine::ui::UiSystem>().hit_test({5, 5});
+  bool covers_screen(const engine::SceneObject& root) {
+    const engine::SceneObject* hit = engine_.system<engine::ui::UiSystem>().hit_test({5, 5});
     return hit && (hit == &root || hit->is_descendant_of(root));
   }
 };
@@ -50,7 +50,7 @@ TEST_F(AdsPanelsTest, AnInterstitialIsAMarkedFullScreenPanelWhoseCloseLoadsTheNe
   EXPECT_EQ(panels().full_screen_panel(), nullptr);
   c.ShowInterstitial();
   frames(1);
-  engine::GameObject* panel = panels().full_screen_panel();
+  engine::SceneObject* panel = panels().full_screen_panel();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(text_of(*panel, "AdLabel"), "ADVERTISEMENT");
   EXPECT_EQ(text_of(*panel, "AdKind"), "Interstitial advert");
@@ -84,7 +84,7 @@ TEST_F(AdsPanelsTest, ARewardedPanelCountsDownToItsReward) {
     std::vector<bool> told;
     c.ShowRewardedAd([&](bool earned) { told.push_back(earned); });
     frames(1);
-    engine::GameObject* panel = panels().full_screen_panel();
+    engine::SceneObject* panel = panels().full_screen_panel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(text_of(*panel, "AdKind"), "Rewarded advert");
     EXPECT_EQ(text_of(*panel, "AdRewardText"), "Reward in 2 s");  // 2 s in these tests
@@ -100,7 +100,7 @@ TEST_F(AdsPanelsTest, ARewardedPanelCountsDownToItsReward) {
 TEST_F(AdsPanelsTest, TheConsentDialogsButtonsGiveTheirAnswers) {
   AdsController& c = place_controller();
   frames(2);
-  engine::GameObject* dialog = engine_.system<ConsentDialog>().dialog();
+  engine::SceneObject* dialog = engine_.system<ConsentDialog>().dialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(text_of(*dialog, "PrivacyPolicy"), "Privacy policy: https://example.org/privacy");
   EXPECT_TRUE(covers_screen(*dialog));

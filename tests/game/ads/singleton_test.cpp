@@ -8,7 +8,7 @@ namespace {
 using game::AdsController;
 
 // Counts wakes, to show that objects built after a controller still wake with their scene.
-class WakeCounter : public engine::Behaviour<WakeCounter> {
+class WakeCounter : public engine::Cloneable<WakeCounter> {
  public:
   int* wakes = nullptr;
   void wake() override {

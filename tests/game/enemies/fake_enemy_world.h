@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "game/enemies/enemy_world.h"
 #include "game/enemies/enemy_world_engine.h"
 
@@ -30,23 +30,23 @@ class FakeEnemyWorld : public game::enemies::EnemyWorld {
 
   float floor_y = 0;             // the navigation mesh's height
   float nav_half_size = 1e9f;    // |x|, |z| the mesh reaches
-  std::unordered_map<const engine::GameObject*, Agent> agents;
+  std::unordered_map<const engine::SceneObject*, Agent> agents;
   int rays = 0;
 
-  Agent& agent(const engine::GameObject& o) { return agents[&o]; }
+  Agent& agent(const engine::SceneObject& o) { return agents[&o]; }
 
-  bool agent_enabled(const engine::GameObject& e) const override {
+  bool agent_enabled(const engine::SceneObject& e) const override {
     auto it = agents.find(&e);
     return it == agents.end() ? true : it->second.enabled;
   }
-  void set_agent_enabled(engine::GameObject& e, bool on) override { agents[&e].enabled = on; }
-  void set_agent_speed(engine::GameObject& e, float s) override { agents[&e].speed = s; }
-  void set_agent_destination(engine::GameObject& e, Vec3 p) override {
+  void set_agent_enabled(engine::SceneObject& e, bool on) override { agents[&e].enabled = on; }
+  void set_agent_speed(engine::SceneObject& e, float s) override { agents[&e].speed = s; }
+  void set_agent_destination(engine::SceneObject& e, Vec3 p) override {
     auto& a = agents[&e];
     a.destination = p;
     ++a.destinations_set;
   }
-  bool agent_has_path(const engine::GameObject& e) const override {
+  bool agent_has_path(const engine::SceneObject& e) const override {
     auto it = agents.find(&e);
     return it != agents.end() && it->second.destination.has_value();
   }
@@ -56,17 +56,17 @@ class FakeEnemyWorld : public game::enemies::EnemyWorld {
     return q;
   }
 
-  std::optional<game::enemies::WorldHit> raycast(Vec3 o, Vec3 d, float max, const engine::GameObject* ignore) override {
+  std::optional<game::enemies::WorldHit> raycast(Vec3 o, Vec3 d, float max, const engine::SceneObject* ignore) override {
     ++rays;
     return real_->raycast(o, d, max, ignore);
   }
-  void overlap_sphere(Vec3 c, float r, std::vector<engine::GameObject*>& out) override { real_->overlap_sphere(c, r, out); }
-  void set_ragdoll(engine::GameObject& e, bool on) override { real_->set_ragdoll(e, on); }
-  void set_body_collider_enabled(engine::GameObject& e, bool on) override { real_->set_body_collider_enabled(e, on); }
-  void freeze_body_rotation(engine::GameObject& e) override { real_->freeze_body_rotation(e); }
-  Vec3 body_velocity(const engine::GameObject& e) const override { return real_->body_velocity(e); }
-  void set_body_velocity(engine::GameObject& e, Vec3 v) override { real_->set_body_velocity(e, v); }
-  void set_ai_driver_enabled(engine::GameObject& e, bool on) override { real_->set_ai_driver_enabled(e, on); }
+  void overlap_sphere(Vec3 c, float r, std::vector<engine::SceneObject*>& out) override { real_->overlap_sphere(c, r, out); }
+  void set_ragdoll(engine::SceneObject& e, bool on) override { real_->set_ragdoll(e, on); }
+  void set_body_collider_enabled(engine::SceneObject& e, bool on) override { real_->set_body_collider_enabled(e, on); }
+  void freeze_body_rotation(engine::SceneObject& e) override { real_->freeze_body_rotation(e); }
+  Vec3 body_velocity(const engine::SceneObject& e) const override { return real_->body_velocity(e); }
+  void set_body_velocity(engine::SceneObject& e, Vec3 v) override { real_->set_body_velocity(e, v); }
+  void set_ai_driver_enabled(engine::SceneObject& e, bool on) override { real_->set_ai_driver_enabled(e, on); }
 
  private:
   std::unique_ptr<game::enemies::EnemyWorld> real_;

@@ -270,7 +270,7 @@ TEST_F(Vision, AWallBetweenHidesThePlayer) {
   check();
   ASSERT_TRUE(v->isPlayerVisible);
   EXPECT_EQ(v->lastPlayerPosition, player->transform().position());
-  engine::GameObject& wall = engine_.current_scene()->create_object("Wall");
+  engine::SceneObject& wall = engine_.current_scene()->create_object("Wall");
   wall.transform().set_position(kSpot + Vec3{0, 1.5f, 5});
   wall.add_component<engine::BoxCollider>().size = {6, 3, 0.4f};
   check();
@@ -331,7 +331,7 @@ TEST_F(RealNavigation, AZombieWandersTheMeshAndAWorriedOneClosesIn) {
   EXPECT_LT(t, 60);
 
   // Killed, it falls as a ragdoll: the head ends up near the ground.
-  engine::GameObject* head = z.object().find_child("Body/Head");
+  engine::SceneObject* head = z.object().find_child("Body/Head");
   ASSERT_NE(head, nullptr);
   const float standing = head->transform().position().y;
   z.ApplyHit(1000);

@@ -118,7 +118,7 @@ TEST_F(HubTest, MissionSevenAtRankTwelveReadsAsBriefedAndIsHandedOver) {
   prefs().set_string("missionsstored", "6");
   open_hub();
   game::MenuMain& m = *menu();
-  engine::GameObject* point = m.all_missionPoints[6];
+  engine::SceneObject* point = m.all_missionPoints[6];
   ASSERT_EQ(point->get_component<game::whichMission>()->which_mission, 7);
   ASSERT_TRUE(tap("WorldMapButton"));
   look_at_point(*point);

@@ -116,7 +116,7 @@ class HubTest : public ::testing::Test {
   }
 
   // Puts the map camera over a point, inside the box a drag keeps it in (a touch drags too).
-  void look_at_point(const engine::GameObject& point) {
+  void look_at_point(const engine::SceneObject& point) {
     const auto* w = point.get_component<game::whichMission>();
     const engine::Vec3 at{static_cast<float>(w->camx), static_cast<float>(w->camy), static_cast<float>(w->camz)};
     camera()->transform().set_position(glm::clamp(at, game::CameraHandler::kPanMin, game::CameraHandler::kPanMax));

@@ -78,7 +78,7 @@ TEST_F(HubTest, ZoomStopsLeaveTheBandAndTheFocusDoesNot) {
   // Selecting a point focuses at 22, through the stop band and with no stop.
   ASSERT_TRUE(tap("WorldMapButton"));
   frames(60);
-  engine::GameObject* point = m.all_missionPoints[static_cast<std::size_t>(m.list.front())];
+  engine::SceneObject* point = m.all_missionPoints[static_cast<std::size_t>(m.list.front())];
   touch_world(point->transform().position());
   ASSERT_TRUE(m.mission_start);
   frames(150);
@@ -113,7 +113,7 @@ TEST_F(HubTest, SelectingHidesTheOtherPointsAndClosingShowsTheBoard) {
   EXPECT_EQ(shown_points(), (std::set<int>{3, 6, 8}));
   ASSERT_TRUE(tap("WorldMapButton"));
   frames(60);
-  engine::GameObject* six = m.all_missionPoints[6];
+  engine::SceneObject* six = m.all_missionPoints[6];
   look_at_point(*six);
   touch_world(six->transform().position());
   ASSERT_TRUE(m.mission_start);
@@ -217,7 +217,7 @@ TEST_F(HubTest, EveryControlIsOnScreenWhateverItsShape) {
 namespace hub_testing {
 namespace {
 
-bool inside(const engine::GameObject* obj, const engine::GameObject* ancestor) {
+bool inside(const engine::SceneObject* obj, const engine::SceneObject* ancestor) {
   for (; obj; obj = obj->parent())
     if (obj == ancestor) return true;
   return false;
@@ -235,7 +235,7 @@ TEST_F(HubTest, NoLabelRunsIntoAButton) {
   skip_rewards();
   open_hub();
   game::MenuMain& m = *menu();
-  for (engine::GameObject* dialog :
+  for (engine::SceneObject* dialog :
        {m.buyitempanel, m.sellitempanel, m.PopUp, m.DailyLogin, m.MissionPanel, m.inventoryobh, m.storeobj}) {
     dialog->set_active(true);
     frames(1);

@@ -43,7 +43,7 @@ TEST_F(LoadoutWorld, EveryFirearmHasAmmunitionAndEveryPickupItsHeldWeapon) {
 
 TEST_F(LoadoutWorld, TheUseRayCanHitEveryCatalogueThing) {
   open(kMission);
-  auto check = [](const engine::GameObject& o) {
+  auto check = [](const engine::SceneObject& o) {
     const auto* box = o.get_component<engine::BoxCollider>();
     ASSERT_NE(box, nullptr) << o.name;
     EXPECT_FALSE(box->is_trigger);

@@ -67,7 +67,7 @@ TEST_F(ConsumeEventsTest, AnUnknownEffectDoesNothingAndARemovedEffectIsGone) {
   use(beans);
   EXPECT_EQ(rig.vitals->satiety, 50);
 
-  engine::GameObject& odd = engine_.current_scene()->create_object("Odd");
+  engine::SceneObject& odd = engine_.current_scene()->create_object("Odd");
   odd.set_active(false);
   auto& item = odd.add_component<game::Item>(0, "Odd Drink", "", game::ItemType::consumable);
   auto& odd_effect = odd.add_component<game::ConsumeEvents>();

@@ -35,7 +35,7 @@ namespace loadout_testing {
 
 struct Rig {
   kit::PlayerVitals* vitals = nullptr;
-  engine::GameObject* camera = nullptr;
+  engine::SceneObject* camera = nullptr;
   content::HeldWeapons held;
   game::Inventory* inventory = nullptr;
   kit::InventoryGrid* grid = nullptr;
@@ -48,7 +48,7 @@ struct Rig {
   engine::ui::Image* slot1 = nullptr;
   engine::ui::Image* slot2 = nullptr;
   game::SaveLoadInventory* save = nullptr;
-  engine::GameObject* catalogue = nullptr;
+  engine::SceneObject* catalogue = nullptr;
   std::vector<game::Item*> items;           // the catalogue, in order
   std::vector<game::WeaponPickup*> pickups;  // the catalogue, in order
 };
@@ -85,30 +85,30 @@ inline std::shared_ptr<engine::AnimatorController> holder_controller() {
 
 inline void build_rig(engine::Scene& s, const RigOptions& o, Rig& rig) {
   rig = Rig{};
-  engine::GameObject& player = s.create_object("Player");
+  engine::SceneObject& player = s.create_object("Player");
   player.tag = "Player";
   rig.vitals = &player.add_component<kit::PlayerVitals>();
   rig.vitals->health = o.health;
   rig.vitals->useConsumeSystem = o.consumption;
 
-  engine::GameObject& camera = player.create_child("Camera");
-  camera.tag = "MainCamera";
+  engine::SceneObject& camera = player.create_child("Camera");
+  camera.tag = "ViewCamera";
   camera.transform().set_local_position({0, 1.6f, 0});
   camera.add_component<engine::Camera>();
   rig.camera = &camera;
-  engine::GameObject& holder = camera.create_child("WeaponHolder");
+  engine::SceneObject& holder = camera.create_child("WeaponHolder");
   holder.add_component<kit::WeaponSway>();
   rig.holder_animator = &holder.add_component<engine::Animator>();
   rig.holder_animator->controller = holder_controller();
   rig.held = content::build_held_weapons(holder);
 
-  engine::GameObject& inv = s.create_object("Inventory");
+  engine::SceneObject& inv = s.create_object("Inventory");
   rig.grid = &inv.add_component<kit::InventoryGrid>();
   rig.grid->slot_count = o.grid_slots;
   rig.inventory = &inv.add_component<game::Inventory>();
   rig.inventory->inventoryUI = rig.grid;
 
-  engine::GameObject& notice = s.create_object("StatsFullText");
+  engine::SceneObject& notice = s.create_object("StatsFullText");
   rig.notice_text = &notice.add_component<engine::ui::Text>();
   rig.notice = &notice.add_component<engine::Animator>();
   rig.notice->controller = notice_controller();
@@ -117,13 +117,13 @@ inline void build_rig(engine::Scene& s, const RigOptions& o, Rig& rig) {
   rig.slot1 = &s.create_object("PrimaryItem1").add_component<engine::ui::Image>();
   rig.slot2 = &s.create_object("PrimaryItem2").add_component<engine::ui::Image>();
 
-  engine::GameObject& catalogue = s.create_object("Catalogue");
+  engine::SceneObject& catalogue = s.create_object("Catalogue");
   rig.items = content::build_item_catalogue(catalogue.create_child("Items"));
   rig.pickups = content::build_weapon_catalogue(catalogue.create_child("Weapons"));
   catalogue.set_active(false);
   rig.catalogue = &catalogue;
 
-  engine::GameObject& save = s.create_object("SaveLoadInventory");
+  engine::SceneObject& save = s.create_object("SaveLoadInventory");
   rig.save = &save.add_component<game::SaveLoadInventory>();
   rig.save->all_items = rig.items;
   rig.save->all_weapons = rig.pickups;
@@ -131,7 +131,7 @@ inline void build_rig(engine::Scene& s, const RigOptions& o, Rig& rig) {
   rig.save->PrimaryItem1 = rig.slot1;
   rig.save->PrimaryItem2 = rig.slot2;
 
-  engine::GameObject& wm = s.create_object("WeaponManager");
+  engine::SceneObject& wm = s.create_object("WeaponManager");
   rig.manager = &wm.add_component<game::WeaponManager>();
   rig.manager->melleeDefaultWeapon = rig.held.knife;
   rig.manager->grenade = rig.held.grenade;
@@ -207,11 +207,11 @@ class LoadoutWorld : public ::testing::Test {
   }
   // A copy of a catalogue item lying in the world, as a mission scatters them.
   game::Item& world_item(std::string_view title, engine::Vec3 at = {0, 0, 5}) {
-    engine::GameObject& copy = engine_.instantiate(catalogue_item(title).object(), at, engine::Quat{1, 0, 0, 0});
+    engine::SceneObject& copy = engine_.instantiate(catalogue_item(title).object(), at, engine::Quat{1, 0, 0, 0});
     return *copy.get_component<game::Item>();
   }
   game::WeaponPickup& world_pickup(std::string_view weapon, engine::Vec3 at = {0, 0, 5}) {
-    engine::GameObject& copy = engine_.instantiate(catalogue_pickup(weapon).object(), at, engine::Quat{1, 0, 0, 0});
+    engine::SceneObject& copy = engine_.instantiate(catalogue_pickup(weapon).object(), at, engine::Quat{1, 0, 0, 0});
     return *copy.get_component<game::WeaponPickup>();
   }
   kit::Weapon* held(std::string_view name) const {

@@ -25,11 +25,11 @@ class UseRayTest : public LoadoutWorld {
     bindings._useMobileInput = mobile;
     kit::shared(engine_).useMobileInput = mobile;
     bindings.Use = static_cast<int>(engine::Key::e);
-    engine::GameObject& cursor = s.create_object("UseCursor");
+    engine::SceneObject& cursor = s.create_object("UseCursor");
     cursor_text = &cursor.create_child("Label").add_component<engine::ui::Text>();
-    engine::GameObject& button = s.create_object("UseButton");
+    engine::SceneObject& button = s.create_object("UseButton");
     use_button = &button.add_component<engine::ui::Button>();
-    engine::GameObject& full = s.create_object("WeaponsFull");
+    engine::SceneObject& full = s.create_object("WeaponsFull");
     auto& full_notice = full.add_component<engine::Animator>();
     full_notice.controller = loadout_testing::notice_controller();
     ray = &rig.camera->add_component<game::UseObjects>();
@@ -38,7 +38,7 @@ class UseRayTest : public LoadoutWorld {
     cursor_obj = &cursor;
   }
   // Puts `obj` straight ahead of the camera with its near face `distance` away.
-  void ahead(engine::GameObject& obj, float distance) {
+  void ahead(engine::SceneObject& obj, float distance) {
     const float depth = 0.1f;
     obj.transform().set_position({0, 1.6f, distance + depth / 2});
     obj.transform().set_rotation(engine::Quat{1, 0, 0, 0});
@@ -56,7 +56,7 @@ class UseRayTest : public LoadoutWorld {
   }
 
   game::UseObjects* ray = nullptr;
-  engine::GameObject* cursor_obj = nullptr;
+  engine::SceneObject* cursor_obj = nullptr;
   engine::ui::Text* cursor_text = nullptr;
   engine::ui::Button* use_button = nullptr;
 };

@@ -147,7 +147,7 @@ TEST_F(WeaponManagerTest, TheStoreSaleEmptiesTheSlotAndShowsItsPickupAgain) {
 }
 
 TEST_F(WeaponManagerTest, AWeaponNameNoHeldWeaponCarriesLeavesTheSlotEmpty) {
-  engine::GameObject& odd = engine_.current_scene()->create_object("Odd pickup");
+  engine::SceneObject& odd = engine_.current_scene()->create_object("Odd pickup");
   auto& pickup = odd.add_component<game::WeaponPickup>();
   pickup.weaponNameToEquip = "Crossbow";
   pickup.add_weapon_to_inventory(1);

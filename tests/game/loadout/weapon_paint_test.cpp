@@ -48,7 +48,7 @@ TEST(WeaponColors, ConvertingToEightBitsRoundsAndClamps) {
 class WeaponPaintTest : public LoadoutWorld {
  protected:
   void SetUp() override { open(kMission); }
-  static engine::Color color_of(const engine::GameObject& o) {
+  static engine::Color color_of(const engine::SceneObject& o) {
     const auto* r = o.get_component<engine::MeshRenderer>();
     return r ? r->material().color() : engine::Color{-1, -1, -1, -1};
   }
@@ -105,7 +105,7 @@ TEST_F(WeaponPaintTest, EachHeldWeaponPaintsItsListedParts) {
     SCOPED_TRACE(c.weapon);
     kit::Weapon* w = c.weapon == "Knife" ? rig.held.knife : held(c.weapon);
     std::vector<std::string_view> names;
-    for (engine::GameObject* part : game::weapon_paint_parts(w->object())) {
+    for (engine::SceneObject* part : game::weapon_paint_parts(w->object())) {
       names.push_back(part->name);
       EXPECT_NE(part->get_component<engine::MeshRenderer>(), nullptr);
     }
@@ -124,7 +124,7 @@ TEST_F(WeaponPaintTest, ARandomColourComesFromTheTable) {
 }
 
 TEST_F(WeaponPaintTest, AModelWithoutItsPartsIsLeftUnpaintedWithAWarning) {
-  engine::GameObject& bare = engine_.current_scene()->create_object("AR15 item pickup");
+  engine::SceneObject& bare = engine_.current_scene()->create_object("AR15 item pickup");
   auto& p = bare.add_component<game::WeaponPickup>();
   engine::log::Capture log;
   p.set_color_full(game::kDarkGrey);

@@ -15,7 +15,7 @@ class SlotViewTest : public LoadoutWorld {
   void SetUp() override {
     open(kHub);
     engine::Scene& s = *engine_.current_scene();
-    engine::GameObject& view_obj = rig.slot1->object();
+    engine::SceneObject& view_obj = rig.slot1->object();
     view = &view_obj.add_component<game::WeaponSlotInventory>();
     view->slotIndex = 1;
     view->weaponName = &s.create_object("Name").add_component<engine::ui::Text>();

@@ -93,7 +93,7 @@ TEST_F(MissionWorld, EnemiesLandFarAwayAndNeverOnTheLastSpawnPoint) {
       EXPECT_GT(glm::distance(p, last), 0.01f) << "mission " << m;
       EXPECT_TRUE(world->agent_enabled(*h.get()));
     }
-    for (engine::GameObject* item : mm->grab_all_Items)
+    for (engine::SceneObject* item : mm->grab_all_Items)
       EXPECT_GT(glm::distance(item->transform().position(), item_points.back() + engine::Vec3{0, 5, 0}), 0.01f);
   }
 }
@@ -103,7 +103,7 @@ TEST_F(MissionWorld, ItemsLandOnSpawnPointsAndWeaponsTakeAColour) {
   const auto points = content::mission_level::item_spawn_points();
   ASSERT_FALSE(mm->grab_all_Items.empty());
   std::set<std::string> colours;
-  for (engine::GameObject* item : mm->grab_all_Items) {
+  for (engine::SceneObject* item : mm->grab_all_Items) {
     const engine::Vec3 p = item->transform().position();
     bool on_a_point = false;
     for (std::size_t k = 0; k + 1 < points.size(); ++k)
@@ -117,7 +117,7 @@ TEST_F(MissionWorld, ItemsLandOnSpawnPointsAndWeaponsTakeAColour) {
   EXPECT_GE(colours.size(), 2u);  // five pickups, sixteen colours
   // Dropped from 5 m, they come down onto the street.
   frames(90);
-  for (engine::GameObject* item : mm->grab_all_Items)
+  for (engine::SceneObject* item : mm->grab_all_Items)
     EXPECT_LT(item->transform().position().y, content::mission_level::kGroundY + 1.5f) << item->name;
 }
 
@@ -190,7 +190,7 @@ TEST_F(MissionWorld, ALostMissionKeepsTheBoardAndStillSavesWhatIsCarried) {
   ASSERT_NE(inventory, nullptr);
   ASSERT_FALSE(save->all_items.empty());
   game::Item& found = *save->all_items.front();
-  engine::GameObject& copy = engine_.instantiate(found.object());
+  engine::SceneObject& copy = engine_.instantiate(found.object());
   inventory->GiveItem(*copy.get_component<game::Item>());
   vitals->health = 0;
   frames(1);

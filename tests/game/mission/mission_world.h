@@ -91,7 +91,7 @@ class MissionWorld : public ::testing::Test {
   }
 
   game::ZombieEnemy& zombie(std::size_t i) {
-    engine::GameObject* o = mm->created_enemies.at(i).get();
+    engine::SceneObject* o = mm->created_enemies.at(i).get();
     return *o->get_component<game::ZombieEnemy>();
   }
   // Kills every created enemy (each dies in its next frame).
@@ -123,7 +123,7 @@ class MissionWorld : public ::testing::Test {
   enemy_testing::FakeEnemyWorld* world = nullptr;
   game::missionMenu* mm = nullptr;
   kit::PlayerVitals* vitals = nullptr;
-  engine::GameObject* player = nullptr;
+  engine::SceneObject* player = nullptr;
 };
 
 }  // namespace mission_testing

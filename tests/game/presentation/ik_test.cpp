@@ -16,8 +16,8 @@ class IkTest : public testing_support::EngineTest {
     ik->leftHandObj = &hand_target.transform();
     hand_target.transform().set_position({1, 2, 3});
   }
-  engine::GameObject& character;
-  engine::GameObject& hand_target;
+  engine::SceneObject& character;
+  engine::SceneObject& hand_target;
   engine::Animator* animator = nullptr;
   game::IK* ik = nullptr;
 };

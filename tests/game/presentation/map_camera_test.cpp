@@ -8,8 +8,8 @@ namespace {
 
 class MapCameraTest : public testing_support::EngineTest {
  protected:
-  MapCameraTest() : obj(scene().create_object("Main Camera")) {
-    obj.tag = "MainCamera";
+  MapCameraTest() : obj(scene().create_object("View Camera")) {
+    obj.tag = "ViewCamera";
     obj.transform().set_position({1000, 2875, 1480});
     obj.transform().set_euler_angles({90, 0, 0});  // looking straight down at the map
     cam = &obj.add_component<engine::Camera>();
@@ -22,7 +22,7 @@ class MapCameraTest : public testing_support::EngineTest {
   void touch(int id, engine::TouchAction a, engine::Vec2 p) { input().feed_touch(id, a, p); }
   engine::Input& input() { return engine_.system<engine::Input>(); }
 
-  engine::GameObject& obj;
+  engine::SceneObject& obj;
   engine::Camera* cam = nullptr;
   game::CameraHandler* handler = nullptr;
 };

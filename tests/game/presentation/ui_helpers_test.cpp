@@ -21,7 +21,7 @@ class PlainItem : public kit::InventoryItem {
   int item_ammo() const override { return 0; }
   void set_item_ammo(int) override {}
   engine::ui::SpriteRef item_icon() const override { return nullptr; }
-  engine::GameObject& item_object() override { std::abort(); }
+  engine::SceneObject& item_object() override { std::abort(); }
 };
 
 using UiHelpersTest = testing_support::EngineTest;
@@ -64,7 +64,7 @@ TEST_F(UiHelpersTest, F1FlipsTheHelpAndTReloadsTheScene) {
   input.feed_key(engine::Key::f1, false);
   frames(1);
 
-  engine::GameObject* marker = &scene().create_object("Marker");
+  engine::SceneObject* marker = &scene().create_object("Marker");
   (void)marker;
   input.feed_key(engine::Key::t, true);
   frames(2);

@@ -123,7 +123,7 @@ TEST_F(LoadoutWorld, ARoundTripRestoresSlotsWithRoundsAndColoursAndItemsWithCoun
     EXPECT_EQ(rig.slot1->color, (engine::Color{0.2f, 0.5f, 0.8f, 1}));
     // The restored pickup, hidden until dropped, is its catalogue weapon with the saved rounds
     // and the colour rounded to 8 bits.
-    const engine::GameObject* drop = slots[1].storedDropObject.get();
+    const engine::SceneObject* drop = slots[1].storedDropObject.get();
     ASSERT_NE(drop, nullptr);
     EXPECT_EQ(drop->name, "Glock pickup");
     EXPECT_FALSE(drop->active_self());

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "game/scenes/master_volume.h"
 #include "game/scenes/set_resolution.h"
 #include "game/scenes/set_target_frame_rate.h"

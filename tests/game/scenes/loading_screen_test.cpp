@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/loading_screen.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "game/scenes/fade.h"

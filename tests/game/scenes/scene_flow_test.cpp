@@ -36,7 +36,7 @@ class TitleFlow : public SceneWorld {
     ASSERT_TRUE(opening_cover_gone()) << "the opening cover never finished";
   }
   bool opening_cover_gone() {
-    engine::GameObject* root = engine_.find("FadeOut");
+    engine::SceneObject* root = engine_.find("FadeOut");
     return root && !root->find_child("Cover")->active_self();
   }
   std::string mark(int option) {

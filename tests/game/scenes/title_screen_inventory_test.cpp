@@ -27,7 +27,7 @@ class TitleInventory : public SceneWorld {
       bindings._useMobileInput = mobile;
       for (auto** slot : {&inv, &other}) {
         if (slot == &other && !two) break;
-        engine::GameObject& o = s.create_object("InventoryCanvas");
+        engine::SceneObject& o = s.create_object("InventoryCanvas");
         o.add_component<engine::ui::Canvas>();
         *slot = &o.add_component<game::titleScreenInventory>();
       }

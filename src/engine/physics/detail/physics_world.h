@@ -16,7 +16,7 @@
 #include "engine/physics/layers.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 class Rigidbody;
 class RagdollJoint;
 }  // namespace engine
@@ -92,7 +92,7 @@ struct ColliderRecord {
   QueryShape query;
   btTransform local;  // pose in the body's frame (compound children)
   unsigned seen_version = ~0u;
-  GameObject* seen_parent = nullptr;
+  SceneObject* seen_parent = nullptr;
   int layer = 0;
   bool pending = false;
   bool has_shape = false;
@@ -168,7 +168,7 @@ struct PhysicsWorld {
   BodyRecord* of(const Rigidbody& rb) const;
   JointRecord* of(const RagdollJoint& j) const;
   // The nearest registered rigidbody on the object or above.
-  Rigidbody* owner_of(const GameObject& start) const;
+  Rigidbody* owner_of(const SceneObject& start) const;
 
   void add_collider(Collider& c);
   void remove_collider(Collider& c);
@@ -247,7 +247,7 @@ struct PhysicsWorld {
   void capture_rest(JointRecord& jr, BodyRecord& a, BodyRecord& b);
   void compute_frames(JointRecord& jr, BodyRecord& a);
   void update_joints();
-  void mark_subtree_pending(GameObject& root);
+  void mark_subtree_pending(SceneObject& root);
 
   int optimized_leaves_[2] = {0, 0};
   std::vector<BodyRecord*> touched_;

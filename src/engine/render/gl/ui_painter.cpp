@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"

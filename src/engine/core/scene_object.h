@@ -16,12 +16,12 @@ namespace engine {
 
 class Scene;
 
-class GameObject {
+class SceneObject {
  public:
-  explicit GameObject(std::string name = "GameObject");
-  ~GameObject();
-  GameObject(const GameObject&) = delete;
-  GameObject& operator=(const GameObject&) = delete;
+  explicit SceneObject(std::string name = "SceneObject");
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
 
   std::string name;
   std::string tag = "Untagged";
@@ -40,19 +40,19 @@ class GameObject {
   Engine* engine() const;
 
   // --- hierarchy ---
-  GameObject* parent() const { return parent_; }
+  SceneObject* parent() const { return parent_; }
   std::size_t child_count() const { return children_.size(); }
-  GameObject* child(std::size_t index) const;  // null when out of range
+  SceneObject* child(std::size_t index) const;  // null when out of range
   // A direct child by name, or a path of names separated by '/'; inactive children count.
-  GameObject* find_child(std::string_view name_or_path) const;
+  SceneObject* find_child(std::string_view name_or_path) const;
   // Any descendant by name, depth first.
-  GameObject* find_descendant(std::string_view name) const;
+  SceneObject* find_descendant(std::string_view name) const;
   std::size_t sibling_index() const;
-  GameObject& create_child(std::string child_name);
+  SceneObject& create_child(std::string child_name);
   // Moves this object under `new_parent` (null: a root of its scene), keeping its world placement
   // when `keep_world` is set.
-  void set_parent(GameObject* new_parent, bool keep_world = true);
-  bool is_descendant_of(const GameObject& other) const;
+  void set_parent(SceneObject* new_parent, bool keep_world = true);
+  bool is_descendant_of(const SceneObject& other) const;
 
   // --- components ---
   template <class T, class... Args>
@@ -93,7 +93,7 @@ class GameObject {
   }
   template <class T>
   T* get_component_in_parent() const {
-    for (const GameObject* o = this; o; o = o->parent_)
+    for (const SceneObject* o = this; o; o = o->parent_)
       if (auto* t = o->get_component<T>()) return t;
     return nullptr;
   }
@@ -126,8 +126,8 @@ class GameObject {
   }
 
   void attach(std::unique_ptr<Component> c);
-  std::unique_ptr<GameObject> detach_child(GameObject& child);
-  void adopt(std::unique_ptr<GameObject> child);
+  std::unique_ptr<SceneObject> detach_child(SceneObject& child);
+  void adopt(std::unique_ptr<SceneObject> child);
   // Recomputes active_in_hierarchy for this subtree and runs the enable/disable hooks.
   void refresh_active(bool parent_active);
 
@@ -136,9 +136,9 @@ class GameObject {
   bool active_in_hierarchy_ = false;  // also requires a running scene
   bool survivor_ = false;
   bool destroy_pending_ = false;
-  GameObject* parent_ = nullptr;
+  SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::shared_ptr<bool> life_;
 };
@@ -148,7 +148,7 @@ class GameObject {
 // (or interface) finds its copy.
 class RefRemap {
  public:
-  void add_object(const GameObject* from, GameObject* to) { map_[from] = to; }
+  void add_object(const SceneObject* from, SceneObject* to) { map_[from] = to; }
   void add_transform(const Transform* from, Transform* to) { map_[from] = to; }
   void add_component(const Component* from, Component* to) {
     map_[dynamic_cast<const void*>(from)] = to;

@@ -1,4 +1,4 @@
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 #include <algorithm>
 
@@ -7,20 +7,20 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+SceneObject::SceneObject(std::string n) : name(std::move(n)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+SceneObject::~SceneObject() = default;
 
-Engine* GameObject::engine() const { return scene_ ? &scene_->engine() : nullptr; }
+Engine* SceneObject::engine() const { return scene_ ? &scene_->engine() : nullptr; }
 
-void GameObject::set_active(bool on) {
+void SceneObject::set_active(bool on) {
   if (active_self_ == on) return;
   active_self_ = on;
   const bool parent_active = parent_ ? parent_->active_in_hierarchy_ : (scene_ && scene_->running());
   refresh_active(parent_active);
 }
 
-void GameObject::refresh_active(bool parent_active) {
+void SceneObject::refresh_active(bool parent_active) {
   const bool now = active_self_ && parent_active && !destroy_pending_;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
@@ -36,16 +36,16 @@ void GameObject::refresh_active(bool parent_active) {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(active_in_hierarchy_);
 }
 
-GameObject* GameObject::child(std::size_t index) const {
+SceneObject* SceneObject::child(std::size_t index) const {
   return index < children_.size() ? children_[index].get() : nullptr;
 }
 
-GameObject* GameObject::find_child(std::string_view path) const {
-  const GameObject* at = this;
+SceneObject* SceneObject::find_child(std::string_view path) const {
+  const SceneObject* at = this;
   while (!path.empty()) {
     const auto slash = path.find('/');
     const std::string_view part = path.substr(0, slash);
-    const GameObject* next = nullptr;
+    const SceneObject* next = nullptr;
     for (auto& c : at->children_)
       if (c->name == part) {
         next = c.get();
@@ -55,10 +55,10 @@ GameObject* GameObject::find_child(std::string_view path) const {
     at = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
-  return at == this ? nullptr : const_cast<GameObject*>(at);
+  return at == this ? nullptr : const_cast<SceneObject*>(at);
 }
 
-GameObject* GameObject::find_descendant(std::string_view n) const {
+SceneObject* SceneObject::find_descendant(std::string_view n) const {
   for (auto& c : children_) {
     if (c->name == n) return c.get();
     if (auto* d = c->find_descendant(n)) return d;
@@ -66,7 +66,7 @@ GameObject* GameObject::find_descendant(std::string_view n) const {
   return nullptr;
 }
 
-std::size_t GameObject::sibling_index() const {
+std::size_t SceneObject::sibling_index() const {
   if (parent_) {
     for (std::size_t i = 0; i < parent_->children_.size(); ++i)
       if (parent_->children_[i].get() == this) return i;
@@ -77,26 +77,26 @@ std::size_t GameObject::sibling_index() const {
   return 0;
 }
 
-GameObject& GameObject::create_child(std::string child_name) {
-  auto obj = std::make_unique<GameObject>(std::move(child_name));
-  GameObject& ref = *obj;
+SceneObject& SceneObject::create_child(std::string child_name) {
+  auto obj = std::make_unique<SceneObject>(std::move(child_name));
+  SceneObject& ref = *obj;
   adopt(std::move(obj));
   return ref;
 }
 
-void GameObject::adopt(std::unique_ptr<GameObject> child) {
-  GameObject& ref = *child;
+void SceneObject::adopt(std::unique_ptr<SceneObject> child) {
+  SceneObject& ref = *child;
   children_.push_back(std::move(child));
   ref.parent_ = this;
   ref.transform_.mark_dirty();
   if (ref.scene_ != scene_) {
-    ref.for_each_in_tree([&](GameObject& o) { o.scene_ = scene_; });
+    ref.for_each_in_tree([&](SceneObject& o) { o.scene_ = scene_; });
   }
   if (Engine* e = engine()) e->register_tree(ref);
   ref.refresh_active(active_in_hierarchy_);
 }
 
-std::unique_ptr<GameObject> GameObject::detach_child(GameObject& c) {
+std::unique_ptr<SceneObject> SceneObject::detach_child(SceneObject& c) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &c; });
   if (it == children_.end()) return nullptr;
   auto out = std::move(*it);
@@ -105,20 +105,20 @@ std::unique_ptr<GameObject> GameObject::detach_child(GameObject& c) {
   return out;
 }
 
-bool GameObject::is_descendant_of(const GameObject& other) const {
-  for (const GameObject* p = parent_; p; p = p->parent_)
+bool SceneObject::is_descendant_of(const SceneObject& other) const {
+  for (const SceneObject* p = parent_; p; p = p->parent_)
     if (p == &other) return true;
   return false;
 }
 
-void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
+void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
   if (new_parent == parent_ || new_parent == this || (new_parent && new_parent->is_descendant_of(*this))) return;
   if (!new_parent && !scene_) return;  // a template's root has no scene to become a root of
   const Vec3 pos = transform_.position();
   const Quat rot = transform_.rotation();
   const Vec3 scale = transform_.lossy_scale();
 
-  std::unique_ptr<GameObject> self = parent_ ? parent_->detach_child(*this) : scene_->release_root(*this);
+  std::unique_ptr<SceneObject> self = parent_ ? parent_->detach_child(*this) : scene_->release_root(*this);
   if (!self) return;
   if (new_parent) {
     new_parent->adopt(std::move(self));
@@ -132,7 +132,7 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
   }
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void SceneObject::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
   components_.push_back(std::move(c));
@@ -142,11 +142,11 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   }
 }
 
-void GameObject::keep_across_scenes() {
+void SceneObject::keep_across_scenes() {
   if (Engine* e = engine()) e->make_survivor(*this);
 }
 
-const std::shared_ptr<bool>& GameObject::life_token() const {
+const std::shared_ptr<bool>& SceneObject::life_token() const {
   if (!life_) life_ = std::make_shared<bool>(true);
   return life_;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/util/log.h"
+#include "engine/persist/scratch_files.h"
 
 namespace {
 
@@ -17,24 +18,9 @@ using engine::DataFolder;
 using engine::log::Capture;
 using engine::log::Level;
 
-// A fresh directory under the system temporary folder, removed with everything in it.
-struct ScratchDir {
-  std::string path;
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "revenant-folder-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() { fs::remove_all(path); }
-};
-
-std::string slurp(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+using testing_support::ScratchDir;
+using testing_support::slurp;
+using testing_support::put;
 
 // Sets or clears an environment variable for one scope.
 struct EnvVar {

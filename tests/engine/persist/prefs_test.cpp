@@ -11,6 +11,7 @@
 
 #include "engine/persist/data_folder.h"
 #include "engine/util/log.h"
+#include "engine/persist/scratch_files.h"
 
 namespace {
 
@@ -20,24 +21,9 @@ using engine::Prefs;
 using engine::log::Capture;
 using engine::log::Level;
 
-// A fresh data folder under the system temporary folder, removed with everything in it.
-struct ScratchFolder {
-  std::string path;
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "revenant-prefs-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { fs::remove_all(path); }
-};
-
-std::string slurp(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+using ScratchFolder = testing_support::ScratchDir;
+using testing_support::slurp;
+using testing_support::put;
 
 TEST(Prefs, ValuesSurviveARestartOfTheProcess) {
   ScratchFolder dir;

@@ -2,6 +2,7 @@
 // A text label. The renderer draws it with the game's font (DejaVu Sans); layout code that must
 // size things before drawing uses the width estimate below.
 #include <string>
+#include <string_view>
 
 #include "engine/ui/graphic.h"
 
@@ -31,5 +32,10 @@ class Text : public Cloneable<Text, Graphic> {
   // line. Good enough to size a box; the renderer measures exactly.
   Vec2 preferred_size() const;
 };
+
+// Writes `s` into an optional text, only when it differs (readouts refresh every frame).
+inline void set_text(Text* t, std::string_view s) {
+  if (t && t->text != s) t->text = s;
+}
 
 }  // namespace engine::ui

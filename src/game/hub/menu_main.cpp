@@ -47,9 +47,7 @@ void set_active(engine::SceneObject* obj, bool on) {
   if (obj) obj->set_active(on);
 }
 
-void set_text(engine::ui::Text* t, std::string s) {
-  if (t) t->text = std::move(s);
-}
+using engine::ui::set_text;
 
 // Only the normal and selected entries change; the rest of the colour block stays.
 void paint_tab(engine::ui::Button* tab, engine::Color c) {

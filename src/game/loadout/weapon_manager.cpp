@@ -29,9 +29,7 @@ void show(kit::Weapon* w, bool on) {
   if (w) w->object().set_active(on);
 }
 
-void set_text(engine::ui::Text* t, std::string s) {
-  if (t) t->text = std::move(s);
-}
+using engine::ui::set_text;
 
 }  // namespace
 

@@ -18,9 +18,7 @@ void show(engine::ui::Button* b, bool on) {
   if (b) b->object().set_active(on);
 }
 
-void set_text(engine::ui::Text* t, std::string s) {
-  if (t) t->text = std::move(s);
-}
+using engine::ui::set_text;
 
 }  // namespace
 

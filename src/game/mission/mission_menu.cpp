@@ -45,9 +45,7 @@ void set_group_switches(engine::SceneObject* obj, bool on) {
     g->blocks_raycasts = on;
   }
 }
-void set_text(ui::Text* t, std::string s) {
-  if (t) t->text = std::move(s);
-}
+using engine::ui::set_text;
 void set_active(engine::SceneObject* obj, bool on) {
   if (obj) obj->set_active(on);
 }

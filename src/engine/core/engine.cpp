@@ -294,19 +294,11 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
 // Finding
 
 SceneObject* Engine::find(std::string_view name, bool include_inactive) const {
-  SceneObject* found = nullptr;
-  for_each_object([&](SceneObject& o) {
-    if (!found && o.name == name && (include_inactive || o.active_in_hierarchy())) found = &o;
-  });
-  return found;
+  return find_first([&](SceneObject& o) { return o.name == name && (include_inactive || o.active_in_hierarchy()); });
 }
 
 SceneObject* Engine::find_with_tag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  for_each_object([&](SceneObject& o) {
-    if (!found && o.tag == tag && o.active_in_hierarchy()) found = &o;
-  });
-  return found;
+  return find_first([&](SceneObject& o) { return o.tag == tag && o.active_in_hierarchy(); });
 }
 
 std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const {

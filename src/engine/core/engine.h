@@ -140,9 +140,10 @@ class Engine {
   template <class T>
   T* find_component(bool include_inactive = false) const {
     T* found = nullptr;
-    for_each_object([&](SceneObject& o) {
-      if (found || (!include_inactive && !o.active_in_hierarchy())) return;
+    find_first([&](SceneObject& o) {
+      if (!include_inactive && !o.active_in_hierarchy()) return false;
       found = o.get_component<T>();
+      return found != nullptr;
     });
     return found;
   }
@@ -154,6 +155,17 @@ class Engine {
       for (auto* c : o.get_components<T>()) out.push_back(c);
     });
     return out;
+  }
+  // The first object, in the order of for_each_object, for which `pred` holds; the search stops
+  // there (a scene of thousands of objects is searched at every zombie's start).
+  template <class F>
+  SceneObject* find_first(F&& pred) const {
+    if (scene_)
+      for (auto& r : scene_->roots())
+        if (SceneObject* o = r->find_in_tree(pred)) return o;
+    for (auto& r : survivors_->roots())
+      if (SceneObject* o = r->find_in_tree(pred)) return o;
+    return nullptr;
   }
   template <class F>
   void for_each_object(F&& f) const {

@@ -106,6 +106,15 @@ class SceneObject {
 
   const std::shared_ptr<bool>& life_token() const;
 
+  // The first object of this subtree, in the order of for_each_in_tree, for which `pred` holds.
+  template <class F>
+  SceneObject* find_in_tree(F&& pred) {
+    if (pred(*this)) return this;
+    for (std::size_t i = 0; i < children_.size(); ++i)
+      if (SceneObject* o = children_[i]->find_in_tree(pred)) return o;
+    return nullptr;
+  }
+
   // Visits this object and every descendant, depth first, parents before children.
   template <class F>
   void for_each_in_tree(F&& f) {

@@ -57,8 +57,11 @@ class Component {
   virtual void wake() {}
   virtual void on_enable() {}
   virtual void start() {}
-  virtual void step() {}
-  virtual void late_step() {}
+  // The engine steps only components whose class gives these a body of its own: the base ones
+  // note that they were not overridden, and the engine stops calling them. (So never call
+  // Component::step() or Component::late_step() from an override.)
+  virtual void step() { step_unused_ = true; }
+  virtual void late_step() { late_step_unused_ = true; }
   virtual void on_disable() {}
   virtual void on_destroy() {}
 
@@ -85,7 +88,12 @@ class Component {
   bool start_pending_ = false;
   bool destroy_pending_ = false;
   bool enabled_called_ = false;  // on_enable ran and on_disable has not yet
+  bool step_unused_ = false;
+  bool late_step_unused_ = false;
   std::uint64_t order_ = 0;      // creation order, for start and step
+  std::int32_t step_slot_ = -1;  // places in the engine's step lists, -1 when not listed
+  std::int32_t late_step_slot_ = -1;
+  std::int32_t running_sequences_ = 0;  // lets the scheduler skip owners with none
   mutable std::shared_ptr<bool> life_;
 };
 

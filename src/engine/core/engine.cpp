@@ -43,7 +43,11 @@ void Engine::register_tree(SceneObject& root) {
 void Engine::register_component(Component& c) {
   if (c.order_ != 0) return;
   c.order_ = ++next_order_;
-  components_.push_back(&c);
+  ++live_components_;
+  c.step_slot_ = static_cast<std::int32_t>(steppers_.size());
+  steppers_.push_back(&c);
+  c.late_step_slot_ = static_cast<std::int32_t>(late_steppers_.size());
+  late_steppers_.push_back(&c);
 }
 
 void Engine::component_activated(Component& c) {
@@ -113,26 +117,63 @@ void Engine::run_frame(double unscaled_dt) {
 
   for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->physics_stage();
 
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) c->step();
-  }
+  run_steps(steppers_, false);
 
   sequences_.resume_due();
 
   for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->animate_stage();
 
-  const std::size_t m = components_.size();
-  for (std::size_t i = 0; i < m; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) c->late_step();
-  }
+  run_steps(late_steppers_, true);
 
   for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->draw_stage();
 
   end_of_frame_destroy();
   in_frame_ = false;
+}
+
+// Steps the list and compacts it on the way: destroyed entries and components without a step
+// of their own drop out. Components registered during the pass were appended; they keep their
+// place for the next frame.
+void Engine::run_steps(std::vector<Component*>& list, bool late) {
+  auto slot = [late](Component& c) -> std::int32_t& { return late ? c.late_step_slot_ : c.step_slot_; };
+  const std::size_t n = list.size();
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) {
+      if (late) {
+        c->late_step();
+        if (c->late_step_unused_) {
+          slot(*c) = -1;
+          continue;
+        }
+      } else {
+        c->step();
+        if (c->step_unused_) {
+          slot(*c) = -1;
+          continue;
+        }
+      }
+    }
+    slot(*c) = static_cast<std::int32_t>(w);
+    list[w++] = c;
+  }
+  for (std::size_t i = n; i < list.size(); ++i)
+    if (Component* c = list[i]) {
+      slot(*c) = static_cast<std::int32_t>(w);
+      list[w++] = c;
+    }
+  list.resize(w);
+}
+
+void Engine::unlist(Component& c) {
+  if (c.order_ == 0) return;
+  if (c.step_slot_ >= 0) steppers_[static_cast<std::size_t>(c.step_slot_)] = nullptr;
+  if (c.late_step_slot_ >= 0) late_steppers_[static_cast<std::size_t>(c.late_step_slot_)] = nullptr;
+  c.step_slot_ = c.late_step_slot_ = -1;
+  c.order_ = 0;
+  --live_components_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,22 +223,14 @@ void Engine::end_of_frame_destroy() {
     }
     for (SceneObject* o : tops) destroy_now(*o);
   }
-
-  if (dead_components_ > 64 && dead_components_ * 4 > components_.size()) {
-    std::erase(components_, nullptr);
-    dead_components_ = 0;
-  }
 }
 
 void Engine::destroy_component_now(Component& c) {
   component_deactivated(c);
   if (c.woken_) c.on_destroy();
   sequences_.stop_owner(c);
-  std::erase(start_queue_, &c);
-  if (auto it = std::find(components_.begin(), components_.end(), &c); it != components_.end()) {
-    *it = nullptr;
-    ++dead_components_;
-  }
+  if (c.start_pending_) std::erase(start_queue_, &c);
+  unlist(c);
   auto& list = c.object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -220,12 +253,7 @@ void Engine::destroy_now(SceneObject& obj) {
   for (SceneObject* o : order) {
     for (auto& c : o->components_) {
       if (c->start_pending_) std::erase(start_queue_, c.get());
-      if (c->order_ != 0) {
-        if (auto it = std::find(components_.begin(), components_.end(), c.get()); it != components_.end()) {
-          *it = nullptr;
-          ++dead_components_;
-        }
-      }
+      unlist(*c);
     }
     std::erase(destroy_queue_, o);
   }

@@ -175,7 +175,7 @@ class Engine {
   }
 
   // Number of live components the loop knows (for benchmarks and leak checks).
-  std::size_t component_count() const { return components_.size() - dead_components_; }
+  std::size_t component_count() const { return live_components_; }
 
  private:
   friend class SceneObject;
@@ -191,6 +191,8 @@ class Engine {
   void swap_in(std::unique_ptr<Scene> next);
   void activate_scene(Scene& s);
   void run_starts();
+  void run_steps(std::vector<Component*>& list, bool late);
+  void unlist(Component& c);
   void end_of_frame_destroy();
   void destroy_now(SceneObject& obj);
   void destroy_component_now(Component& c);
@@ -217,8 +219,11 @@ class Engine {
   std::shared_ptr<AsyncLoad> async_;
   const SceneEntry* pending_immediate_ = nullptr;
 
-  std::vector<Component*> components_;  // creation order; null where destroyed
-  std::size_t dead_components_ = 0;
+  // The components to step, in creation order; null where destroyed. Those whose class has no
+  // step (or late step) of its own leave the list after their first turn.
+  std::vector<Component*> steppers_;
+  std::vector<Component*> late_steppers_;
+  std::size_t live_components_ = 0;
   std::uint64_t next_order_ = 0;
   std::vector<Component*> start_queue_;
   std::vector<SceneObject*> destroy_queue_;

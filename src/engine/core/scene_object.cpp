@@ -102,6 +102,7 @@ std::unique_ptr<SceneObject> SceneObject::detach_child(SceneObject& c) {
   auto out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;
+  out->transform_.mark_dirty();  // its local placement is now its world placement
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ SequenceId SequenceScheduler::start(Component& owner, Sequence seq) {
   run->scheduler = this;
   run->id = next_id_++;
   run->owner = &owner;
+  ++owner.running_sequences_;
   run->root = std::move(seq);
   run->root.handle().promise().run = run.get();
   run->leaf = run->root.handle();
@@ -38,25 +40,34 @@ void SequenceScheduler::resume(detail::SequenceRun& run) {
   run.leaf.resume();
   --executing_;
   if (run.stopped || run.root.done()) {
-    run.stopped = true;
+    finish(run);
     if (executing_ == 0) run.root = Sequence{};
   }
+}
+
+void SequenceScheduler::finish(detail::SequenceRun& run) {
+  if (run.stopped) return;
+  run.stopped = true;
+  if (run.owner) --run.owner->running_sequences_;
+  run.owner = nullptr;
 }
 
 void SequenceScheduler::stop(SequenceId id) {
   for (auto& r : runs_)
     if (r->id == id && !r->stopped) {
-      r->stopped = true;
+      finish(*r);
       if (executing_ == 0) r->root = Sequence{};
     }
 }
 
 void SequenceScheduler::stop_owner(const Component& owner) {
+  // Most components own no sequence; deactivating a large scene should not search for them.
+  if (owner.running_sequences_ == 0) return;
   for (auto& r : runs_)
     if (r->owner == &owner && !r->stopped) {
-      r->stopped = true;
-      r->owner = nullptr;
+      finish(*r);
       if (executing_ == 0) r->root = Sequence{};
+      if (owner.running_sequences_ == 0) return;
     }
 }
 
@@ -88,7 +99,7 @@ void SequenceScheduler::resume_due() {
 }
 
 void SequenceScheduler::clear() {
-  for (auto& r : runs_) r->stopped = true;
+  for (auto& r : runs_) finish(*r);
   compact();
 }
 

@@ -51,6 +51,7 @@ class SequenceScheduler {
 
  private:
   void resume(detail::SequenceRun& run);
+  void finish(detail::SequenceRun& run);  // marks it stopped and lets its owner go
   void compact();
 
   const Time* time_;

@@ -1,5 +1,8 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
@@ -11,11 +14,26 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+namespace {
+// One counter for every transform of the process: a stamp is never handed out twice.
+std::atomic<std::uint64_t> g_next_stamp{1};
+}  // namespace
+
 void Transform::mark_dirty() {
-  // Children are walked even when already dirty: mirrors compare versions, which must move on.
-  ++version_;
+  stamp_ = g_next_stamp.fetch_add(1, std::memory_order_relaxed);
+  mark_subtree_dirty();
+}
+
+void Transform::mark_subtree_dirty() {
+  if (dirty_) return;
   dirty_ = true;
-  for (std::size_t i = 0; i < owner_->child_count(); ++i) owner_->child(i)->transform_.mark_dirty();
+  for (const auto& c : owner_->children_) c->transform_.mark_subtree_dirty();
+}
+
+std::uint64_t Transform::version() const {
+  std::uint64_t v = stamp_;
+  for (const SceneObject* p = owner_->parent(); p; p = p->parent()) v = std::max(v, p->transform_.stamp_);
+  return v;
 }
 
 void Transform::set_local_position(Vec3 p) {

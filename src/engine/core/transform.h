@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with the world values
 // derived on demand and cached until something above changes.
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -48,20 +50,25 @@ class Transform {
   Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
   Vec3 inverse_transform_direction(Vec3 world) const { return glm::inverse(rotation()) * world; }
 
-  // Counts changes to the world placement; systems that mirror transforms (physics, rendering)
-  // compare it with the value they saw last.
-  unsigned version() const { return version_; }
+  // Changes whenever the world placement may have changed (this transform's or an ancestor's);
+  // systems that mirror transforms (physics, navigation) compare it with the value they saw last.
+  // Stamps come from one rising counter, so the newest stamp up the chain tells every change apart
+  // without a change having to visit the subtree below it.
+  std::uint64_t version() const;
 
  private:
   friend class SceneObject;
   void mark_dirty();
+  void mark_subtree_dirty();
   void refresh() const;
 
   SceneObject* owner_;
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1, 1, 1};
-  unsigned version_ = 0;
+  std::uint64_t stamp_ = 0;
+  // A dirty transform's descendants are all dirty too (a world value is only ever recomputed
+  // after its parent's), so marking stops at the first one already dirty.
   mutable bool dirty_ = true;
   mutable Mat4 world_{1};
   mutable Quat world_rotation_{1, 0, 0, 0};

@@ -44,7 +44,7 @@ struct Navigation::Agent {
   Vec3 position{0};
   Vec3 velocity{0};
   Vec3 desired{0};
-  unsigned seen_version = ~0u;
+  std::uint64_t seen_version = ~std::uint64_t{0};
   float visibility_timer = 0;
   float topology_timer = 0;
   float corner_verts[kMaxCorners * 3] = {};

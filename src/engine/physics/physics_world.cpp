@@ -769,7 +769,7 @@ void PhysicsWorld::quick_sync() {
   bool any = false;
   for (std::size_t i = 0; i < movers.size(); ++i) {
     Mover& m = movers[i];
-    const unsigned v = m.transform->version();
+    const std::uint64_t v = m.transform->version();
     if (v == m.seen) continue;
     m.seen = v;
     any = true;

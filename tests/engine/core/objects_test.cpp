@@ -207,6 +207,83 @@ TEST_F(ObjectsTest, TransformComposesWithParentAndKeepsWorldOnReparent) {
   EXPECT_EQ(scene().roots().size(), 2u);
 }
 
+TEST_F(ObjectsTest, MirrorsSeeEveryMoveFromAboveAndNoneFromBeside) {
+  SceneObject& p = scene().create_object("p");
+  SceneObject& c = p.create_child("c");
+  SceneObject& leaf = c.create_child("leaf");
+  SceneObject& other = scene().create_object("other");
+  const auto v0 = leaf.transform().version();
+  p.transform().set_local_position({1, 0, 0});
+  const auto v1 = leaf.transform().version();
+  EXPECT_NE(v1, v0);
+  // Moved again while the leaf's world value is still unread: the version moves on all the same.
+  p.transform().set_local_position({2, 0, 0});
+  EXPECT_NE(leaf.transform().version(), v1);
+  EXPECT_NEAR(leaf.transform().position().x, 2.0f, 1e-6f);
+  // Reading does not change it, nor does a move elsewhere or below.
+  const auto v2 = leaf.transform().version();
+  other.transform().set_local_position({5, 0, 0});
+  EXPECT_EQ(leaf.transform().version(), v2);
+  const auto pv = p.transform().version();
+  leaf.transform().set_local_position({0, 1, 0});
+  EXPECT_EQ(p.transform().version(), pv);
+  // A child read after its parent moved twice sees the last placement.
+  c.transform().set_local_position({0, 0, 1});
+  p.transform().set_local_position({3, 0, 0});
+  p.transform().set_local_rotation(engine::euler_degrees({0, 90, 0}));
+  EXPECT_NEAR(c.transform().position().x, 4.0f, 1e-5f);
+  EXPECT_NEAR(leaf.transform().position().y, 1.0f, 1e-5f);
+  // Leaving a parent changes the world placement of the whole subtree.
+  const auto v3 = leaf.transform().version();
+  c.set_parent(nullptr, false);
+  EXPECT_NE(leaf.transform().version(), v3);
+  EXPECT_NEAR(leaf.transform().position().z, 1.0f, 1e-5f);
+}
+
+TEST_F(ObjectsTest, OnlyComponentsWithStepsAreSteppedAndTheirOrderHolds) {
+  static std::vector<std::string>* log = &calls;
+  class StepOnly : public engine::Cloneable<StepOnly> {
+   public:
+    std::string id;
+    SceneObject* spawn_under = nullptr;
+    void step() override {
+      log->push_back(id + ".step");
+      // Adds a stepping component mid-pass: it joins from its first started frame.
+      if (spawn_under) {
+        spawn_under->add_component<StepOnly>().id = "new";
+        spawn_under = nullptr;
+      }
+    }
+  };
+  class LateOnly : public engine::Cloneable<LateOnly> {
+   public:
+    void late_step() override { log->push_back("late"); }
+  };
+  class Idle : public engine::Cloneable<Idle> {};
+  SceneObject& o = scene().create_object("o");
+  o.add_component<Idle>();
+  auto& first = o.add_component<StepOnly>();
+  first.id = "first";
+  first.spawn_under = &scene().create_object("spawned");
+  o.add_component<LateOnly>();
+  o.add_component<Idle>();
+  auto& last = o.add_component<StepOnly>();
+  last.id = "last";
+  const std::size_t before = engine_.component_count();
+  frames(3);
+  // Creation order: "new" came last.
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.step", "last.step", "late", "first.step", "last.step", "new.step",
+                                             "late", "first.step", "last.step", "new.step", "late"}));
+  EXPECT_EQ(engine_.component_count(), before + 1);
+  // A destroyed stepper leaves the list; the others keep their turns.
+  calls.clear();
+  engine_.destroy(first);
+  frames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.step", "last.step", "new.step", "late", "last.step", "new.step",
+                                             "late"}));
+  EXPECT_EQ(engine_.component_count(), before);
+}
+
 TEST_F(ObjectsTest, SurvivorCrossesASceneChangeAndTheRestIsTornDown) {
   SceneObject& keep = scene().create_object("Ads");
   keep.add_component<Recorder>().id = "keep";

@@ -91,7 +91,7 @@ struct ColliderRecord {
   ShapeParams params;
   QueryShape query;
   btTransform local;  // pose in the body's frame (compound children)
-  unsigned seen_version = ~0u;
+  std::uint64_t seen_version = ~std::uint64_t{0};
   SceneObject* seen_parent = nullptr;
   int layer = 0;
   bool pending = false;
@@ -109,7 +109,7 @@ struct BodyRecord {
   bool in_world = false;
   bool kinematic = false;  // as the world has it
   int depth = 0;
-  unsigned seen_version = ~0u;
+  std::uint64_t seen_version = ~std::uint64_t{0};
   int layer = 0;
   // Settings as last applied.
   float mass = -1;
@@ -152,7 +152,7 @@ struct TriggerPair {
 // standing alone under one, or a static shape that has moved before. Queries check these.
 struct Mover {
   const Transform* transform;
-  unsigned seen;
+  std::uint64_t seen;
   ColliderRecord* collider;  // or
   BodyRecord* body;
 };

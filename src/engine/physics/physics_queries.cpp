@@ -51,11 +51,47 @@ inline bool ray_meets_box(const RaySlab& s, const btDbvtVolume& v, float reach, 
   return t0 <= t1;
 }
 
-// Visits the Bullet objects whose bounds the ray meets within `reach`, which the visitor may
-// shorten as it finds nearer hits; nearer boxes are opened first so that it can.
+// The records a Bullet object carries: itself, or the children of a body.
+template <class Fn>
+void for_each_record(const btCollisionObject* obj, Fn&& fn) {
+  switch (static_cast<Owner>(obj->getUserIndex())) {
+    case Owner::collider: fn(*static_cast<ColliderRecord*>(obj->getUserPointer())); break;
+    case Owner::body:
+      for (ColliderRecord* r : static_cast<BodyRecord*>(obj->getUserPointer())->children) fn(*r);
+      break;
+    case Owner::none: break;
+  }
+}
+
+// Branch-free slab test against a flat node's box.
+inline bool ray_meets_box(const RaySlab& s, Vec3 lo, Vec3 hi, float reach, float& enter) {
+  const Vec3 a = (lo - s.origin) * s.inv, b = (hi - s.origin) * s.inv;
+  const Vec3 near = glm::min(a, b), far = glm::max(a, b);
+  const float t0 = std::max(std::max(near.x, near.y), std::max(near.z, 0.0f));
+  const float t1 = std::min(std::min(far.x, far.y), std::min(far.z, reach));
+  enter = t0;
+  return t0 <= t1;
+}
+
+// Visits the records whose bounds the ray meets within `reach`, which the visitor may shorten
+// as it finds nearer hits; in the Bullet trees nearer boxes are opened first so that it can.
 template <class Visit>
 void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
   const RaySlab slab = make_slab(o, d);
+  if (w.use_flat()) {
+    const auto& nodes = w.flat_nodes;
+    for (std::size_t i = 0; i < nodes.size();) {
+      const PhysicsWorld::FlatNode& n = nodes[i];
+      float enter = 0;
+      if (!ray_meets_box(slab, n.lo, n.hi, reach, enter)) {
+        i = n.skip;
+        continue;
+      }
+      for (std::uint32_t k = 0; k < n.count; ++k) visit(*w.flat_records[n.first + k], reach);
+      ++i;
+    }
+    return;
+  }
   auto& stack = w.ray_stack;
   for (btDbvt& tree : w.broadphase.m_sets) {
     float enter = 0;
@@ -66,7 +102,8 @@ void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
     for (;;) {
       if (n->isleaf()) {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-        visit(static_cast<const btCollisionObject*>(proxy->m_clientObject), reach);
+        for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                        [&](const ColliderRecord& r) { visit(r, reach); });
         n = nullptr;
       } else {
         float ta = 0, tb = 0;
@@ -95,8 +132,22 @@ void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
   }
 }
 
+// Visits the records whose bounds overlap the box.
 template <class Visit>
 void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
+  if (w.use_flat()) {
+    const auto& nodes = w.flat_nodes;
+    for (std::size_t i = 0; i < nodes.size();) {
+      const PhysicsWorld::FlatNode& n = nodes[i];
+      if (glm::any(glm::lessThan(n.hi, lo)) || glm::any(glm::greaterThan(n.lo, hi))) {
+        i = n.skip;
+        continue;
+      }
+      for (std::uint32_t k = 0; k < n.count; ++k) visit(*w.flat_records[n.first + k]);
+      ++i;
+    }
+    return;
+  }
   const btDbvtVolume box = btDbvtVolume::FromMM(to_bt(lo), to_bt(hi));
   for (btDbvt& tree : w.broadphase.m_sets) {
     if (!tree.m_root) continue;
@@ -111,22 +162,27 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
         w.stack.push_back(n->childs[1]);
       } else {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-        visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject), visit);
       }
     }
   }
 }
 
-// The records a Bullet object carries: itself, or the children of a body.
-template <class Fn>
-void for_each_record(const btCollisionObject* obj, Fn&& fn) {
-  switch (static_cast<Owner>(obj->getUserIndex())) {
-    case Owner::collider: fn(*static_cast<ColliderRecord*>(obj->getUserPointer())); break;
-    case Owner::body:
-      for (ColliderRecord* r : static_cast<BodyRecord*>(obj->getUserPointer())->children) fn(*r);
-      break;
-    case Owner::none: break;
+void flatten(PhysicsWorld& w, const btDbvtNode* n) {
+  const std::size_t at = w.flat_nodes.size();
+  w.flat_nodes.push_back({to_vec(n->volume.Mins()), 0, to_vec(n->volume.Maxs()), 0, 0});
+  if (n->isinternal()) {
+    flatten(w, n->childs[0]);
+    flatten(w, n->childs[1]);
+  } else {
+    const auto first = static_cast<std::uint32_t>(w.flat_records.size());
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+    for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                    [&](const ColliderRecord& r) { w.flat_records.push_back(&r); });
+    w.flat_nodes[at].first = first;
+    w.flat_nodes[at].count = static_cast<std::uint32_t>(w.flat_records.size()) - first;
   }
+  w.flat_nodes[at].skip = static_cast<std::uint32_t>(w.flat_nodes.size());
 }
 
 bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
@@ -278,6 +334,19 @@ bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
 
 }  // namespace
 
+bool PhysicsWorld::use_flat() {
+  if (flat_made_at == tree_changes) return true;
+  const bool second = last_query_at == tree_changes;
+  last_query_at = tree_changes;
+  if (!second) return false;
+  flat_nodes.clear();
+  flat_records.clear();
+  for (btDbvt& tree : broadphase.m_sets)
+    if (tree.m_root) flatten(*this, tree.m_root);
+  flat_made_at = tree_changes;
+  return true;
+}
+
 // =============================================================================================
 
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
@@ -289,16 +358,14 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
   const bool with_triggers = use_triggers(triggers);
   const ColliderRecord* best = nullptr;
   RayHit best_hit;
-  walk_ray(w, origin, direction, reach, [&](const btCollisionObject* obj, float& limit) {
-    for_each_record(obj, [&](const ColliderRecord& r) {
-      if (!accepts(r, mask, with_triggers)) return;
-      RayHit h;
-      if (ray_record(r, origin, direction, limit, h)) {
-        best = &r;
-        best_hit = h;
-        limit = h.t;
-      }
-    });
+  walk_ray(w, origin, direction, reach, [&](const ColliderRecord& r, float& limit) {
+    if (!accepts(r, mask, with_triggers)) return;
+    RayHit h;
+    if (ray_record(r, origin, direction, limit, h)) {
+      best = &r;
+      best_hit = h;
+      limit = h.t;
+    }
   });
   if (!best) return std::nullopt;
   return make_hit(*best, origin, direction, best_hit);
@@ -312,12 +379,10 @@ std::size_t Physics::raycast_all(Vec3 origin, Vec3 direction, float max_distance
   if (!valid_ray(origin, direction, max_distance)) return 0;
   float reach = std::isinf(max_distance) ? reach_of_world(w, origin) : max_distance;
   const bool with_triggers = use_triggers(triggers);
-  walk_ray(w, origin, direction, reach, [&](const btCollisionObject* obj, float& limit) {
-    for_each_record(obj, [&](const ColliderRecord& r) {
-      RayHit h;
-      if (accepts(r, mask, with_triggers) && ray_record(r, origin, direction, limit, h))
-        out.push_back(make_hit(r, origin, direction, h));
-    });
+  walk_ray(w, origin, direction, reach, [&](const ColliderRecord& r, float& limit) {
+    RayHit h;
+    if (accepts(r, mask, with_triggers) && ray_record(r, origin, direction, limit, h))
+      out.push_back(make_hit(r, origin, direction, h));
   });
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out.size();
@@ -330,10 +395,8 @@ std::size_t Physics::overlap_sphere(Vec3 center, float radius, LayerMask mask, s
   refresh_for_query();
   if (!(radius >= 0) || glm::any(glm::isnan(center))) return 0;
   const bool with_triggers = use_triggers(triggers);
-  walk_box(w, center - Vec3{radius}, center + Vec3{radius}, [&](const btCollisionObject* obj) {
-    for_each_record(obj, [&](const ColliderRecord& r) {
-      if (accepts(r, mask, with_triggers) && sphere_touches(r, center, radius)) out.push_back(r.collider);
-    });
+  walk_box(w, center - Vec3{radius}, center + Vec3{radius}, [&](const ColliderRecord& r) {
+    if (accepts(r, mask, with_triggers) && sphere_touches(r, center, radius)) out.push_back(r.collider);
   });
   return out.size();
 }

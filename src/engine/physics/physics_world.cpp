@@ -220,7 +220,10 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
     r->owner = nullptr;
     mark_pending(*r);
   }
-  if (b->in_world) world.removeRigidBody(b->body.get());
+  if (b->in_world) {
+    ++tree_changes;
+    world.removeRigidBody(b->body.get());
+  }
   if (b->mover >= 0) remove_mover(b->mover);
   std::erase(touched_, b);
   std::erase(written_, b);
@@ -391,6 +394,7 @@ void PhysicsWorld::place(ColliderRecord& r) {
     }
   } else if (r.object) {
     r.object->setWorldTransform(pose);
+    ++tree_changes;
     world.updateSingleAabb(r.object.get());
   }
 }
@@ -417,6 +421,7 @@ void PhysicsWorld::detach(ColliderRecord& r) {
   }
   if (r.mover >= 0) remove_mover(r.mover);
   if (r.object) {
+    ++tree_changes;
     world.removeCollisionObject(r.object.get());
     r.object.reset();
   }
@@ -466,6 +471,7 @@ void PhysicsWorld::resolve(ColliderRecord& r) {
     r.group = c.is_trigger ? kStaticTrigger : kStaticSolid;
   }
   obj->setCollisionFlags(flags);
+  ++tree_changes;
   world.addCollisionObject(obj.get(), r.group, group_mask(r.group));
   obj->forceActivationState(r.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r.object = std::move(obj);
@@ -489,7 +495,10 @@ void PhysicsWorld::flush_bodies() {
   for (BodyRecord* b : touched_) {
     b->touched = false;
     if (b->mass_dirty) update_mass(*b);
-    if (b->in_world) world.updateSingleAabb(b->body.get());
+    if (b->in_world) {
+      ++tree_changes;
+      world.updateSingleAabb(b->body.get());
+    }
   }
   touched_.clear();
 }
@@ -526,6 +535,7 @@ void PhysicsWorld::update_membership(BodyRecord& b) {
     return;
   }
   drop_joints_of(b);
+  ++tree_changes;
   world.removeRigidBody(b.body.get());
   b.in_world = false;
   if (b.mover >= 0) remove_mover(b.mover);
@@ -540,6 +550,7 @@ void PhysicsWorld::add_body_to_world(BodyRecord& b) {
   b.seen_version = t.version();
   const int group = b.kinematic ? kBodySolid : kDynamic;
   b.body->setUserIndex2(b.layer);
+  ++tree_changes;
   world.addRigidBody(b.body.get(), group, group_mask(group));
   apply_gravity(b);
   if (b.kinematic) {
@@ -591,6 +602,7 @@ void PhysicsWorld::set_kinematic(BodyRecord& b, bool on) {
   if (b.kinematic == on) return;
   if (b.in_world) {
     drop_joints_of(b);
+    ++tree_changes;
     world.removeRigidBody(b.body.get());
     b.in_world = false;
     if (b.mover >= 0) remove_mover(b.mover);
@@ -698,6 +710,7 @@ void PhysicsWorld::sync_all() {
     btDbvt& tree = broadphase.m_sets[i];
     const int seen = optimized_leaves_[i];
     if (std::abs(tree.m_leaves - seen) >= std::max(16, seen / 4)) {
+      ++tree_changes;
       tree.optimizeTopDown();
       optimized_leaves_[i] = tree.m_leaves;
     }
@@ -818,6 +831,7 @@ void PhysicsWorld::write_back() {
     const btTransform& pose = b->body->getWorldTransform();
     t.set_position_and_rotation(to_vec(pose.getOrigin()), to_quat(pose.getRotation()));
     b->seen_version = t.version();
+    ++tree_changes;
     world.updateSingleAabb(b->body.get());
     written_.push_back(b);
   }

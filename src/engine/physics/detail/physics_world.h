@@ -215,6 +215,28 @@ struct PhysicsWorld {
   std::vector<TriggerPair> touching;  // trigger pairs overlapping after the last step
   std::vector<TriggerPair> scratch_pairs;
 
+  // Counts changes to the broad phase's trees (objects added, removed or moved, steps taken).
+  std::uint64_t tree_changes = 0;
+
+  // A flat copy of the broad phase for queries: nodes in depth-first order, each with the index
+  // just past its subtree, and the records of each leaf side by side. Walking it touches memory
+  // in order instead of chasing tree nodes and Bullet objects scattered over the heap. It is
+  // made when two queries in a row meet the same trees (so a world that changes between every
+  // pair of queries never pays for it) and used until the trees change.
+  struct FlatNode {
+    Vec3 lo;
+    std::uint32_t skip;
+    Vec3 hi;
+    std::uint32_t first;  // leaves: records [first, first + count)
+    std::uint32_t count;  // 0 for inner nodes
+  };
+  std::vector<FlatNode> flat_nodes;
+  std::vector<const ColliderRecord*> flat_records;
+  std::uint64_t flat_made_at = ~std::uint64_t{0};
+  std::uint64_t last_query_at = ~std::uint64_t{0};
+  // True when the flat copy is current (making it if this is the second query on these trees).
+  bool use_flat();
+
   // Query scratch, kept to reuse its storage.
   std::vector<const btDbvtNode*> stack;
   struct RayNode {

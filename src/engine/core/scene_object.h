@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,13 @@ class SceneObject {
   }
   template <class T>
   T* get_component() const {
+    // A final class can only be the component's own type: comparing type records is enough and
+    // spares the cast's search (hot for lookups on crowds). Should the records of one type ever
+    // differ in address, the cast below still finds it.
+    if constexpr (std::is_final_v<T>) {
+      for (auto& c : components_)
+        if (&typeid(*c) == &typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
+    }
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
     return nullptr;

@@ -25,7 +25,7 @@ enum class ForceMode {
   velocity_change,  // [Units: m/s] at once, mass ignored
 };
 
-class Rigidbody : public Cloneable<Rigidbody> {
+class Rigidbody final : public Cloneable<Rigidbody> {
  public:
   float mass = 1.0f;           // [Units: kg] [Limit: > 0]
   float drag = 0.0f;           // [Limit: 0..1] share of linear velocity lost per second

@@ -14,7 +14,7 @@
 
 namespace game {
 
-class NPCVision : public engine::Cloneable<NPCVision> {
+class NPCVision final : public engine::Cloneable<NPCVision> {
  public:
   float visibilityCheckInterval = 0.1f;  // [Units: s] [Limit: > 0] read once, at start
   float FOV = 100;                       // [Units: degrees] full opening of the view cone

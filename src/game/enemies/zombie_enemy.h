@@ -37,7 +37,7 @@ namespace game {
 class NPCVision;
 class missionMenu;
 
-class ZombieEnemy : public engine::Cloneable<ZombieEnemy>,
+class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
                     public kit::Damageable,
                     public kit::CharacterMover,
                     public engine::RootMotionListener {

@@ -301,6 +301,8 @@ std::array<engine::SceneObject*, 6> build_templates(engine::SceneObject& parent)
 
     auto& animator = root.add_component<engine::Animator>();
     animator.controller = controller_for(t);
+    // Most of a crowd is behind the player or in the fog: its limbs need not be posed there.
+    animator.culling = engine::AnimatorCulling::pose_when_seen;
     auto& audio = root.add_component<engine::AudioSource>();
     audio.spatial_blend = 1;
     audio.min_distance = 3;

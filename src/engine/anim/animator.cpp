@@ -139,6 +139,8 @@ Animator::Animator(const Animator& other)
       speed(other.speed),
       update_mode(other.update_mode),
       apply_root_motion(other.apply_root_motion),
+      culling(other.culling),
+      cull_radius(other.cull_radius),
       keep_state_on_disable(other.keep_state_on_disable) {}
 
 void Animator::on_enable() {
@@ -521,7 +523,7 @@ bool Animator::try_transitions(int layer, LayerRun& run, double prev_norm) {
   return false;
 }
 
-void Animator::update(float dt) {
+void Animator::update(float dt, bool pose) {
   if (!bind()) return;
   const ControllerRef keep = controller;  // an event handler may swap the controller
   const double step = static_cast<double>(dt) * std::max(0.0f, speed);
@@ -549,7 +551,7 @@ void Animator::update(float dt) {
       advance(layer, run.current, step, events, root);
     }
   }
-  write_pose();
+  if (pose) write_pose();
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     LayerRun& run = layers_[l];
     if (run.current.state < 0) continue;

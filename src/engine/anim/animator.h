@@ -41,6 +41,12 @@ class AnimatorIkListener {
 
 enum class IkGoal { left_hand, right_hand };
 
+// What an animator does while the camera cannot see it.
+enum class AnimatorCulling {
+  always_animate,  // everything, always
+  pose_when_seen,  // states, events and root motion run; the pose is written only when seen
+};
+
 enum class AnimatorUpdateMode {
   scaled,    // game time: stands still at time scale 0
   unscaled,  // real time, for panels that animate while the game is frozen
@@ -56,6 +62,10 @@ class Animator : public Cloneable<Animator> {
   AnimatorUpdateMode update_mode = AnimatorUpdateMode::scaled;
   // Without a RootMotionListener on the object, move the object by the clips' root motion.
   bool apply_root_motion = false;
+  // Seen means: a sphere of `cull_radius` around the object is in the main camera's view and
+  // nearer than its far plane (and than full fog). A crowd mostly out of view then costs little.
+  AnimatorCulling culling = AnimatorCulling::always_animate;
+  float cull_radius = 2;  // [Units: m]
   // Keep the playback state and parameters while the object is inactive; otherwise they
   // return to the controller's defaults when it is deactivated.
   bool keep_state_on_disable = false;
@@ -116,7 +126,8 @@ class Animator : public Cloneable<Animator> {
 
   // Advances by `dt` seconds of the animator's clock (the system passes scaled or unscaled
   // frame time by update_mode). Tests may call it directly.
-  void update(float dt);
+  // `pose` false skips writing the pose (the culled case).
+  void update(float dt, bool pose = true);
   // Puts every layer back in its default state and every parameter at its default.
   void rebind();
 

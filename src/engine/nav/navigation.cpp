@@ -19,7 +19,11 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPath = 256;        // polygons in an agent's corridor
-constexpr int kMaxCorners = 4;       // corners looked ahead each frame
+constexpr int kMaxCorners = 4;       // corners looked ahead
+// The corners ahead stay true while an agent walks straight at the first of them: they are
+// looked up again every few frames, and in every frame close to that corner.
+constexpr int kCornerFrames = 4;
+constexpr float kCornerNear = 1.0f;  // [Units: m] plus two frames' travel
 constexpr std::size_t kCacheSize = 4;
 constexpr float kArrived = 0.05f;    // [Units: m] closer than this to the end is there
 constexpr float kVisibilityPeriod = 0.25f;  // [Units: s] between shortcuts toward the corner after next
@@ -51,6 +55,7 @@ struct Navigation::Agent {
   unsigned char corner_flags[kMaxCorners] = {};
   dtPolyRef corner_polys[kMaxCorners] = {};
   int ncorners = 0;
+  int corner_age = 0;  // frames since the corners were looked up
 };
 
 // Agents bucketed by grid cell, rebuilt each frame, for the look round for neighbours.
@@ -188,6 +193,7 @@ void Navigation::add_agent(NavMeshAgent& a) {
   // Spread the periodic work so that agents made together do not all do it in one frame.
   s->visibility_timer = kVisibilityPeriod * static_cast<float>(s->index % 8) / 8.0f;
   s->topology_timer = kTopologyPeriod * static_cast<float>(s->index % 16) / 16.0f;
+  s->corner_age = s->index % kCornerFrames;
   a.slot_.index = s->index;
   agents_.push_back(std::move(s));
 }
@@ -265,6 +271,7 @@ bool Navigation::request(Agent& s, const NavMesh& m, Vec3 target) {
 }
 
 void Navigation::refresh_corners(Agent& s, const NavMesh& m) const {
+  s.corner_age = 0;
   s.ncorners = s.corridor.findCorners(s.corner_verts, s.corner_flags, s.corner_polys, kMaxCorners, &m.query(),
                                       &m.filter(s.agent->area_mask));
 }
@@ -343,15 +350,17 @@ void Navigation::update_agents(float dt) {
       s.seen_version = t.version();
       if (a.wants_destination_) request(s, *m, a.wanted_destination_);
     } else if (t.version() != s.seen_version) {
-      // Moved by something else: root motion, a script, a warp of the transform.
+      // Moved by something else: root motion, a script, a warp of the transform. (Or only
+      // turned, which leaves the corridor as it is.)
       const Vec3 p = t.position();
       if (horizontal_length(p - s.position) > std::max(1.0f, 4 * a.radius)) {
         const bool had_path = s.has_path;
         const Vec3 target = vec(s.corridor.getTarget());
         if (place(s, shared, p) && had_path) request(s, *m, target);
-      } else {
+      } else if (glm::any(glm::greaterThan(glm::abs(p - s.position), Vec3{1e-6f}))) {
         s.corridor.movePosition(&p.x, &m->query(), &m->filter(a.area_mask));
         s.position = vec(s.corridor.getPos());
+        s.corner_age = kCornerFrames;  // off the line the corners were found from
       }
       s.seen_version = t.version();
     }
@@ -361,7 +370,10 @@ void Navigation::update_agents(float dt) {
     }
 
     const dtQueryFilter& f = m->filter(a.area_mask);
-    refresh_corners(s, *m);
+    const bool near_corner =
+        s.ncorners == 0 ||
+        horizontal_length(vec(&s.corner_verts[0]) - s.position) < kCornerNear + 2 * std::max(a.speed, 0.0f) * dt;
+    if (near_corner || ++s.corner_age >= kCornerFrames) refresh_corners(s, *m);
     s.visibility_timer -= dt;
     if (s.visibility_timer <= 0 && s.ncorners > 1) {
       s.visibility_timer += kVisibilityPeriod;

@@ -116,6 +116,16 @@ Vec3 Camera::world_to_viewport_point(Vec3 w) const {
   return {r.z > 0 ? (s.x - r.x) / r.z : 0, r.w > 0 ? (s.y - r.y) / r.w : 0, s.z};
 }
 
+ViewFrustum::ViewFrustum(const Mat4& m) {
+  auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (int i = 0; i < 6; ++i) {
+    const float len = glm::length(Vec3(p[i]));
+    planes[i] = len > 0 ? p[i] / len : p[i];
+  }
+}
+
 Camera* Camera::main(const Engine& engine) {
   const RenderSystem* rs = engine.find_system<RenderSystem>();
   if (!rs || rs->cameras().empty()) return nullptr;

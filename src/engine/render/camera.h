@@ -27,6 +27,17 @@ struct ViewportRect {
   float x = 0, y = 0, width = 1, height = 1;
 };
 
+// The six planes of a clip-space frustum, pointing inward.
+struct ViewFrustum {
+  Vec4 planes[6];
+  explicit ViewFrustum(const Mat4& view_projection);
+  bool sphere_visible(Vec3 centre, float radius) const {
+    for (const Vec4& pl : planes)
+      if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
+    return true;
+  }
+};
+
 class Camera : public Cloneable<Camera> {
  public:
   float field_of_view = 60;       // [Units: degrees] [Limit: 1..179] vertical

@@ -17,25 +17,6 @@ namespace {
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
-// The six planes of a clip-space frustum, pointing inward (Gribb and Hartmann).
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& m) {
-    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i) {
-      const float len = glm::length(Vec3(p[i]));
-      planes[i] = len > 0 ? p[i] / len : p[i];
-    }
-  }
-  bool sphere_visible(Vec3 c, float r) const {
-    for (const Vec4& pl : planes)
-      if (glm::dot(Vec3(pl), c) + pl.w < -r) return false;
-    return true;
-  }
-};
-
 std::uint64_t batch_key(const Mesh& mesh, const Material& m) {
   return (mesh.id() << 4) | (static_cast<std::uint64_t>(m.shading) << 2) | static_cast<std::uint64_t>(m.blend);
 }
@@ -199,7 +180,7 @@ void RenderSystem::fill_pass(const Camera& cam) {
   pass.viewport = cam.pixel_rect(screen);
   pass.clear = cam.clear_flags;
   pass.background = cam.background;
-  const Frustum frustum(pass.view_projection);
+  const ViewFrustum frustum(pass.view_projection);
 
   visible_.clear();
   for (std::uint32_t i = 0; i < prepared_.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
 #include "engine/core/test_world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/util/log.h"
@@ -463,6 +464,38 @@ TEST_F(AnimatorTest, RootMotionGoesToTheHookInsteadWhenThereIsOne) {
   a.speed = 0.5f;
   frames(30);
   EXPECT_NEAR(catcher.total.z, 3.0f, 1e-3f);
+}
+
+// A crowd out of view keeps its states, events and root motion but writes no pose.
+TEST_F(AnimatorTest, CulledAnimatorWritesItsPoseOnlyWhileSeen) {
+  SceneObject& eye = scene().create_object("Eye");
+  eye.tag = "ViewCamera";
+  eye.add_component<Camera>().far_clip = 50;
+  auto clip = std::make_shared<AnimationClip>();
+  clip->length = 1;
+  clip->looping = true;
+  clip->set_constant_root_motion({0, 0, 1});
+  clip->tracks.push_back(Track::vectors("Arm", AnimProperty::local_euler, {{0, {0, 0, 0}}, {1, {90, 0, 0}}}));
+  auto c = std::make_shared<AnimatorController>();
+  c->add_layer("Base").add_state("walk", clip);
+
+  struct Case {
+    Vec3 at;
+    bool seen;
+  };
+  for (const Case& k : {Case{{0, 0, 10}, true}, Case{{0, 0, -10}, false}, Case{{0, 0, 80}, false}, Case{{30, 0, 10}, false}}) {
+    SceneObject& z = scene().create_object("Zombie");
+    z.transform().set_position(k.at);
+    SceneObject& arm = z.create_child("Arm");
+    auto& catcher = z.add_component<MoveCatcher>();
+    Animator& a = animated(z, c);
+    a.culling = AnimatorCulling::pose_when_seen;
+    frames(15);
+    EXPECT_EQ(arm.transform().local_euler_angles().x > 1, k.seen) << "at z " << k.at.z << ", x " << k.at.x;
+    EXPECT_NEAR(catcher.total.z, 0.5f, 1e-3f) << "root motion runs either way";
+    engine_.destroy(z);
+    frames(1);
+  }
 }
 
 TEST_F(AnimatorTest, IkHookRunsEveryUpdate) {

@@ -1,7 +1,11 @@
 // Navigation on the mission-sized level: baking its mesh, nearest points, paths, and 500 agents
 // following paths.
+#include <DetourAlloc.h>
+#include <RecastAlloc.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -44,19 +48,60 @@ World& world() {
   return w;
 }
 
-// A fresh bake each time (no cache): collect the colliders, then Recast and Detour.
+// Bytes the navigation libraries hold, counted through their allocation hooks: each block
+// carries its size in front of it.
+template <class Hint>
+struct Counted {
+  static inline std::size_t now = 0, peak = 0;
+  static constexpr std::size_t kHeader = alignof(std::max_align_t);
+  static void* alloc(std::size_t size, Hint) {
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    if (!block) return nullptr;
+    *reinterpret_cast<std::size_t*>(block) = size;
+    now += size;
+    peak = std::max(peak, now);
+    return block + kHeader;
+  }
+  static void release(void* p) {
+    if (!p) return;
+    unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
+    now -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+  }
+};
+using RecastCount = Counted<rcAllocHint>;
+using DetourCount = Counted<dtAllocHint>;
+
+// A fresh bake each time (no cache): collect the colliders, then Recast and Detour, in tiles of
+// the given size (0: the whole level in one). Counters: the peak of Recast's working memory and
+// what the finished mesh keeps (Detour's tiles and query state).
 void BM_BakeMissionLevel(benchmark::State& state) {
   World& w = world();
   engine::Scene& scene = *w.eng->current_scene();
-  int polys = 0;
+  engine::NavMeshBuildSettings settings = mission_settings();
+  settings.tile_size = static_cast<int>(state.range(0));
+  // Only blocks made while the hooks are in place are freed through them: the world's own mesh
+  // was made before.
+  rcAllocSetCustom(RecastCount::alloc, RecastCount::release);
+  dtAllocSetCustom(DetourCount::alloc, DetourCount::release);
+  RecastCount::peak = 0;
+  int polys = 0, tiles = 0;
+  std::size_t kept = 0;
   for (auto _ : state) {
-    const engine::NavGeometry geo = engine::Navigation::collect_geometry(scene, mission_settings());
-    auto mesh = engine::NavMesh::build(geo, mission_settings());
+    const engine::NavGeometry geo = engine::Navigation::collect_geometry(scene, settings);
+    auto mesh = engine::NavMesh::build(geo, settings);
     polys = mesh ? mesh->polygon_count() : 0;
+    tiles = mesh ? mesh->tile_count() : 0;
+    kept = DetourCount::now;
   }
+  rcAllocSetCustom(nullptr, nullptr);  // null: the libraries' own again
+  dtAllocSetCustom(nullptr, nullptr);
   state.counters["polygons"] = polys;
+  state.counters["tiles"] = tiles;
+  state.counters["scratch_peak_mb"] = static_cast<double>(RecastCount::peak) / (1024.0 * 1024.0);
+  state.counters["mesh_mb"] = static_cast<double>(kept) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_BakeMissionLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BakeMissionLevel)->ArgName("tile_size")->Arg(64)->Arg(128)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 std::vector<Vec3> random_points(int n, std::uint32_t seed, float half) {
   bench::Lcg rng{seed};

@@ -1,7 +1,7 @@
 #pragma once
-// A navigation mesh: the walkable surface of a level, baked with Recast from triangles and
-// queried through Detour. Built once, then read only; one mesh can serve several scenes that
-// share their geometry.
+// A navigation mesh: the walkable surface of a level, baked with Recast from triangles, tile by
+// tile, and queried through Detour, to which the tiles are one mesh. Built once, then read only;
+// one mesh can serve several scenes that share their geometry.
 //
 // Every polygon carries an area id (0..15, 0 walkable by default); queries take a mask of the
 // areas they may use, bit i standing for area i.
@@ -49,6 +49,9 @@ struct NavMeshBuildSettings {
   float detail_sample_distance = 6.0f;    // [Units: cells] [Limit: 0 or >= 0.9] 0: no detail
   float detail_sample_max_error = 1.0f;   // [Units: cell heights]
   NavPartition partition = NavPartition::watershed;
+  // The level is baked in square tiles of this many cells a side, one at a time, so that the
+  // bake's working memory stays that of one tile whatever the level's size. 0: one tile.
+  int tile_size = 64;                     // [Units: cells] [Limit: 0 or >= 16]
   // Drop every part of the mesh that cannot be walked to from this point.
   std::optional<Vec3> keep_connected_to;
   // Layers whose static colliders are baked (see Navigation::collect_geometry).
@@ -98,6 +101,7 @@ class NavMesh {
 
   const NavMeshBuildSettings& settings() const { return settings_; }
   int polygon_count() const { return polygon_count_; }  // usable polygons
+  int tile_count() const { return tile_count_; }        // tiles holding polygons
   Vec3 bounds_min() const { return bounds_min_; }
   Vec3 bounds_max() const { return bounds_max_; }
   std::uint64_t geometry_hash() const { return hash_; }
@@ -113,13 +117,14 @@ class NavMesh {
  private:
   NavMesh() = default;
   struct Detail;
-  bool finish(const NavGeometry& geometry);
+  bool finish();
 
   NavMeshBuildSettings settings_;
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<Detail> detail_;
   int polygon_count_ = 0;
+  int tile_count_ = 0;
   Vec3 bounds_min_{0}, bounds_max_{0};
   std::uint64_t hash_ = 0;
 };

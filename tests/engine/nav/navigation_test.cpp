@@ -1,4 +1,5 @@
-// Baking, nearest points, paths and agents on a small level: a 20 x 20 floor cut by a wall.
+// Baking, nearest points, paths and agents on a small level: a 20 x 20 floor cut by a wall,
+// baked in one tile and in 5 x 5 tiles whose borders the paths and agents cross.
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,9 @@
 
 namespace {
 
+using engine::NavGeometry;
+using engine::NavMesh;
+using engine::NavMeshBuildSettings;
 using engine::SceneObject;
 using engine::NavMeshAgent;
 using engine::Navigation;
@@ -25,11 +29,18 @@ class NavigationTest : public testing_support::EngineTest {
     o.add_component<engine::BoxCollider>().size = size;
     return o;
   }
-  // The floor's top is at y = 0; the wall runs along x from -6 to 6 at z = 0.
+  // The floor's top is at y = 0; the wall runs along x from -6 to 6 at z = 0. The floor is 67
+  // cells a side, baked in one tile or in 16-cell tiles (4.8 m) that cut it at x and z =
+  // -5.2, -0.4, 4.4 and 9.2, one border running along the wall and two beside its ends. The
+  // strips beyond 9.2 are narrower than the agent's clearance: 4 x 4 tiles hold polygons.
   void build_level() {
     block("floor", {0, -0.5f, 0}, {20, 1, 20});
     block("wall", {0, 1, 0}, {12, 2, 1});
-    ASSERT_TRUE(nav().bake(scene()));
+    NavMeshBuildSettings settings;
+    settings.tile_size = tile_size_;
+    auto mesh = nav().bake(scene(), settings);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->tile_count(), tile_size_ == 0 ? 1 : 16);
   }
 
   static float length_of(const std::vector<Vec3>& path) {
@@ -39,9 +50,20 @@ class NavigationTest : public testing_support::EngineTest {
   }
   // Whether a point stands where the wall (grown by the agent's radius) is.
   static bool in_wall(Vec3 p) { return std::fabs(p.x) < 6.4f && std::fabs(p.z) < 0.9f; }
+
+  int tile_size_ = 0;  // [Units: cells] 0: one tile
 };
 
-TEST_F(NavigationTest, PathGoesRoundTheWall) {
+// The same cases on the level in one tile and in many.
+class TiledNavigationTest : public NavigationTest, public testing::WithParamInterface<int> {
+ protected:
+  TiledNavigationTest() { tile_size_ = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Tiles, TiledNavigationTest, testing::Values(0, 16),
+                         [](const testing::TestParamInfo<int>& i) { return i.param == 16 ? "Many" : "One"; });
+
+TEST_P(TiledNavigationTest, PathGoesRoundTheWall) {
   build_level();
   std::vector<Vec3> path;
   ASSERT_EQ(nav().find_path({0, 0, -5}, {0, 0, 5}, path), NavPathStatus::complete);
@@ -75,7 +97,7 @@ TEST_F(NavigationTest, PathGoesRoundTheWall) {
   EXPECT_GT(steps, 4 * 30 - 10) << "about 18 m at 4 m/s";
 }
 
-TEST_F(NavigationTest, AgentStopsShortByItsStoppingDistanceAndTurnsToItsWay) {
+TEST_P(TiledNavigationTest, AgentStopsShortByItsStoppingDistanceAndTurnsToItsWay) {
   build_level();
   SceneObject& walker = scene().create_object("walker");
   walker.transform().set_position({-8, 0, -5});
@@ -100,7 +122,7 @@ TEST_F(NavigationTest, AgentStopsShortByItsStoppingDistanceAndTurnsToItsWay) {
   EXPECT_NEAR(walker.transform().position().x, 6, 0.2f);
 }
 
-TEST_F(NavigationTest, NearestPointQueryReportsFailure) {
+TEST_P(TiledNavigationTest, NearestPointQueryReportsFailure) {
   build_level();
   auto p = nav().sample_position({3, 1.5f, -4}, 2);
   ASSERT_TRUE(p);
@@ -133,10 +155,14 @@ TEST_F(NavigationTest, BakeTakesOnlyStaticSolidCollidersAndCachesByGeometry) {
   EXPECT_EQ(nav().bakes_done(), 1u);
   nav().bake(scene());
   EXPECT_EQ(nav().bakes_done(), 1u) << "same geometry: taken from the cache";
+  NavMeshBuildSettings tiled;
+  tiled.tile_size = 16;
+  nav().bake(scene(), tiled);
+  EXPECT_EQ(nav().bakes_done(), 2u) << "other tiles, another mesh";
   crate.transform().translate({1, 0, 0});
   hidden.set_active(true);
   nav().bake(scene());
-  EXPECT_EQ(nav().bakes_done(), 2u);
+  EXPECT_EQ(nav().bakes_done(), 3u);
   EXPECT_FALSE(nav().sample_position({-5, 0, -5}, 0.5f)) << "now under a box";
 }
 
@@ -166,9 +192,100 @@ TEST_F(NavigationTest, KeepsOnlyThePartConnectedToAPoint) {
   engine::log::Capture capture;
   EXPECT_FALSE(engine::NavMesh::build(bad, settings));
   EXPECT_TRUE(capture.contains("malformed"));
+  settings.tile_size = 8;
+  EXPECT_FALSE(engine::NavMesh::build(geo, settings)) << "tiles smaller than their border";
+  EXPECT_TRUE(capture.contains("out of range"));
 }
 
-TEST_F(NavigationTest, AgentSteeredFromOutsideAndAgentsKeepApart) {
+// A 40 x 40 floor with a wall open at one end and a row of pillars, baked in one tile and in
+// 16-cell tiles (9 x 9): both find the same ways and stop the same rays.
+TEST_F(NavigationTest, TiledBakeAnswersAsOneTileDoes) {
+  NavGeometry geo;
+  const auto box = [&](Vec3 c, Vec3 size) { geo.add_box(glm::translate(engine::Mat4(1), c) * glm::scale(engine::Mat4(1), size)); };
+  box({0, -0.5f, 0}, {40, 1, 40});
+  box({-4, 1, 5}, {32, 2, 1});  // x from -20 to 12 at z = 5: the way round is beyond x = 12
+  for (int i = 0; i < 5; ++i) box({-15.0f + 7.0f * static_cast<float>(i), 1, -8}, {2, 2, 2});
+  NavMeshBuildSettings one, many;
+  one.tile_size = 0;
+  many.tile_size = 16;
+  const auto whole = NavMesh::build(geo, one), tiled = NavMesh::build(geo, many);
+  ASSERT_TRUE(whole && tiled);
+  EXPECT_EQ(whole->tile_count(), 1);
+  EXPECT_GE(tiled->tile_count(), 64);
+
+  struct Case {
+    Vec3 from, to;
+    float at_least;  // the straight line, or the way round the wall
+  };
+  const Case cases[] = {
+      {{-18, 0, -18}, {18, 0, 18}, 50.9f},                     // corner to corner, through the opening
+      {{-18, 0, 10}, {-18, 0, 0}, 2 * std::hypot(30.5f, 5.0f)},  // round the far end of the wall
+      {{-15, 0, -12}, {-15, 0, -4}, 8.0f},                      // past a pillar
+      {{-19, 0, -18}, {19, 0, -18}, 38.0f},                     // along a row of tiles
+  };
+  std::vector<Vec3> a, b;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x << ", " << c.from.z << " to " << c.to.x << ", " << c.to.z);
+    ASSERT_EQ(whole->find_path(c.from, c.to, a), NavPathStatus::complete);
+    ASSERT_EQ(tiled->find_path(c.from, c.to, b), NavPathStatus::complete);
+    EXPECT_NEAR(b.back().x, c.to.x, 0.05f);
+    EXPECT_NEAR(b.back().z, c.to.z, 0.05f);
+    EXPECT_GT(length_of(b), c.at_least - 0.5f);
+    // The polygons differ where tiles cut them, and so may the corridor the search picks.
+    EXPECT_NEAR(length_of(b), length_of(a), 0.1f * length_of(a));
+  }
+  // A ray blocked by the wall, and one along the floor, clear over seven tile borders.
+  for (const auto* m : {whole.get(), tiled.get()}) {
+    const auto hit = m->raycast({0, 0, 0}, {0, 0, 10});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->z, 4.5f - 0.6f, 0.35f) << "stopped by the wall, a clearance short";
+    EXPECT_FALSE(m->raycast({-18, 0, -18}, {18, 0, -18}));
+  }
+}
+
+// Islands beside a 20 x 20 floor, centred where four 16-cell tiles meet: whether an island stays
+// does not depend on the tiles. Recast keeps a piece that reaches a tile's edge whatever its size,
+// so an island smaller than the region minimum must be weighed whole.
+TEST_F(NavigationTest, IslandsCutByTileBordersAreKeptOrDroppedWhole) {
+  struct Case {
+    const char* what;
+    float size;  // [Units: m] the island's side
+    bool keep_centre;
+    bool island_stays;
+  };
+  const Case cases[] = {
+      {"an island below the region minimum", 3, false, false},
+      {"a large island", 6, false, true},
+      {"a large island not connected to the centre", 6, true, false},
+  };
+  // Tiles start at the level's lower corner (-10, -10): borders at x = 14 and z = -0.4.
+  const Vec3 island{14, 0, -0.4f};
+  for (const Case& c : cases) {
+    NavGeometry geo;
+    const auto slab = [&](Vec3 centre, float side) {
+      geo.add_box(glm::translate(engine::Mat4(1), centre - Vec3{0, 0.5f, 0}) * glm::scale(engine::Mat4(1), Vec3{side, 1, side}));
+    };
+    slab({0, 0, 0}, 20);
+    slab(island, c.size);
+    for (int tiles : {0, 16}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", tiles of " << tiles);
+      NavMeshBuildSettings settings;
+      settings.tile_size = tiles;
+      if (c.keep_centre) settings.keep_connected_to = Vec3{0, 0, 0};
+      const auto mesh = NavMesh::build(geo, settings);
+      ASSERT_TRUE(mesh);
+      if (tiles == 16) {
+        EXPECT_EQ(mesh->tile_count(), 16 + 4) << "the floor's 4 x 4 and the island's four";
+      }
+      EXPECT_EQ(mesh->sample_position(island, 1.5f).has_value(), c.island_stays);
+      // The floor, over its sixteen tiles, stays whole.
+      for (Vec3 p : {Vec3{-9, 0, -9}, Vec3{8.5f, 0, 8.5f}, Vec3{-9, 0, 8.5f}, Vec3{8.5f, 0, -9}})
+        EXPECT_TRUE(mesh->sample_position(p, 1)) << p.x << ", " << p.z;
+    }
+  }
+}
+
+TEST_P(TiledNavigationTest, AgentSteeredFromOutsideAndAgentsKeepApart) {
   build_level();
   // Moved by someone else: the agent only says where it would go.
   SceneObject& zombie = scene().create_object("zombie");

@@ -289,6 +289,7 @@ std::unique_ptr<SceneObject> Engine::copy_tree(const SceneObject& src, RefRemap&
   for (auto& ch : src.children_) {
     auto child = copy_tree(*ch, remap, copies);
     child->parent_ = dst.get();
+    child->transform_.up_ = &dst->transform_;
     dst->children_.push_back(std::move(child));
   }
   return dst;

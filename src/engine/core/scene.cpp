@@ -22,6 +22,7 @@ void Scene::adopt_root(std::unique_ptr<SceneObject> obj) {
   SceneObject& ref = *obj;
   roots_.push_back(std::move(obj));
   ref.parent_ = nullptr;
+  ref.transform_.up_ = nullptr;
   ref.for_each_in_tree([&](SceneObject& o) { o.scene_ = this; });
   engine_->register_tree(ref);
   ref.refresh_active(running_);

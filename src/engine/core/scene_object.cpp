@@ -88,6 +88,7 @@ void SceneObject::adopt(std::unique_ptr<SceneObject> child) {
   SceneObject& ref = *child;
   children_.push_back(std::move(child));
   ref.parent_ = this;
+  ref.transform_.up_ = &transform_;
   ref.transform_.mark_dirty();
   if (ref.scene_ != scene_) {
     ref.for_each_in_tree([&](SceneObject& o) { o.scene_ = scene_; });
@@ -102,6 +103,7 @@ std::unique_ptr<SceneObject> SceneObject::detach_child(SceneObject& c) {
   auto out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;
+  out->transform_.up_ = nullptr;
   out->transform_.mark_dirty();  // its local placement is now its world placement
   return out;
 }

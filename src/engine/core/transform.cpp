@@ -9,10 +9,7 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-  SceneObject* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
-}
+Transform* Transform::parent() const { return up_; }
 
 namespace {
 // One counter for every transform of the process: a stamp is never handed out twice.
@@ -30,11 +27,6 @@ void Transform::mark_subtree_dirty() {
   for (const auto& c : owner_->children_) c->transform_.mark_subtree_dirty();
 }
 
-std::uint64_t Transform::version() const {
-  std::uint64_t v = stamp_;
-  for (const SceneObject* p = owner_->parent(); p; p = p->parent()) v = std::max(v, p->transform_.stamp_);
-  return v;
-}
 
 void Transform::set_local_position(Vec3 p) {
   local_position_ = p;

@@ -54,15 +54,22 @@ class Transform {
   // systems that mirror transforms (physics, navigation) compare it with the value they saw last.
   // Stamps come from one rising counter, so the newest stamp up the chain tells every change apart
   // without a change having to visit the subtree below it.
-  std::uint64_t version() const;
+  std::uint64_t version() const {
+    std::uint64_t v = stamp_;
+    for (const Transform* p = up_; p; p = p->up_) v = v < p->stamp_ ? p->stamp_ : v;
+    return v;
+  }
 
  private:
   friend class SceneObject;
+  friend class Scene;
+  friend class Engine;
   void mark_dirty();
   void mark_subtree_dirty();
   void refresh() const;
 
   SceneObject* owner_;
+  Transform* up_ = nullptr;  // the parent object's transform, kept by SceneObject
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1, 1, 1};

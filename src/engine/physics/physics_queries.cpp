@@ -336,9 +336,13 @@ bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
 
 bool PhysicsWorld::use_flat() {
   if (flat_made_at == tree_changes) return true;
-  const bool second = last_query_at == tree_changes;
-  last_query_at = tree_changes;
-  if (!second) return false;
+  if (queries_at != tree_changes) {
+    queries_at = tree_changes;
+    queries_since_change = 0;
+  }
+  // Making the copy costs about as much as a few queries: it pays once the trees have stood
+  // still for several of them.
+  if (++queries_since_change < kQueriesBeforeFlat) return false;
   flat_nodes.clear();
   flat_records.clear();
   for (btDbvt& tree : broadphase.m_sets)

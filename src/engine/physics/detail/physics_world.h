@@ -221,8 +221,8 @@ struct PhysicsWorld {
   // A flat copy of the broad phase for queries: nodes in depth-first order, each with the index
   // just past its subtree, and the records of each leaf side by side. Walking it touches memory
   // in order instead of chasing tree nodes and Bullet objects scattered over the heap. It is
-  // made when two queries in a row meet the same trees (so a world that changes between every
-  // pair of queries never pays for it) and used until the trees change.
+  // made when several queries in a row meet the same trees (so a world that changes between
+  // every few queries never pays for it) and used until the trees change.
   struct FlatNode {
     Vec3 lo;
     std::uint32_t skip;
@@ -233,8 +233,10 @@ struct PhysicsWorld {
   std::vector<FlatNode> flat_nodes;
   std::vector<const ColliderRecord*> flat_records;
   std::uint64_t flat_made_at = ~std::uint64_t{0};
-  std::uint64_t last_query_at = ~std::uint64_t{0};
-  // True when the flat copy is current (making it if this is the second query on these trees).
+  std::uint64_t queries_at = ~std::uint64_t{0};
+  int queries_since_change = 0;
+  static constexpr int kQueriesBeforeFlat = 8;
+  // True when the flat copy is current (making it once enough queries met these trees).
   bool use_flat();
 
   // Query scratch, kept to reuse its storage.

@@ -15,7 +15,7 @@ namespace kit {
 
 class CharacterMover;
 
-class AICharacterDriver : public engine::Cloneable<AICharacterDriver> {
+class AICharacterDriver final : public engine::Cloneable<AICharacterDriver> {
  public:
   engine::NavMeshAgent* agent = nullptr;  // the first on the object or below; looked up
   CharacterMover* character = nullptr;    // on the same object; looked up

@@ -52,7 +52,7 @@ enum class AnimatorUpdateMode {
   unscaled,  // real time, for panels that animate while the game is frozen
 };
 
-class Animator : public Cloneable<Animator> {
+class Animator final : public Cloneable<Animator> {
  public:
   // Passed as normalized_time to play(): keep a state that is already playing as it is.
   static constexpr float kKeepIfPlaying = -std::numeric_limits<float>::infinity();

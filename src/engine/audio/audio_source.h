@@ -16,7 +16,7 @@ namespace engine {
 
 class AudioSystem;
 
-class AudioSource : public Cloneable<AudioSource> {
+class AudioSource final : public Cloneable<AudioSource> {
  public:
   AudioSource() = default;
   AudioSource(const AudioSource& o);

@@ -188,6 +188,7 @@ void Engine::destroy(SceneObject& obj) {
 void Engine::destroy(Component& c) {
   if (c.destroy_pending_) return;
   c.destroy_pending_ = true;
+  c.object_->forget_found();
   destroy_component_queue_.push_back(&c);
 }
 
@@ -231,9 +232,11 @@ void Engine::destroy_component_now(Component& c) {
   sequences_.stop_owner(c);
   if (c.start_pending_) std::erase(start_queue_, &c);
   unlist(c);
-  auto& list = c.object_->components_;
+  SceneObject& owner = *c.object_;
+  owner.forget_found();
+  auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) list.erase(it);  // frees c
 }
 
 void Engine::destroy_now(SceneObject& obj) {
@@ -245,6 +248,7 @@ void Engine::destroy_now(SceneObject& obj) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     for (auto& c : (*it)->components_) {
       c->destroy_pending_ = true;
+      (*it)->forget_found();
       component_deactivated(*c);
       if (c->woken_) c->on_destroy();
       sequences_.stop_owner(*c);
@@ -283,7 +287,7 @@ std::unique_ptr<SceneObject> Engine::copy_tree(const SceneObject& src, RefRemap&
     Component& ref = *cc;
     ref.object_ = dst.get();
     remap.add_component(c.get(), &ref);
-    dst->components_.push_back(std::move(cc));
+    dst->components_.push_back(std::move(cc));  // a new object: nothing found yet
     copies.push_back(&ref);
   }
   for (auto& ch : src.children_) {

@@ -139,6 +139,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
   components_.push_back(std::move(c));
+  forget_found();
   if (Engine* e = engine()) {
     e->register_component(ref);
     if (active_in_hierarchy_) e->component_activated(ref);

@@ -66,16 +66,15 @@ class SceneObject {
   }
   template <class T>
   T* get_component() const {
-    // A final class can only be the component's own type: comparing type records is enough and
-    // spares the cast's search (hot for lookups on crowds). Should the records of one type ever
-    // differ in address, the cast below still finds it.
-    if constexpr (std::is_final_v<T>) {
-      for (auto& c : components_)
-        if (&typeid(*c) == &typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
-    }
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
-    return nullptr;
+    // Crowds ask the same objects for the same few types many times a frame: the last few
+    // answers are kept until the object's components change.
+    const std::type_info* key = &typeid(T);
+    for (const FoundComponent& f : found_)
+      if (f.type == key) return static_cast<T*>(f.found);
+    T* found = find_component_of<T>();
+    found_[found_next_] = FoundComponent{key, found};
+    found_next_ = (found_next_ + 1) % kFoundSlots;
+    return found;
   }
   template <class T>
   std::vector<T*> get_components() const {
@@ -142,6 +141,20 @@ class SceneObject {
     for (auto& ch : children_) ch->collect_in_children<T>(out, include_inactive);
   }
 
+  template <class T>
+  T* find_component_of() const {
+    // A final class can only be the component's own type: comparing type records is enough and
+    // spares the cast's search. Should the records of one type ever differ in address, the cast
+    // below still finds it.
+    if constexpr (std::is_final_v<T>) {
+      for (auto& c : components_)
+        if (&typeid(*c) == &typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
+    }
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
+    return nullptr;
+  }
+
   void attach(std::unique_ptr<Component> c);
   std::unique_ptr<SceneObject> detach_child(SceneObject& child);
   void adopt(std::unique_ptr<SceneObject> child);
@@ -154,6 +167,16 @@ class SceneObject {
   bool survivor_ = false;
   bool destroy_pending_ = false;
   SceneObject* parent_ = nullptr;
+  struct FoundComponent {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;  // the T* asked for (T may be an interface beside Component)
+  };
+  static constexpr unsigned kFoundSlots = 4;
+  mutable FoundComponent found_[kFoundSlots];
+  mutable unsigned found_next_ = 0;
+  void forget_found() const {
+    for (FoundComponent& f : found_) f = {};
+  }
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

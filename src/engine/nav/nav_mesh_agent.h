@@ -19,7 +19,7 @@ namespace engine {
 
 class Navigation;
 
-class NavMeshAgent : public Cloneable<NavMeshAgent> {
+class NavMeshAgent final : public Cloneable<NavMeshAgent> {
  public:
   float speed = 3.5f;               // [Units: m/s] [Limit: >= 0] top speed along the path
   float angular_speed = 120.0f;     // [Units: degrees/s] turn rate when it turns its object

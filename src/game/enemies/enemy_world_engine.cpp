@@ -99,8 +99,10 @@ class EngineWorld final : public EnemyWorld {
   }
 
  private:
-  // Looked up once per enemy: the zombie asks for its agent several times a frame.
+  // The zombie asks for its agent several times a frame: its own object's answer is kept by the
+  // object; one on a child is looked up once.
   engine::NavMeshAgent* agent_of(const engine::SceneObject& enemy) const {
+    if (engine::NavMeshAgent* own = enemy.get_component<engine::NavMeshAgent>()) return own;
     auto it = agents_.find(&enemy);
     if (it != agents_.end())
       if (engine::NavMeshAgent* a = it->second.get()) return a;

@@ -12,7 +12,7 @@ class SceneObject;
 
 namespace game {
 
-class MiniMapEntity : public engine::Cloneable<MiniMapEntity> {
+class MiniMapEntity final : public engine::Cloneable<MiniMapEntity> {
  public:
   bool showDetails = false;
   engine::ui::SpriteRef icon;     // the icon's picture

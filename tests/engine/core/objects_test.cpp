@@ -284,6 +284,29 @@ TEST_F(ObjectsTest, OnlyComponentsWithStepsAreSteppedAndTheirOrderHolds) {
   EXPECT_EQ(engine_.component_count(), before);
 }
 
+TEST_F(ObjectsTest, RememberedLookupsFollowComponentsComingAndGoing) {
+  class Marker {
+   public:
+    virtual ~Marker() = default;
+  };
+  class Tagged final : public engine::Cloneable<Tagged>, public Marker {};
+  SceneObject& o = scene().create_object("o");
+  EXPECT_EQ(o.get_component<Tagged>(), nullptr);
+  EXPECT_EQ(o.get_component<Marker>(), nullptr);
+  auto& first = o.add_component<Tagged>();
+  EXPECT_EQ(o.get_component<Tagged>(), &first) << "an answer of none is forgotten when one comes";
+  EXPECT_EQ(o.get_component<Marker>(), static_cast<Marker*>(&first));
+  for (int i = 0; i < 5; ++i) o.add_component<Recorder>();  // more types asked than remembered
+  EXPECT_EQ(o.get_component<Recorder>(), o.components()[1].get());
+  EXPECT_EQ(o.get_component<Tagged>(), &first);
+  auto& second = o.add_component<Tagged>();
+  engine_.destroy(first);
+  EXPECT_EQ(o.get_component<Tagged>(), &second) << "one going is skipped at once";
+  frames(1);
+  EXPECT_EQ(o.get_component<Tagged>(), &second);
+  EXPECT_EQ(o.get_component<Marker>(), static_cast<Marker*>(&second));
+}
+
 TEST_F(ObjectsTest, SurvivorCrossesASceneChangeAndTheRestIsTornDown) {
   SceneObject& keep = scene().create_object("Ads");
   keep.add_component<Recorder>().id = "keep";

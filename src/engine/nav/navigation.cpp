@@ -320,7 +320,7 @@ bool Navigation::agent_warp(NavMeshAgent& a, Vec3 position) {
 void Navigation::physics_stage() {
   update_agents(engine_.time().delta());
   // Bodies that ride on agents must be where the agents put them before anything looks.
-  if (Physics* p = engine_.find_system<Physics>(); p && p->synced_this_frame() && !agents_.empty()) p->sync_transforms();
+  if (Physics* p = engine_.find_system<Physics>(); p && p->synced_this_frame() && !agents_.empty()) p->sync_placements();
 }
 
 void Navigation::update_agents(float dt) {

@@ -67,6 +67,7 @@ std::size_t Physics::body_count() const {
 }
 
 void Physics::sync_transforms() { world_->sync_all(); }
+void Physics::sync_placements() { world_->quick_sync(); }
 
 void Physics::refresh_for_query() {
   if (sync_before_queries)

@@ -102,6 +102,8 @@ class Physics : public System {
 
   // Pushes every changed transform to the world now (the physics stage does this each frame).
   void sync_transforms();
+  // Only what moved: bodies and shapes that follow moving transforms (what queries check).
+  void sync_placements();
   // Whether this frame's physics stage has run (systems that move objects after it re-sync).
   bool synced_this_frame() const { return synced_frame_ == engine_.time().frame(); }
 

@@ -27,6 +27,7 @@ Engine::~Engine() {
   async_.reset();
   sequences_.clear();
   system_order_.clear();
+  system_index_.clear();
   systems_.clear();
 }
 

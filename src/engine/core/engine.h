@@ -14,6 +14,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -89,16 +90,20 @@ class Engine {
 
   template <class T>
   T& system() {
-    auto it = systems_.find(typeid(T));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    if (T* found = find_system<T>()) return *found;
     auto s = std::make_unique<T>(*this);
     T& ref = *s;
     system_order_.push_back(s.get());
+    system_index_.push_back({&typeid(T), s.get()});
     systems_.emplace(typeid(T), std::move(s));
     return ref;
   }
   template <class T>
   T* find_system() const {
+    // Asked for many times a frame per zombie: a look along a dozen type records beats hashing
+    // the type's name. The map still answers should a type's record differ in address.
+    for (const auto& [type, sys] : system_index_)
+      if (type == &typeid(T)) return static_cast<T*>(sys);
     auto it = systems_.find(typeid(T));
     return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
@@ -212,6 +217,7 @@ class Engine {
 
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> system_order_;
+  std::vector<std::pair<const std::type_info*, System*>> system_index_;
 
   SceneTable table_;
   std::unique_ptr<Scene> scene_;

@@ -1,12 +1,17 @@
 // The real mission scene, headless, with 30, 200 and 1,000 zombies of all six kinds spread over
 // the level's enemy spawn points: animators, vision checks, friend scans, ragdoll bodies,
-// navigation agents and all. One iteration is one frame, after a warm-up. The counters give the
-// frame time and the process's peak resident memory.
+// navigation agents and all. One iteration is one frame (1/30 s), after a warm-up. The scene of
+// each N is set up once, however often the library calls the case; the counters give the set-up
+// time, the resident memory with the scene running and the process's peak so far.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "content/mission/mission_level.h"
 #include "content/mission/mission_scene.h"
@@ -26,42 +31,85 @@ double peak_rss_mb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-void BM_MissionScene(benchmark::State& state) {
+double rss_mb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct Mission {
+  std::string dir;
+  std::unique_ptr<engine::Engine> engine;
+  game::missionMenu* menu = nullptr;
+  double setup_ms = 0;
+  double rss_mb = 0;
+
+  ~Mission() {
+    engine.reset();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+// The running mission for N, kept while the library calls the case again; the one before goes
+// first, so that each N's memory is its own.
+Mission* mission_with(int n) {
+  static std::unique_ptr<Mission> m;
+  static int running = -1;
+  if (m && running == n) return m.get();
+  m.reset();
+  running = n;
   engine::log::set_console_level(engine::log::Level::error);
-  const int n = static_cast<int>(state.range(0));
-  const std::string dir = (std::filesystem::temp_directory_path() / "revenant-mission-bench").string();
-  std::filesystem::remove_all(dir);
+  m = std::make_unique<Mission>();
+  m->dir = (std::filesystem::temp_directory_path() / ("revenant-mission-bench-" + std::to_string(n))).string();
+  std::filesystem::remove_all(m->dir);
+  const auto t0 = std::chrono::steady_clock::now();
   engine::EngineConfig config;
-  config.data_dir = dir;
+  config.data_dir = m->dir;
   config.seed = 7;
-  auto e = std::make_unique<engine::Engine>(config);
-  e->scene_table().add(2, "Mission", content::build_mission);
-  e->prefs().set_int("transfer_mission_value", 0);
-  e->open_scene(2);
-  e->run_frame(kDt);
-  auto* mm = e->find_component<game::missionMenu>();
-  if (!mm) {
-    state.SkipWithError("no mission controller");
-    return;
+  m->engine = std::make_unique<engine::Engine>(config);
+  engine::Engine& e = *m->engine;
+  e.scene_table().add(2, "Mission", content::build_mission);
+  e.prefs().set_int("transfer_mission_value", 0);
+  e.open_scene(2);
+  e.run_frame(kDt);
+  m->menu = e.find_component<game::missionMenu>();
+  if (!m->menu) {
+    m.reset();
+    return nullptr;
   }
   // The crowd: copies of the six templates in turn, on the spawn points with a little spread.
   const auto points = content::mission_level::enemy_spawn_points();
-  engine::Random& random = e->random();
-  for (int i = static_cast<int>(mm->created_enemies.size()); i < n; ++i) {
+  engine::Random& random = e.random();
+  for (int i = static_cast<int>(m->menu->created_enemies.size()); i < n; ++i) {
     const engine::Vec3 p = points[static_cast<std::size_t>(random.range(0, static_cast<int>(points.size()) - 1))] +
                            engine::Vec3{random.range(-5.0f, 5.0f), 0, random.range(-5.0f, 5.0f)};
-    engine::SceneObject& z = e->instantiate(*mm->all_enemies[static_cast<std::size_t>(i % 6)], p, engine::Quat{1, 0, 0, 0});
+    engine::SceneObject& z = e.instantiate(*m->menu->all_enemies[static_cast<std::size_t>(i % 6)], p, engine::Quat{1, 0, 0, 0});
     z.set_active(true);
-    mm->created_enemies.emplace_back(&z);
+    m->menu->created_enemies.emplace_back(&z);
   }
-  for (int i = 0; i < kWarmup; ++i) e->run_frame(kDt);
-  for (auto _ : state) e->run_frame(kDt);
-  state.counters["zombies"] = static_cast<double>(mm->created_enemies.size());
-  state.counters["peak_rss_mb"] = peak_rss_mb();
-  e.reset();
-  std::filesystem::remove_all(dir);
+  e.run_frame(kDt);  // the crowd's starts
+  m->setup_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  for (int i = 0; i < kWarmup; ++i) e.run_frame(kDt);
+  m->rss_mb = rss_mb();
+  return m.get();
 }
-BENCHMARK(BM_MissionScene)->Arg(30)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MissionScene(benchmark::State& state) {
+  Mission* m = mission_with(static_cast<int>(state.range(0)));
+  if (!m) {
+    state.SkipWithError("no mission controller");
+    return;
+  }
+  for (auto _ : state) m->engine->run_frame(kDt);
+  state.counters["zombies"] = static_cast<double>(m->menu->created_enemies.size());
+  state.counters["setup_ms"] = m->setup_ms;
+  state.counters["rss_mb"] = m->rss_mb;
+  state.counters["peak_rss_mb"] = peak_rss_mb();
+}
+BENCHMARK(BM_MissionScene)->Arg(30)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

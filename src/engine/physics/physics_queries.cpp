@@ -87,7 +87,7 @@ void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
         i = n.skip;
         continue;
       }
-      for (std::uint32_t k = 0; k < n.count; ++k) visit(*w.flat_records[n.first + k], reach);
+      for (std::uint32_t k = 0, first = n.first(), count = n.count(); k < count; ++k) visit(*w.flat_records[first + k], reach);
       ++i;
     }
     return;
@@ -143,7 +143,7 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
         i = n.skip;
         continue;
       }
-      for (std::uint32_t k = 0; k < n.count; ++k) visit(*w.flat_records[n.first + k]);
+      for (std::uint32_t k = 0, first = n.first(), count = n.count(); k < count; ++k) visit(*w.flat_records[first + k]);
       ++i;
     }
     return;
@@ -170,7 +170,7 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
 
 void flatten(PhysicsWorld& w, const btDbvtNode* n) {
   const std::size_t at = w.flat_nodes.size();
-  w.flat_nodes.push_back({to_vec(n->volume.Mins()), 0, to_vec(n->volume.Maxs()), 0, 0});
+  w.flat_nodes.push_back({to_vec(n->volume.Mins()), 0, to_vec(n->volume.Maxs()), 0});
   if (n->isinternal()) {
     flatten(w, n->childs[0]);
     flatten(w, n->childs[1]);
@@ -179,8 +179,18 @@ void flatten(PhysicsWorld& w, const btDbvtNode* n) {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
     for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject),
                     [&](const ColliderRecord& r) { w.flat_records.push_back(&r); });
-    w.flat_nodes[at].first = first;
-    w.flat_nodes[at].count = static_cast<std::uint32_t>(w.flat_records.size()) - first;
+    // A node lists up to 255 records; a body with more shapes goes on in nodes of the same box,
+    // each leading to the next (the first one's skip passes them all).
+    std::uint32_t from = first;
+    const auto end = static_cast<std::uint32_t>(w.flat_records.size());
+    for (std::size_t node = at;; ++node) {
+      const std::uint32_t count = std::min<std::uint32_t>(end - from, 255);
+      w.flat_nodes[node].records = from << 8 | count;
+      w.flat_nodes[node].skip = static_cast<std::uint32_t>(node + 1);
+      from += count;
+      if (from == end) break;
+      w.flat_nodes.push_back(w.flat_nodes[at]);
+    }
   }
   w.flat_nodes[at].skip = static_cast<std::uint32_t>(w.flat_nodes.size());
 }

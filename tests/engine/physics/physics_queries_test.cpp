@@ -106,6 +106,39 @@ TEST_F(PhysicsQueries, IgnoredLayersAreNotHit) {
   EXPECT_EQ(physics().layers().mask({"Enemy", "Default"}), layers::mask_of(9) | layers::mask_of(0));
 }
 
+// Queries on a world standing still walk a copy of its broad phase; a move must end that copy.
+TEST_F(PhysicsQueries, RepeatedQueriesSeeEveryShapeAndEveryMove) {
+  SceneObject& rack = scene().create_object("rack");
+  rack.add_component<engine::Rigidbody>().set_kinematic(true);
+  for (int i = 0; i < 300; ++i) {  // more shapes than one node of the copy lists
+    SceneObject& slot = rack.create_child("slot");
+    slot.transform().set_local_position({static_cast<float>(i) * 2, 0, 10});
+    slot.add_component<BoxCollider>();
+  }
+  SceneObject& crate = box("crate", {0, 0, 5});
+  crate.add_component<engine::Rigidbody>().set_kinematic(true);
+  SceneObject& post = box("post", {-50, 0, 5});  // static: its first move waits for a sync
+  frames(1);
+  std::vector<Collider*> found;
+  for (int round = 0; round < 12; ++round) {
+    const float x = static_cast<float>(round * 50);  // slot 0, 25, ... 275
+    auto hit = physics().raycast({x, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit) << "round " << round;
+    EXPECT_EQ(hit->object, round == 0 ? &crate : rack.child(static_cast<std::size_t>(round * 25)));
+    EXPECT_EQ(physics().overlap_sphere({300, 0, 10}, 1000, layers::kDefaultRaycast, found), 302u);
+  }
+  crate.transform().set_position({50, 0, 5});
+  auto hit = physics().raycast({50, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &crate);
+  EXPECT_NE(physics().raycast({0, 0, 0}, {0, 0, 1})->object, &crate);
+  for (int i = 0; i < 12; ++i) physics().raycast({-50, 0, 0}, {0, 0, 1});
+  post.transform().set_position({-60, 0, 5});
+  physics().sync_transforms();
+  EXPECT_FALSE(physics().raycast({-50, 0, 0}, {0, 0, 1}));
+  EXPECT_EQ(physics().raycast({-60, 0, 0}, {0, 0, 1})->object, &post);
+}
+
 TEST_F(PhysicsQueries, HitReportsTheRigidbodysObject) {
   SceneObject& zombie = scene().create_object("zombie");
   zombie.transform().set_position({0, 0, 5});

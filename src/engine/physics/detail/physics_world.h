@@ -223,12 +223,13 @@ struct PhysicsWorld {
   // in order instead of chasing tree nodes and Bullet objects scattered over the heap. It is
   // made when several queries in a row meet the same trees (so a world that changes between
   // every few queries never pays for it) and used until the trees change.
-  struct FlatNode {
+  struct FlatNode {  // 32 bytes: two to a cache line
     Vec3 lo;
     std::uint32_t skip;
     Vec3 hi;
-    std::uint32_t first;  // leaves: records [first, first + count)
-    std::uint32_t count;  // 0 for inner nodes
+    std::uint32_t records;  // leaves: records [first, first + count) as first << 8 | count
+    std::uint32_t first() const { return records >> 8; }
+    std::uint32_t count() const { return records & 0xFFu; }
   };
   std::vector<FlatNode> flat_nodes;
   std::vector<const ColliderRecord*> flat_records;

@@ -61,10 +61,19 @@ struct Navigation::Agent {
 // Agents bucketed by grid cell, rebuilt each frame, for the look round for neighbours.
 struct Navigation::Neighbours {
   float cell = 1;
-  std::vector<std::pair<std::uint64_t, int>> entries;  // (cell key, agent index), sorted
+  // Sorted by cell, then agent; what the look round needs is copied in, so it reads one array.
+  struct Entry {
+    std::uint64_t key;
+    int index;
+    float x, z, radius;
+    bool operator<(const Entry& o) const { return key != o.key ? key < o.key : index < o.index; }
+  };
+  std::vector<Entry> entries;
 
+  // Keys keep the order of the cells (signs flipped), so the three cells of a row are one run.
   static std::uint64_t key(int x, int z) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x) ^ 0x80000000u) << 32) |
+           (static_cast<std::uint32_t>(z) ^ 0x80000000u);
   }
   int cx(float v) const { return static_cast<int>(std::floor(v / cell)); }
 };
@@ -413,7 +422,8 @@ void Navigation::update_agents(float dt) {
   nb.entries.clear();
   for (auto& sp : agents_)
     if (sp->placed && sp->agent->avoid_others)
-      nb.entries.push_back({Neighbours::key(nb.cx(sp->position.x), nb.cx(sp->position.z)), sp->index});
+      nb.entries.push_back({Neighbours::key(nb.cx(sp->position.x), nb.cx(sp->position.z)), sp->index, sp->position.x,
+                            sp->position.z, sp->agent->radius});
   std::sort(nb.entries.begin(), nb.entries.end());
   for (auto& sp : agents_) {
     Agent& s = *sp;
@@ -421,23 +431,21 @@ void Navigation::update_agents(float dt) {
     if (!s.placed || !a.avoid_others || a.is_stopped) continue;
     const int x = nb.cx(s.position.x), z = nb.cx(s.position.z);
     Vec3 push{0};
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dz = -1; dz <= 1; ++dz) {
-        const std::uint64_t k = Neighbours::key(x + dx, z + dz);
-        auto it = std::lower_bound(nb.entries.begin(), nb.entries.end(), std::make_pair(k, -1));
-        for (; it != nb.entries.end() && it->first == k; ++it) {
-          if (it->second == s.index) continue;
-          const Agent& o = *agents_[static_cast<std::size_t>(it->second)];
-          Vec3 d = s.position - o.position;
-          d.y = 0;
-          const float reach = a.radius + o.agent->radius + 0.1f;
-          const float dist = horizontal_length(d);
-          if (dist >= reach) continue;
-          // Two agents on one spot part along a direction fixed by their order.
-          const Vec3 away = dist > 1e-4f ? d / dist : (s.index < o.index ? Vec3{1, 0, 0} : Vec3{-1, 0, 0});
-          push += away * ((reach - dist) / reach);
-        }
+    for (int dx = -1; dx <= 1; ++dx) {
+      const std::uint64_t last = Neighbours::key(x + dx, z + 1);
+      auto it = std::lower_bound(nb.entries.begin(), nb.entries.end(), Neighbours::key(x + dx, z - 1),
+                                 [](const Neighbours::Entry& e, std::uint64_t k) { return e.key < k; });
+      for (; it != nb.entries.end() && it->key <= last; ++it) {
+        if (it->index == s.index) continue;
+        const Vec3 d{s.position.x - it->x, 0, s.position.z - it->z};
+        const float reach = a.radius + it->radius + 0.1f;
+        const float dist = horizontal_length(d);
+        if (dist >= reach) continue;
+        // Two agents on one spot part along a direction fixed by their order.
+        const Vec3 away = dist > 1e-4f ? d / dist : (s.index < it->index ? Vec3{1, 0, 0} : Vec3{-1, 0, 0});
+        push += away * ((reach - dist) / reach);
       }
+    }
     if (push == Vec3{0}) continue;
     // Strong enough to outweigh the pull of a shared destination.
     const float top = std::max(a.speed, 0.5f);

@@ -202,11 +202,8 @@ bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
 
 // The segment a capsule's caps are centred on.
 void capsule_segment(const detail::QueryShape& q, Vec3& a, Vec3& b) {
-  Vec3 axis{0};
-  axis[q.axis] = q.half_segment;
-  const Vec3 e = q.rotation * axis;
-  a = q.position - e;
-  b = q.position + e;
+  a = q.seg_a;
+  b = q.seg_b;
 }
 
 // --- exact ray tests --------------------------------------------------------------------------

@@ -374,8 +374,7 @@ btTransform PhysicsWorld::world_pose(ColliderRecord& r) {
   const Transform& t = r.collider->transform();
   const Vec3 pos = r.params.kind == ShapeKind::mesh ? t.position() : t.transform_point(r.params.center);
   const Quat rot = t.rotation();
-  r.query.position = pos;
-  r.query.rotation = rot;
+  r.query.set_pose(pos, rot);
   return to_bt(pos, rot);
 }
 
@@ -838,8 +837,7 @@ void PhysicsWorld::write_back() {
   for (BodyRecord* b : written_)
     for (ColliderRecord* r : b->children) {
       const btTransform pose = b->body->getWorldTransform() * r->local;
-      r->query.position = to_vec(pose.getOrigin());
-      r->query.rotation = to_quat(pose.getRotation());
+      r->query.set_pose(to_vec(pose.getOrigin()), to_quat(pose.getRotation()));
       r->seen_version = r->collider->transform().version();
     }
 }

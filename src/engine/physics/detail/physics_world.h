@@ -68,6 +68,17 @@ struct QueryShape {
   float half_segment = 0;  // capsule: half the distance between the cap centres
   int axis = 1;            // capsule
   Vec3 scale{1};           // mesh
+  Vec3 seg_a{0}, seg_b{0};  // capsule: the cap centres, kept with the pose
+
+  void set_pose(Vec3 p, Quat r) {
+    position = p;
+    rotation = r;
+    Vec3 e{0};
+    e[axis] = half_segment;
+    e = r * e;
+    seg_a = p - e;
+    seg_b = p + e;
+  }
 };
 
 struct MeshShape {

@@ -63,35 +63,12 @@ void for_each_record(const btCollisionObject* obj, Fn&& fn) {
   }
 }
 
-// Branch-free slab test against a flat node's box.
-inline bool ray_meets_box(const RaySlab& s, Vec3 lo, Vec3 hi, float reach, float& enter) {
-  const Vec3 a = (lo - s.origin) * s.inv, b = (hi - s.origin) * s.inv;
-  const Vec3 near = glm::min(a, b), far = glm::max(a, b);
-  const float t0 = std::max(std::max(near.x, near.y), std::max(near.z, 0.0f));
-  const float t1 = std::min(std::min(far.x, far.y), std::min(far.z, reach));
-  enter = t0;
-  return t0 <= t1;
-}
-
 // Visits the records whose bounds the ray meets within `reach`, which the visitor may shorten
-// as it finds nearer hits; in the Bullet trees nearer boxes are opened first so that it can.
+// as it finds nearer hits; nearer boxes are opened first so that it can. (Rays walk the trees
+// themselves: near-first pruning does as well as the flat copy's memory order.)
 template <class Visit>
 void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
   const RaySlab slab = make_slab(o, d);
-  if (w.use_flat()) {
-    const auto& nodes = w.flat_nodes;
-    for (std::size_t i = 0; i < nodes.size();) {
-      const PhysicsWorld::FlatNode& n = nodes[i];
-      float enter = 0;
-      if (!ray_meets_box(slab, n.lo, n.hi, reach, enter)) {
-        i = n.skip;
-        continue;
-      }
-      for (std::uint32_t k = 0, first = n.first(), count = n.count(); k < count; ++k) visit(*w.flat_records[first + k], reach);
-      ++i;
-    }
-    return;
-  }
   auto& stack = w.ray_stack;
   for (btDbvt& tree : w.broadphase.m_sets) {
     float enter = 0;

@@ -229,7 +229,8 @@ struct PhysicsWorld {
   // Counts changes to the broad phase's trees (objects added, removed or moved, steps taken).
   std::uint64_t tree_changes = 0;
 
-  // A flat copy of the broad phase for queries: nodes in depth-first order, each with the index
+  // A flat copy of the broad phase for sphere overlaps (which open hundreds of nodes each, a
+  // friend scan in a crowd): nodes in depth-first order, each with the index
   // just past its subtree, and the records of each leaf side by side. Walking it touches memory
   // in order instead of chasing tree nodes and Bullet objects scattered over the heap. It is
   // made when several queries in a row meet the same trees (so a world that changes between

@@ -7,7 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
 
 Engine* Component::engine() const { return object_ ? object_->engine() : nullptr; }
 
@@ -17,7 +16,6 @@ void Component::set_enabled(bool on) {
   if (Engine* e = engine(); e && object_->active_in_hierarchy()) e->enable_changed(*this);
 }
 
-bool Component::is_active_and_enabled() const { return enabled_ && object_ && object_->active_in_hierarchy(); }
 
 SequenceId Component::start_sequence(Sequence seq) {
   Engine* e = engine();

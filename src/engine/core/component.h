@@ -36,13 +36,13 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
+  Transform& transform() const;  // defined inline in scene_object.h
   // The engine of the object's scene; null for a template that lives in no scene.
   Engine* engine() const;
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
-  bool is_active_and_enabled() const;
+  bool is_active_and_enabled() const;  // defined inline in scene_object.h
   bool started() const { return started_; }
   bool woken() const { return woken_; }
 

@@ -229,4 +229,8 @@ class Weak {
   std::weak_ptr<bool> token_;
 };
 
+// Asked for in every hot loop; kept inline here, where the object's type is known.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline bool Component::is_active_and_enabled() const { return enabled_ && object_ && object_->active_in_hierarchy(); }
+
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "process_memory.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
@@ -95,21 +96,9 @@ struct Counters {
   double hits_per_scan() const { return scans ? static_cast<double>(scan_hits) / static_cast<double>(scans) : 0; }
 };
 
-inline double peak_rss_mb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
-// Resident memory now, for comparison with the peak (which the navigation bake sets).
-inline double rss_mb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+// Resident memory now, for comparison with the peak.
+using bench_memory::peak_rss_mb;
+using bench_memory::rss_mb;
 
 class Workload {
  public:

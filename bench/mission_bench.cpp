@@ -4,15 +4,13 @@
 // each N is set up once, however often the library calls the case; the counters give the set-up
 // time, the resident memory with the scene running and the process's peak so far.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "process_memory.h"
 #include "content/mission/mission_level.h"
 #include "content/mission/mission_scene.h"
 #include "engine/core/engine.h"
@@ -25,20 +23,8 @@ namespace {
 constexpr double kDt = 1.0 / 30.0;
 constexpr int kWarmup = 60;
 
-double peak_rss_mb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
-double rss_mb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using bench_memory::peak_rss_mb;
+using bench_memory::rss_mb;
 
 struct Mission {
   std::string dir;

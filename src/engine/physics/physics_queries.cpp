@@ -113,15 +113,30 @@ void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
 template <class Visit>
 void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
   if (w.use_flat()) {
+    // The boxes first, from one array; then the records they list, each fetched a few ahead so
+    // that the waits on memory overlap instead of following one another.
     const auto& nodes = w.flat_nodes;
+    auto& found = w.flat_found;
+    found.clear();
     for (std::size_t i = 0; i < nodes.size();) {
       const PhysicsWorld::FlatNode& n = nodes[i];
       if (glm::any(glm::lessThan(n.hi, lo)) || glm::any(glm::greaterThan(n.lo, hi))) {
         i = n.skip;
         continue;
       }
-      for (std::uint32_t k = 0, first = n.first(), count = n.count(); k < count; ++k) visit(*w.flat_records[first + k]);
+      for (std::uint32_t k = 0, first = n.first(), count = n.count(); k < count; ++k) found.push_back(first + k);
       ++i;
+    }
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (i + kAhead < found.size()) {
+        const PhysicsWorld::FlatRecord& next = w.flat_records[found[i + kAhead]];
+        __builtin_prefetch(&next.record->query);
+        __builtin_prefetch(&next.record->has_shape);
+        __builtin_prefetch(next.collider);
+        __builtin_prefetch(next.object);
+      }
+      visit(*w.flat_records[found[i]].record);
     }
     return;
   }
@@ -155,7 +170,7 @@ void flatten(PhysicsWorld& w, const btDbvtNode* n) {
     const auto first = static_cast<std::uint32_t>(w.flat_records.size());
     const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
     for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                    [&](const ColliderRecord& r) { w.flat_records.push_back(&r); });
+                    [&](const ColliderRecord& r) { w.flat_records.push_back({&r, r.collider, &r.collider->object()}); });
     // A node lists up to 255 records; a body with more shapes goes on in nodes of the same box,
     // each leading to the next (the first one's skip passes them all).
     std::uint32_t from = first;

@@ -244,7 +244,13 @@ struct PhysicsWorld {
     std::uint32_t count() const { return records & 0xFFu; }
   };
   std::vector<FlatNode> flat_nodes;
-  std::vector<const ColliderRecord*> flat_records;
+  struct FlatRecord {  // what a test of the record reads, to fetch it early
+    const ColliderRecord* record;
+    const Collider* collider;
+    const SceneObject* object;
+  };
+  std::vector<FlatRecord> flat_records;
+  std::vector<std::uint32_t> flat_found;  // scratch: the records a walk found
   std::uint64_t flat_made_at = ~std::uint64_t{0};
   std::uint64_t queries_at = ~std::uint64_t{0};
   int queries_since_change = 0;

@@ -1,4 +1,5 @@
 #include "engine/anim/animator_system.h"
+#include "engine/util/prefetch.h"
 
 #include <algorithm>
 #include <optional>
@@ -63,6 +64,9 @@ void AnimatorSystem::animate_stage() {
   // Animators enabled during the pass (by an event) start next frame.
   const std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchItems < n) prefetch(animators_[i + kPrefetchItems]);
+    if (i + kPrefetchPointees < n)
+      if (const Animator* ahead = animators_[i + kPrefetchPointees]) prefetch(&ahead->object());
     Animator* a = animators_[i];
     if (!a || !a->is_active_and_enabled()) continue;
     bool pose = true;

@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "engine/util/prefetch.h"
 
 #include <algorithm>
 
@@ -140,6 +141,9 @@ void Engine::run_steps(std::vector<Component*>& list, bool late) {
   const std::size_t n = list.size();
   std::size_t w = 0;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchItems < n) prefetch(list[i + kPrefetchItems]);
+    if (i + kPrefetchPointees < n)
+      if (const Component* ahead = list[i + kPrefetchPointees]) prefetch(ahead->object_);
     Component* c = list[i];
     if (!c) continue;
     if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) {

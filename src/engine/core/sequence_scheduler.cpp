@@ -1,4 +1,5 @@
 #include "engine/core/sequence_scheduler.h"
+#include "engine/util/prefetch.h"
 
 #include <algorithm>
 
@@ -84,6 +85,7 @@ void SequenceScheduler::resume_due() {
   // Sequences started while this runs wait for the next frame's turn.
   const std::size_t n = runs_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchItems < n) prefetch(runs_[i + kPrefetchItems].get());
     detail::SequenceRun& r = *runs_[i];
     if (r.stopped || frame <= r.after_frame) continue;
     bool due = false;

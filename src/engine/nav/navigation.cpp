@@ -1,4 +1,5 @@
 #include "engine/nav/navigation.h"
+#include "engine/util/prefetch.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -345,10 +346,19 @@ void Navigation::update_agents(float dt) {
   }
   if (dt <= 0) return;
 
+  // Agents, their components and their objects lie all over the heap: ask for them early.
+  auto fetch_ahead = [&](std::size_t i) {
+    const std::size_t n = agents_.size();
+    if (i + kPrefetchItems < n) prefetch(agents_[i + kPrefetchItems].get());
+    if (i + kPrefetchPointees < n) prefetch(agents_[i + kPrefetchPointees]->agent);
+    if (i + 2 < n) prefetch(&agents_[i + 2]->agent->object());
+  };
+
   // --- follow the objects, plan, steer ---
   float max_radius = 0.1f;
-  for (auto& sp : agents_) {
-    Agent& s = *sp;
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    fetch_ahead(i);
+    Agent& s = *agents_[i];
     NavMeshAgent& a = *s.agent;
     Transform& t = a.transform();
     max_radius = std::max(max_radius, a.radius);
@@ -405,7 +415,7 @@ void Navigation::update_agents(float dt) {
       continue;
     }
     Vec3 dir{0};
-    for (int i = 0; i < s.ncorners && horizontal_length(dir) < 1e-3f; ++i) dir = vec(&s.corner_verts[3 * i]) - s.position;
+    for (int k = 0; k < s.ncorners && horizontal_length(dir) < 1e-3f; ++k) dir = vec(&s.corner_verts[3 * k]) - s.position;
     dir.y = 0;
     const float len = horizontal_length(dir);
     float target_speed = a.is_stopped ? 0 : std::max(0.0f, a.speed);
@@ -455,8 +465,9 @@ void Navigation::update_agents(float dt) {
   }
 
   // --- move ---
-  for (auto& sp : agents_) {
-    Agent& s = *sp;
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    fetch_ahead(i);
+    Agent& s = *agents_[i];
     NavMeshAgent& a = *s.agent;
     if (!s.placed) continue;
     const Vec3 dv = s.desired - s.velocity;

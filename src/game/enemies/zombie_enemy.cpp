@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/util/log.h"
+#include "engine/util/prefetch.h"
 #include "game/enemies/enemy_world.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_rules.h"
@@ -112,7 +113,12 @@ void ZombieEnemy::GetFriendsAround() {
   friendsList.shrink_to_fit();
   enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_);
   const std::uint64_t scan = next_scan_id();
-  for (engine::SceneObject* o : overlap_) {
+  for (std::size_t i = 0; i < overlap_.size(); ++i) {
+    // A crowd's zombies lie all over the heap: ask for one a few hits ahead.
+    if (i + engine::kPrefetchPointees < overlap_.size())
+      if (engine::SceneObject* ahead = overlap_[i + engine::kPrefetchPointees])
+        engine::prefetch(ahead->get_component<ZombieEnemy>());
+    engine::SceneObject* o = overlap_[i];
     if (!o || o == &object() || o->layer != object().layer) continue;
     ZombieEnemy* z = o->get_component<ZombieEnemy>();
     if (!z || z->seen_in_scan_ == scan) continue;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 
@@ -24,7 +25,11 @@ void Transform::mark_dirty() {
 void Transform::mark_subtree_dirty() {
   if (dirty_) return;
   dirty_ = true;
-  for (const auto& c : owner_->children_) c->transform_.mark_subtree_dirty();
+  // The children lie apart on the heap; ask for all of them before looking at any.
+  const auto& children = owner_->children_;
+  if (children.size() > 1)
+    for (const auto& c : children) prefetch(&c->transform_);
+  for (const auto& c : children) c->transform_.mark_subtree_dirty();
 }
 
 

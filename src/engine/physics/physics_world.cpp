@@ -41,6 +41,7 @@ PhysicsWorld::PhysicsWorld() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static geometry's bounds are updated when it moves, not at every step.
   world.setForceUpdateAllAabbs(false);
+  broadphase.m_deferedcollide = true;
   world.setGravity(btVector3(0, -9.81f, 0));
 }
 

@@ -790,7 +790,6 @@ void PhysicsWorld::quick_sync() {
   process_pending();
   bool any = false;
   for (std::size_t i = 0; i < movers.size(); ++i) {
-    if (i + kPrefetchItems < movers.size()) prefetch(movers[i + kPrefetchItems].transform);
     Mover& m = movers[i];
     const std::uint64_t v = m.transform->version();
     if (v == m.seen) continue;

@@ -31,12 +31,17 @@ class EngineWorld final : public EnemyWorld {
   }
   // A chasing zombie asks for the player's position every frame. Asking again for where the
   // path already leads changes nothing, so the path is planned again only when the target moved.
+  // Nor does asking again, from the same spot, for a target the agent has reached (or could not
+  // reach): the crowd standing round the player would plan a path of nothing every frame.
   void set_agent_destination(engine::SceneObject& enemy, engine::Vec3 where) override {
     engine::NavMeshAgent* a = agent_of(enemy);
     if (!a) return;
     Asked& asked = asked_[&enemy];
-    if (asked.valid && a->has_path() && glm::distance(asked.target, where) < kSameTarget) return;
-    asked = {where, a->set_destination(where)};
+    const engine::Vec3 from = a->next_position();
+    if (asked.valid && glm::distance(asked.target, where) < kSameTarget &&
+        (a->has_path() || glm::distance(asked.from, from) < kSameTarget))
+      return;
+    asked = {where, from, a->set_destination(where)};
   }
   bool agent_has_path(const engine::SceneObject& enemy) const override {
     engine::NavMeshAgent* a = agent_of(enemy);
@@ -122,6 +127,7 @@ class EngineWorld final : public EnemyWorld {
   static constexpr float kSameTarget = 0.05f;  // [Units: m]
   struct Asked {
     engine::Vec3 target{0, 0, 0};
+    engine::Vec3 from{0, 0, 0};  // where the agent stood when it was asked
     bool valid = false;
   };
   std::unordered_map<const engine::SceneObject*, Asked> asked_;

@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_world_engine.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,9 @@ class EngineWorld final : public EnemyWorld {
     if (!a) return;
     Asked& asked = asked_[&enemy];
     const engine::Vec3 from = a->next_position();
-    if (asked.valid && glm::distance(asked.target, where) < kSameTarget &&
+    // Far off, the end of the path need not follow every step of the target.
+    const float same = std::max(kSameTarget, kSameTargetShare * glm::distance(from, where));
+    if (asked.valid && glm::distance(asked.target, where) < same &&
         (a->has_path() || glm::distance(asked.from, from) < kSameTarget))
       return;
     asked = {where, from, a->set_destination(where)};
@@ -124,7 +127,8 @@ class EngineWorld final : public EnemyWorld {
   static WorldHit to_hit(const engine::RaycastHit& h) { return {&h.owner(), h.point, h.normal, h.distance}; }
 
   engine::Engine& engine_;
-  static constexpr float kSameTarget = 0.05f;  // [Units: m]
+  static constexpr float kSameTarget = 0.05f;       // [Units: m]
+  static constexpr float kSameTargetShare = 0.05f;  // of the distance to the target
   struct Asked {
     engine::Vec3 target{0, 0, 0};
     engine::Vec3 from{0, 0, 0};  // where the agent stood when it was asked

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/anim/animator.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -338,6 +339,30 @@ TEST_F(RealNavigation, AZombieWandersTheMeshAndAWorriedOneClosesIn) {
   frames(90);
   EXPECT_TRUE(z.dead());
   EXPECT_LT(head->transform().position().y, standing - 0.8f);
+}
+
+// A chase far off re-plans when the player has moved by a share of the distance; near the
+// player, at every small step.
+TEST_F(RealNavigation, AFarChaseFollowsBigMovesANearOneEverySmallStep) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  auto& world = game::enemies::enemy_world(engine_);
+  auto* agent = z.object().get_component<engine::NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  frames(2);
+  const Vec3 at = z.transform().position();
+  const Vec3 street{1, 0, 0};
+  auto aim = [&](Vec3 target) {
+    world.set_agent_destination(z.object(), target);
+    return agent->destination();
+  };
+  const Vec3 far = at + street * 40.0f;
+  const Vec3 first = aim(far);
+  EXPECT_NEAR(glm::distance(aim(far + street * 0.5f), first), 0.0f, 1e-4f) << "half a metre at 40 m: the same path";
+  EXPECT_GT(glm::distance(aim(far + street * 3.0f), first), 2.5f) << "three metres: planned again";
+  const Vec3 near = at + street * 2.0f;
+  const Vec3 close = aim(near);
+  EXPECT_GT(glm::distance(aim(near + street * 0.2f), close), 0.15f) << "two metres off, a step counts";
 }
 
 }  // namespace

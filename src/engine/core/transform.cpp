@@ -25,11 +25,13 @@ void Transform::mark_dirty() {
 void Transform::mark_subtree_dirty() {
   if (dirty_) return;
   dirty_ = true;
+  if (children_dirty_) return;  // none has been read since
   // The children lie apart on the heap; ask for all of them before looking at any.
   const auto& children = owner_->children_;
   if (children.size() > 1)
     for (const auto& c : children) prefetch(&c->transform_);
   for (const auto& c : children) c->transform_.mark_subtree_dirty();
+  children_dirty_ = true;
 }
 
 
@@ -57,6 +59,7 @@ void Transform::refresh() const {
     world_rotation_ = local_rotation_;
   }
   dirty_ = false;
+  if (up_) up_->children_dirty_ = false;
 }
 
 Mat4 Transform::local_to_world() const {

@@ -77,6 +77,8 @@ class Transform {
   // A dirty transform's descendants are all dirty too (a world value is only ever recomputed
   // after its parent's), so marking stops at the first one already dirty.
   mutable bool dirty_ = true;
+  // Every child is dirty: set when marking has reached them all, cleared when one is read.
+  mutable bool children_dirty_ = false;
   mutable Mat4 world_{1};
   mutable Quat world_rotation_{1, 0, 0, 0};
 };

@@ -187,9 +187,9 @@ void flatten(PhysicsWorld& w, const btDbvtNode* n) {
   w.flat_nodes[at].skip = static_cast<std::uint32_t>(w.flat_nodes.size());
 }
 
+// The object comes from the record itself, so its load need not wait for the collider's.
 bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
-  const Collider& c = *r.collider;
-  return r.has_shape && layers::in_mask(c.object().layer, mask) && (triggers || !c.is_trigger);
+  return r.has_shape && layers::in_mask(r.holder->layer, mask) && (triggers || !r.collider->is_trigger);
 }
 
 // The segment a capsule's caps are centred on.

@@ -149,6 +149,7 @@ void PhysicsWorld::add_collider(Collider& c) {
   if (c.slot_.valid()) return;
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = &c;
+  rec->holder = &c.object();
   rec->serial = next_serial++;
   rec->index = static_cast<int>(colliders.size());
   c.slot_.index = rec->index;

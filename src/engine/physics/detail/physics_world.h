@@ -89,6 +89,7 @@ struct MeshShape {
 
 struct ColliderRecord {
   Collider* collider = nullptr;
+  const SceneObject* holder = nullptr;  // the collider's object, read beside it by the queries
   std::uint64_t serial = 0;
   int index = -1;                 // in PhysicsWorld::colliders
   Rigidbody* owner = nullptr;     // reported in hits

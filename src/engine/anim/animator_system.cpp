@@ -1,5 +1,4 @@
 #include "engine/anim/animator_system.h"
-#include "engine/util/prefetch.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 

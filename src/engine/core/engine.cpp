@@ -1,9 +1,9 @@
 #include "engine/core/engine.h"
-#include "engine/util/prefetch.h"
 
 #include <algorithm>
 
 #include "engine/util/log.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 

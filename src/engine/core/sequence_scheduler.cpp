@@ -1,10 +1,10 @@
 #include "engine/core/sequence_scheduler.h"
-#include "engine/util/prefetch.h"
 
 #include <algorithm>
 
 #include "engine/core/component.h"
 #include "engine/core/time.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 

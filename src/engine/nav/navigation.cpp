@@ -1,5 +1,4 @@
 #include "engine/nav/navigation.h"
-#include "engine/util/prefetch.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -14,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/util/log.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 
@@ -348,10 +348,7 @@ void Navigation::update_agents(float dt) {
 
   // Agents, their components and their objects lie all over the heap: ask for them early.
   auto fetch_ahead = [&](std::size_t i) {
-    const std::size_t n = agents_.size();
-    if (i + kPrefetchItems < n) prefetch(agents_[i + kPrefetchItems].get());
-    if (i + kPrefetchPointees < n) prefetch(agents_[i + kPrefetchPointees]->agent);
-    if (i + 2 < n) prefetch(&agents_[i + 2]->agent->object());
+    prefetch_records_ahead(agents_, i, [](const Agent& ahead) { return ahead.agent; });
   };
 
   // --- follow the objects, plan, steer ---

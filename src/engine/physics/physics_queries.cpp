@@ -7,6 +7,7 @@
 #include "engine/physics/detail/physics_world.h"
 #include "engine/physics/detail/shape_tests.h"
 #include "engine/physics/physics.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 
@@ -124,17 +125,16 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
         i = n.skip;
         continue;
       }
-      for (std::uint32_t k = 0, first = n.first(), count = n.count(); k < count; ++k) found.push_back(first + k);
+      for (std::uint32_t k = 0; k < n.count; ++k) found.push_back(n.first + k);
       ++i;
     }
-    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < found.size(); ++i) {
-      if (i + kAhead < found.size()) {
-        const PhysicsWorld::FlatRecord& next = w.flat_records[found[i + kAhead]];
-        __builtin_prefetch(&next.record->query);
-        __builtin_prefetch(&next.record->has_shape);
-        __builtin_prefetch(next.collider);
-        __builtin_prefetch(next.object);
+      if (i + kPrefetchItems < found.size()) {
+        const PhysicsWorld::FlatRecord& next = w.flat_records[found[i + kPrefetchItems]];
+        prefetch(&next.record->query);
+        prefetch(&next.record->has_shape);
+        prefetch(next.collider);
+        prefetch(next.object);
       }
       visit(*w.flat_records[found[i]].record);
     }
@@ -162,7 +162,7 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
 
 void flatten(PhysicsWorld& w, const btDbvtNode* n) {
   const std::size_t at = w.flat_nodes.size();
-  w.flat_nodes.push_back({to_vec(n->volume.Mins()), 0, to_vec(n->volume.Maxs()), 0});
+  w.flat_nodes.push_back({to_vec(n->volume.Mins()), 0, to_vec(n->volume.Maxs()), 0, 0});
   if (n->isinternal()) {
     flatten(w, n->childs[0]);
     flatten(w, n->childs[1]);
@@ -170,19 +170,9 @@ void flatten(PhysicsWorld& w, const btDbvtNode* n) {
     const auto first = static_cast<std::uint32_t>(w.flat_records.size());
     const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
     for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                    [&](const ColliderRecord& r) { w.flat_records.push_back({&r, r.collider, &r.collider->object()}); });
-    // A node lists up to 255 records; a body with more shapes goes on in nodes of the same box,
-    // each leading to the next (the first one's skip passes them all).
-    std::uint32_t from = first;
-    const auto end = static_cast<std::uint32_t>(w.flat_records.size());
-    for (std::size_t node = at;; ++node) {
-      const std::uint32_t count = std::min<std::uint32_t>(end - from, 255);
-      w.flat_nodes[node].records = from << 8 | count;
-      w.flat_nodes[node].skip = static_cast<std::uint32_t>(node + 1);
-      from += count;
-      if (from == end) break;
-      w.flat_nodes.push_back(w.flat_nodes[at]);
-    }
+                    [&](const ColliderRecord& r) { w.flat_records.push_back({&r, r.collider, r.holder}); });
+    w.flat_nodes[at].first = first;
+    w.flat_nodes[at].count = static_cast<std::uint32_t>(w.flat_records.size()) - first;
   }
   w.flat_nodes[at].skip = static_cast<std::uint32_t>(w.flat_nodes.size());
 }
@@ -190,12 +180,6 @@ void flatten(PhysicsWorld& w, const btDbvtNode* n) {
 // The object comes from the record itself, so its load need not wait for the collider's.
 bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
   return r.has_shape && layers::in_mask(r.holder->layer, mask) && (triggers || !r.collider->is_trigger);
-}
-
-// The segment a capsule's caps are centred on.
-void capsule_segment(const detail::QueryShape& q, Vec3& a, Vec3& b) {
-  a = q.seg_a;
-  b = q.seg_b;
 }
 
 // --- exact ray tests --------------------------------------------------------------------------
@@ -229,11 +213,7 @@ bool ray_record(const ColliderRecord& r, Vec3 o, Vec3 d, float reach, RayHit& hi
       hit.normal = q.rotation * hit.normal;
       return true;
     }
-    case ShapeKind::capsule: {
-      Vec3 a, b;
-      capsule_segment(q, a, b);
-      return detail::ray_capsule(o, d, reach, a, b, q.radius, hit);
-    }
+    case ShapeKind::capsule: return detail::ray_capsule(o, d, reach, q.seg_a, q.seg_b, q.radius, hit);
     case ShapeKind::mesh: {
       // In the mesh's own unscaled frame a point of the segment keeps its fraction.
       const Quat inv = glm::conjugate(q.rotation);
@@ -284,10 +264,8 @@ bool sphere_touches(const ColliderRecord& r, Vec3 c, float radius) {
     case ShapeKind::box:
       return detail::sq_distance_point_box(glm::conjugate(q.rotation) * (c - q.position), q.half) <= radius * radius;
     case ShapeKind::capsule: {
-      Vec3 a, b;
-      capsule_segment(q, a, b);
       const float reach = radius + q.radius;
-      return detail::sq_distance_point_segment(c, a, b) <= reach * reach;
+      return detail::sq_distance_point_segment(c, q.seg_a, q.seg_b) <= reach * reach;
     }
     case ShapeKind::mesh: {
       const Vec3 local = (glm::conjugate(q.rotation) * (c - q.position)) / q.scale;

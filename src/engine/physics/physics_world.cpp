@@ -2,7 +2,6 @@
 // shapes, placing them, the per-frame synchronisation, writing dynamic bodies back and trigger
 // detection.
 #include "engine/physics/detail/physics_world.h"
-#include "engine/util/prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_listener.h"
 #include "engine/util/log.h"
+#include "engine/util/prefetch.h"
 
 namespace engine::detail {
 
@@ -718,11 +718,8 @@ void PhysicsWorld::sync_all() {
     }
   }
   for (std::size_t i = 0; i < colliders.size(); ++i) {
-    const std::size_t nc = colliders.size();
     // Records, colliders and objects lie all over the heap: ask for them early.
-    if (i + kPrefetchItems < nc) prefetch(colliders[i + kPrefetchItems].get());
-    if (i + kPrefetchPointees < nc) prefetch(colliders[i + kPrefetchPointees]->collider);
-    if (i + 2 < nc) prefetch(&colliders[i + 2]->collider->object());
+    prefetch_records_ahead(colliders, i, [](const ColliderRecord& rec) { return rec.collider; });
     ColliderRecord& r = *colliders[i];
     const Collider& c = *r.collider;
     const Transform& t = c.transform();
@@ -752,9 +749,7 @@ void PhysicsWorld::sync_all() {
     }
   }
   for (std::size_t i = 0; i < bodies.size(); ++i) {
-    if (i + kPrefetchItems < bodies.size()) prefetch(bodies[i + kPrefetchItems].get());
-    if (i + kPrefetchPointees < bodies.size()) prefetch(bodies[i + kPrefetchPointees]->rb);
-    if (i + 2 < bodies.size()) prefetch(&bodies[i + 2]->rb->object());
+    prefetch_records_ahead(bodies, i, [](const BodyRecord& rec) { return rec.rb; });
     BodyRecord& b = *bodies[i];
     apply_settings(b);
     const int layer = clamp_layer(b.rb->object().layer);

@@ -110,7 +110,7 @@ TEST_F(PhysicsQueries, IgnoredLayersAreNotHit) {
 TEST_F(PhysicsQueries, RepeatedQueriesSeeEveryShapeAndEveryMove) {
   SceneObject& rack = scene().create_object("rack");
   rack.add_component<engine::Rigidbody>().set_kinematic(true);
-  for (int i = 0; i < 300; ++i) {  // more shapes than one node of the copy lists
+  for (int i = 0; i < 300; ++i) {  // a body of many shapes
     SceneObject& slot = rack.create_child("slot");
     slot.transform().set_local_position({static_cast<float>(i) * 2, 0, 10});
     slot.add_component<BoxCollider>();

@@ -230,22 +230,22 @@ struct PhysicsWorld {
   // Counts changes to the broad phase's trees (objects added, removed or moved, steps taken).
   std::uint64_t tree_changes = 0;
 
-  // A flat copy of the broad phase for sphere overlaps (which open hundreds of nodes each, a
-  // friend scan in a crowd): nodes in depth-first order, each with the index
-  // just past its subtree, and the records of each leaf side by side. Walking it touches memory
-  // in order instead of chasing tree nodes and Bullet objects scattered over the heap. It is
-  // made when several queries in a row meet the same trees (so a world that changes between
-  // every few queries never pays for it) and used until the trees change.
-  struct FlatNode {  // 32 bytes: two to a cache line
+  // A flat copy of the broad phase for sphere overlaps (a friend scan in a crowd opens hundreds
+  // of nodes): nodes in depth-first order, each with the index just past its subtree, and the
+  // records of each leaf side by side. Walking it touches memory in order instead of chasing tree
+  // nodes and Bullet objects scattered over the heap. It is made when several queries in a row
+  // meet the same trees (so a world that changes between every few queries never pays for it)
+  // and used until the trees change.
+  struct FlatNode {
     Vec3 lo;
     std::uint32_t skip;
     Vec3 hi;
-    std::uint32_t records;  // leaves: records [first, first + count) as first << 8 | count
-    std::uint32_t first() const { return records >> 8; }
-    std::uint32_t count() const { return records & 0xFFu; }
+    std::uint32_t first;  // leaves: records [first, first + count)
+    std::uint32_t count;  // 0 for inner nodes
   };
   std::vector<FlatNode> flat_nodes;
-  struct FlatRecord {  // what a test of the record reads, to fetch it early
+  // What a test of the record reads, copied out of it so that all three can be fetched at once.
+  struct FlatRecord {
     const ColliderRecord* record;
     const Collider* collider;
     const SceneObject* object;

@@ -13,26 +13,35 @@ VoiceId NullAudioBackend::play(const AudioClipRef& clip, const VoiceParams& para
   return id;
 }
 
+namespace {
+
+// Voices are added in the order of their ids and removed without reordering, so the list stays
+// sorted by id: the audio system asks after every voice every frame, which a crowd of zombies
+// would otherwise make quadratic.
+template <class Voices>
+auto* find_voice(Voices& voices, VoiceId id) {
+  auto it = std::lower_bound(voices.begin(), voices.end(), id, [](const auto& v, VoiceId want) { return v.id < want; });
+  return it != voices.end() && it->id == id ? &*it : nullptr;
+}
+
+}  // namespace
+
 void NullAudioBackend::update(VoiceId voice, const VoiceParams& params) {
-  for (Voice& v : voices_)
-    if (v.id == voice) {
-      v.params.volume = params.volume;
-      v.params.pan = params.pan;
-    }
+  if (auto* v = find_voice(voices_, voice)) {
+    v->params.volume = params.volume;
+    v->params.pan = params.pan;
+  }
 }
 
 void NullAudioBackend::stop(VoiceId voice) {
-  std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+  if (auto* v = find_voice(voices_, voice)) voices_.erase(voices_.begin() + (v - voices_.data()));
 }
 
-bool NullAudioBackend::is_playing(VoiceId voice) const {
-  return voice != 0 && std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
-}
+bool NullAudioBackend::is_playing(VoiceId voice) const { return voice != 0 && find_voice(voices_, voice) != nullptr; }
 
 const VoiceParams* NullAudioBackend::voice_params(VoiceId voice) const {
-  for (const Voice& v : voices_)
-    if (v.id == voice) return &v.params;
-  return nullptr;
+  const auto* v = find_voice(voices_, voice);
+  return v ? &v->params : nullptr;
 }
 
 void NullAudioBackend::advance(double seconds) {

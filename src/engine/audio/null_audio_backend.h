@@ -40,7 +40,7 @@ class NullAudioBackend : public AudioBackend {
     VoiceParams params;
   };
   std::vector<Play> plays_;
-  std::vector<Voice> voices_;
+  std::vector<Voice> voices_;  // in the order of their ids
   VoiceId next_ = 1;
   float master_ = 1;
   double now_ = 0;

@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "engine/core/watched.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ class SceneObject {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;  // [Limit: 0..31]
+  Watched<int> layer = 0;  // [Limit: 0..31]
 
   bool compare_tag(std::string_view t) const { return tag == t; }
 

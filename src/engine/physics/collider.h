@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/watched.h"
 #include "engine/physics/detail/slot.h"
 
 namespace engine::detail {
@@ -30,7 +31,7 @@ class Collider : public Component {
  public:
   // Detects overlaps and reports trigger-enter to TriggerListener components, but does not
   // block bodies. Queries skip triggers unless asked (see Physics::queries_hit_triggers).
-  bool is_trigger = false;
+  Watched<bool> is_trigger = false;
 
   virtual ShapeKind kind() const = 0;
   // The rigidbody this collider moves with: the nearest enabled one on its object or above.

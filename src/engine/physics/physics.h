@@ -94,6 +94,10 @@ class Physics : public System {
   std::size_t overlap_sphere(Vec3 center, float radius, std::vector<Collider*>& out) {
     return overlap_sphere(center, radius, layers::kAll, out);
   }
+  // As overlap_sphere, giving each touching collider's object (an object appears once for each
+  // of its colliders that touches): a scan that wants objects need not read every collider.
+  std::size_t overlap_sphere_objects(Vec3 center, float radius, LayerMask mask, std::vector<SceneObject*>& out,
+                                     TriggerQuery triggers = TriggerQuery::use_global);
   // The first collider a sphere moved along the ray touches; colliders it overlaps at the start
   // are ignored. `distance` is how far the sphere's centre travelled.
   std::optional<RaycastHit> spherecast(Vec3 origin, float radius, Vec3 direction, float max_distance = kUnlimited,

@@ -7,7 +7,6 @@
 #include "engine/physics/detail/physics_world.h"
 #include "engine/physics/detail/shape_tests.h"
 #include "engine/physics/physics.h"
-#include "engine/util/prefetch.h"
 
 namespace engine {
 
@@ -40,16 +39,17 @@ RaySlab make_slab(Vec3 o, Vec3 d) {
 }
 
 // Branch-free slab test; `enter` is where the ray enters the box (0 when it starts inside).
-inline bool ray_meets_box(const RaySlab& s, const btDbvtVolume& v, float reach, float& enter) {
-  const btVector3& lo = v.Mins();
-  const btVector3& hi = v.Maxs();
-  const float ax = (lo.x() - s.origin.x) * s.inv.x, bx = (hi.x() - s.origin.x) * s.inv.x;
-  const float ay = (lo.y() - s.origin.y) * s.inv.y, by = (hi.y() - s.origin.y) * s.inv.y;
-  const float az = (lo.z() - s.origin.z) * s.inv.z, bz = (hi.z() - s.origin.z) * s.inv.z;
-  const float t0 = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.0f));
-  const float t1 = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), reach));
+inline bool ray_meets_box(const RaySlab& s, Vec3 lo, Vec3 hi, float reach, float& enter) {
+  const Vec3 a = (lo - s.origin) * s.inv;
+  const Vec3 b = (hi - s.origin) * s.inv;
+  const float t0 = std::max(std::max(std::min(a.x, b.x), std::min(a.y, b.y)), std::max(std::min(a.z, b.z), 0.0f));
+  const float t1 = std::min(std::min(std::max(a.x, b.x), std::max(a.y, b.y)), std::min(std::max(a.z, b.z), reach));
   enter = t0;
   return t0 <= t1;
+}
+
+inline bool ray_meets_box(const RaySlab& s, const btDbvtVolume& v, float reach, float& enter) {
+  return ray_meets_box(s, to_vec(v.Mins()), to_vec(v.Maxs()), reach, enter);
 }
 
 // The records a Bullet object carries: itself, or the children of a body.
@@ -110,12 +110,61 @@ void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
   }
 }
 
-// Visits the records whose bounds overlap the box.
+// The object comes from the record itself, so its load need not wait for the collider's.
+bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
+  return r.has_shape && layers::in_mask(r.holder->layer, mask) && (triggers || !r.collider->is_trigger);
+}
+
+// The same, from the flat copy's snapshot, reading nothing else.
+bool accepts(const PhysicsWorld::FlatRecord& f, LayerMask mask, bool triggers) {
+  return f.has_shape && layers::in_mask(f.layer, mask) && (triggers || !f.trigger);
+}
+
+// The grid cells [first, last] that a span along one axis covers, clamped to the grid.
+inline void cell_span(float lo, float hi, float origin, float cell, int n, int& first, int& last) {
+  // Clamped before the conversion: a ray far outside the grid must not overflow an int.
+  const float top = static_cast<float>(n);
+  first = static_cast<int>(std::clamp(std::floor((lo - origin) / cell), 0.0f, top));
+  last = static_cast<int>(std::clamp(std::floor((hi - origin) / cell), -1.0f, top - 1));
+}
+
+// Whether a ray stays within one grid cell's width across the ground plane, so that the grid of
+// the flat copy can answer it.
+bool short_ray(const PhysicsWorld& w, Vec3 d, float reach) {
+  return std::abs(d.x) * reach <= w.grid.cell && std::abs(d.z) * reach <= w.grid.cell;
+}
+
+// As walk_ray, for a short ray, from the grid: the wide records, then those of the (at most
+// four) cells under the ray, each offered only when the copy's snapshot accepts it. A record over
+// two of the cells is offered twice, which a closest-hit visitor does not notice.
 template <class Visit>
-void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
+void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bool triggers, Visit&& visit) {
+  const RaySlab slab = make_slab(o, d);
+  const PhysicsWorld::RayGrid& g = w.grid;
+  auto offer = [&](std::uint32_t i) {
+    const PhysicsWorld::FlatBox& b = w.flat_boxes[i];
+    float enter = 0;
+    if (ray_meets_box(slab, b.lo, b.hi, reach, enter) && accepts(w.flat_records[i], mask, triggers))
+      visit(*w.flat_records[i].record, reach);
+  };
+  for (std::uint32_t i : g.wide) offer(i);
+  const Vec3 e = o + d * reach;
+  int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+  cell_span(std::min(o.x, e.x), std::max(o.x, e.x), g.x0, g.cell, g.nx, x0, x1);
+  cell_span(std::min(o.z, e.z), std::max(o.z, e.z), g.z0, g.cell, g.nz, z0, z1);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      const auto c = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+      for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) offer(g.items[k]);
+    }
+}
+
+// Visits the records whose bounds overlap the box: from the flat copy, `flat(record, bounds)`
+// with the copy's entries; else `tree(record)` from the trees.
+template <class Flat, class Tree>
+void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Flat&& flat, Tree&& tree) {
   if (w.use_flat()) {
-    // The boxes first, from one array; then the records they list, each fetched a few ahead so
-    // that the waits on memory overlap instead of following one another.
+    // The boxes first, from one array; then the entries they list, side by side in another.
     const auto& nodes = w.flat_nodes;
     auto& found = w.flat_found;
     found.clear();
@@ -125,26 +174,21 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
         i = n.skip;
         continue;
       }
-      for (std::uint32_t k = 0; k < n.count; ++k) found.push_back(n.first + k);
+      if (n.skip == i + 1 || (glm::all(glm::greaterThanEqual(n.lo, lo)) && glm::all(glm::lessThanEqual(n.hi, hi)))) {
+        for (std::uint32_t k = 0; k < n.count; ++k) found.push_back(n.first + k);
+        i = n.skip;
+        continue;
+      }
       ++i;
     }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      if (i + kPrefetchItems < found.size()) {
-        const PhysicsWorld::FlatRecord& next = w.flat_records[found[i + kPrefetchItems]];
-        prefetch(&next.record->query);
-        prefetch(&next.record->has_shape);
-        prefetch(next.collider);
-        prefetch(next.object);
-      }
-      visit(*w.flat_records[found[i]].record);
-    }
+    for (std::uint32_t i : found) flat(w.flat_records[i], w.flat_boxes[i]);
     return;
   }
   const btDbvtVolume box = btDbvtVolume::FromMM(to_bt(lo), to_bt(hi));
-  for (btDbvt& tree : w.broadphase.m_sets) {
-    if (!tree.m_root) continue;
+  for (btDbvt& t : w.broadphase.m_sets) {
+    if (!t.m_root) continue;
     w.stack.clear();
-    w.stack.push_back(tree.m_root);
+    w.stack.push_back(t.m_root);
     while (!w.stack.empty()) {
       const btDbvtNode* n = w.stack.back();
       w.stack.pop_back();
@@ -154,7 +198,7 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
         w.stack.push_back(n->childs[1]);
       } else {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-        for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject), visit);
+        for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject), tree);
       }
     }
   }
@@ -163,23 +207,22 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Visit&& visit) {
 void flatten(PhysicsWorld& w, const btDbvtNode* n) {
   const std::size_t at = w.flat_nodes.size();
   w.flat_nodes.push_back({to_vec(n->volume.Mins()), 0, to_vec(n->volume.Maxs()), 0, 0});
+  const auto first = static_cast<std::uint32_t>(w.flat_records.size());
   if (n->isinternal()) {
     flatten(w, n->childs[0]);
     flatten(w, n->childs[1]);
   } else {
-    const auto first = static_cast<std::uint32_t>(w.flat_records.size());
     const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
     for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                    [&](const ColliderRecord& r) { w.flat_records.push_back({&r, r.collider, r.holder}); });
-    w.flat_nodes[at].first = first;
-    w.flat_nodes[at].count = static_cast<std::uint32_t>(w.flat_records.size()) - first;
+                    [&](const ColliderRecord& r) {
+                      w.flat_records.push_back(
+                          {&r, r.collider, r.holder, r.holder->layer, r.collider->is_trigger, r.has_shape});
+                      w.flat_boxes.push_back({to_vec(n->volume.Mins()), to_vec(n->volume.Maxs())});
+                    });
   }
+  w.flat_nodes[at].first = first;
+  w.flat_nodes[at].count = static_cast<std::uint32_t>(w.flat_records.size()) - first;
   w.flat_nodes[at].skip = static_cast<std::uint32_t>(w.flat_nodes.size());
-}
-
-// The object comes from the record itself, so its load need not wait for the collider's.
-bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
-  return r.has_shape && layers::in_mask(r.holder->layer, mask) && (triggers || !r.collider->is_trigger);
 }
 
 // --- exact ray tests --------------------------------------------------------------------------
@@ -312,9 +355,11 @@ bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
 }  // namespace
 
 bool PhysicsWorld::use_flat() {
-  if (flat_made_at == tree_changes) return true;
-  if (queries_at != tree_changes) {
+  const std::uint64_t edits = watched_edits();
+  if (flat_made_at == tree_changes && flat_edits == edits) return true;
+  if (queries_at != tree_changes || queries_edits != edits) {
     queries_at = tree_changes;
+    queries_edits = edits;
     queries_since_change = 0;
   }
   // Making the copy costs about as much as a few queries: it pays once the trees have stood
@@ -322,10 +367,70 @@ bool PhysicsWorld::use_flat() {
   if (++queries_since_change < kQueriesBeforeFlat) return false;
   flat_nodes.clear();
   flat_records.clear();
+  flat_boxes.clear();
   for (btDbvt& tree : broadphase.m_sets)
     if (tree.m_root) flatten(*this, tree.m_root);
+  build_grid();
   flat_made_at = tree_changes;
+  flat_edits = edits;
   return true;
+}
+
+void PhysicsWorld::build_grid() {
+  RayGrid& g = grid;
+  g.wide.clear();
+  g.items.clear();
+  auto wide = [](const FlatBox& b) { return b.hi.x - b.lo.x > kGridWide || b.hi.z - b.lo.z > kGridWide; };
+  float lo_x = 0, lo_z = 0, hi_x = -1, hi_z = -1;
+  bool any = false;
+  for (std::uint32_t i = 0; i < flat_boxes.size(); ++i) {
+    const FlatBox& b = flat_boxes[i];
+    if (wide(b)) {
+      g.wide.push_back(i);
+      continue;
+    }
+    lo_x = any ? std::min(lo_x, b.lo.x) : b.lo.x;
+    lo_z = any ? std::min(lo_z, b.lo.z) : b.lo.z;
+    hi_x = any ? std::max(hi_x, b.hi.x) : b.hi.x;
+    hi_z = any ? std::max(hi_z, b.hi.z) : b.hi.z;
+    any = true;
+  }
+  // Bounds beyond any sensible level (or not finite) would make a grid of absurd size: its
+  // records are then all wide, which is slower but still right.
+  const float span_x = hi_x - lo_x, span_z = hi_z - lo_z;
+  if (!any || !std::isfinite(span_x) || !std::isfinite(span_z) || span_x > 1e6f || span_z > 1e6f) {
+    if (any)
+      for (std::uint32_t i = 0; i < flat_boxes.size(); ++i)
+        if (!wide(flat_boxes[i])) g.wide.push_back(i);
+    g.nx = g.nz = 0;
+    g.start.assign(1, 0);
+    return;
+  }
+  // A larger world gets larger cells rather than an unbounded number of them.
+  g.cell = std::max(kGridCell, std::sqrt(span_x * span_z / kGridMaxCells));
+  g.x0 = lo_x;
+  g.z0 = lo_z;
+  g.nx = static_cast<int>(span_x / g.cell) + 1;
+  g.nz = static_cast<int>(span_z / g.cell) + 1;
+  const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
+  g.start.assign(cells + 1, 0);
+  // Two passes: count each cell's records, then place them.
+  auto each_cell = [&](const FlatBox& b, auto&& fn) {
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    cell_span(b.lo.x, b.hi.x, g.x0, g.cell, g.nx, x0, x1);
+    cell_span(b.lo.z, b.hi.z, g.z0, g.cell, g.nz, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x)
+        fn(static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x));
+  };
+  for (const FlatBox& b : flat_boxes)
+    if (!wide(b)) each_cell(b, [&](std::size_t c) { ++g.start[c + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) g.start[c + 1] += g.start[c];
+  g.items.resize(g.start[cells]);
+  std::vector<std::uint32_t>& fill = grid_fill_;
+  fill.assign(g.start.begin(), g.start.end() - 1);
+  for (std::uint32_t i = 0; i < flat_boxes.size(); ++i)
+    if (!wide(flat_boxes[i])) each_cell(flat_boxes[i], [&](std::size_t c) { g.items[fill[c]++] = i; });
 }
 
 // =============================================================================================
@@ -339,15 +444,20 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
   const bool with_triggers = use_triggers(triggers);
   const ColliderRecord* best = nullptr;
   RayHit best_hit;
-  walk_ray(w, origin, direction, reach, [&](const ColliderRecord& r, float& limit) {
-    if (!accepts(r, mask, with_triggers)) return;
+  auto hit = [&](const ColliderRecord& r, float& limit) {
     RayHit h;
     if (ray_record(r, origin, direction, limit, h)) {
       best = &r;
       best_hit = h;
       limit = h.t;
     }
-  });
+  };
+  if (short_ray(w, direction, reach) && w.use_flat())
+    walk_grid(w, origin, direction, reach, mask, with_triggers, hit);
+  else
+    walk_ray(w, origin, direction, reach, [&](const ColliderRecord& r, float& limit) {
+      if (accepts(r, mask, with_triggers)) hit(r, limit);
+    });
   if (!best) return std::nullopt;
   return make_hit(*best, origin, direction, best_hit);
 }
@@ -369,16 +479,42 @@ std::size_t Physics::raycast_all(Vec3 origin, Vec3 direction, float max_distance
   return out.size();
 }
 
+// Every accepted record touching the sphere, as `emit(collider, object)`. From the flat copy
+// most records are decided by their bounds alone: wholly outside the sphere or wholly inside it.
+template <class Emit>
+void overlap_records(PhysicsWorld& w, Vec3 c, float radius, LayerMask mask, bool triggers, Emit&& emit) {
+  const float r2 = radius * radius;
+  walk_box(
+      w, c - Vec3{radius}, c + Vec3{radius},
+      [&](const PhysicsWorld::FlatRecord& f, const PhysicsWorld::FlatBox& b) {
+        if (!accepts(f, mask, triggers)) return;
+        const Vec3 near = glm::clamp(c, b.lo, b.hi) - c;
+        if (glm::dot(near, near) > r2) return;  // the bounds hold the shape
+        const Vec3 far = glm::max(glm::abs(b.lo - c), glm::abs(b.hi - c));
+        if (glm::dot(far, far) <= r2 || sphere_touches(*f.record, c, radius)) emit(f.collider, f.object);
+      },
+      [&](const ColliderRecord& r) {
+        if (accepts(r, mask, triggers) && sphere_touches(r, c, radius)) emit(r.collider, r.holder);
+      });
+}
+
 std::size_t Physics::overlap_sphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out,
                                     TriggerQuery triggers) {
   out.clear();
-  PhysicsWorld& w = *world_;
   refresh_for_query();
   if (!(radius >= 0) || glm::any(glm::isnan(center))) return 0;
-  const bool with_triggers = use_triggers(triggers);
-  walk_box(w, center - Vec3{radius}, center + Vec3{radius}, [&](const ColliderRecord& r) {
-    if (accepts(r, mask, with_triggers) && sphere_touches(r, center, radius)) out.push_back(r.collider);
-  });
+  overlap_records(*world_, center, radius, mask, use_triggers(triggers),
+                  [&](Collider* c, SceneObject*) { out.push_back(c); });
+  return out.size();
+}
+
+std::size_t Physics::overlap_sphere_objects(Vec3 center, float radius, LayerMask mask, std::vector<SceneObject*>& out,
+                                            TriggerQuery triggers) {
+  out.clear();
+  refresh_for_query();
+  if (!(radius >= 0) || glm::any(glm::isnan(center))) return 0;
+  overlap_records(*world_, center, radius, mask, use_triggers(triggers),
+                  [&](Collider*, SceneObject* o) { out.push_back(o); });
   return out.size();
 }
 

@@ -185,7 +185,7 @@ void RenderSystem::fill_pass(const Camera& cam) {
   visible_.clear();
   for (std::uint32_t i = 0; i < prepared_.size(); ++i) {
     const Prepared& p = prepared_[i];
-    const int layer = std::clamp(p.renderer->object().layer, 0, 31);
+    const int layer = std::clamp(p.renderer->object().layer.get(), 0, 31);
     if (!(cam.culling_mask & (1u << layer))) continue;
     if (!frustum.sphere_visible(p.center, p.radius)) continue;
     const Vec3 d = p.center - pass.position;
@@ -222,7 +222,7 @@ void RenderSystem::fill_pass(const Camera& cam) {
   for (std::uint32_t i = 0; i < frame_.ui.size(); ++i) {
     const ui::DrawItem& d = frame_.ui[i];
     if (!d.canvas || d.canvas->render_mode != ui::RenderMode::world_space) continue;
-    const int layer = std::clamp(d.canvas->object().layer, 0, 31);
+    const int layer = std::clamp(d.canvas->object().layer.get(), 0, 31);
     if (!(cam.culling_mask & (1u << layer))) continue;
     frame_.world_ui.push_back({i, d.canvas->transform().local_to_world()});
   }

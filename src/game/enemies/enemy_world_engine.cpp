@@ -68,9 +68,7 @@ class EngineWorld final : public EnemyWorld {
     return std::nullopt;
   }
   void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::SceneObject*>& out) override {
-    out.clear();
-    engine_.system<engine::Physics>().overlap_sphere(centre, radius, engine::layers::kDefaultRaycast, colliders_);
-    for (engine::Collider* c : colliders_) out.push_back(&c->object());
+    engine_.system<engine::Physics>().overlap_sphere_objects(centre, radius, engine::layers::kDefaultRaycast, out);
   }
 
   // --- body ---

@@ -269,6 +269,74 @@ TEST_F(PhysicsQueries, MeshColliderIsHitFromEitherSide) {
   EXPECT_EQ(physics().overlap_sphere({0, -0.5f, 0}, 0.4f, found), 0u);
 }
 
+// After a few queries on a still world, short rays and sphere overlaps are answered from a flat
+// copy: its answers must be the trees' answers, and a changed layer or trigger flag ends it.
+TEST_F(PhysicsQueries, AStillWorldsCopyAnswersAsTheTreesDo) {
+  box("ground", {0, -0.5f, 0}, {200, 1, 200});  // wider than any grid cell
+  SceneObject& step = box("step", {3, 0.25f, 0}, {1, 0.5f, 1});
+  box("slab", {-20, 0.1f, 20}, {30, 0.2f, 4});  // over many cells
+  SceneObject& post = box("post", {10, 1, 10}, {0.5f, 2, 0.5f});
+  SceneObject& walker = scene().create_object("walker");
+  walker.transform().set_position({-4, 0.9f, 6});
+  walker.add_component<CapsuleCollider>();
+  walker.add_component<engine::Rigidbody>().set_kinematic(true);
+  sphere("inner", {30.5f, 5, 30}, 0.3f);
+  sphere("corner", {31.7f, 6.7f, 30}, 0.35f);  // its bounds reach into the probe below, it does not
+  for (int i = 0; i < 40; ++i) sphere("pebble", {static_cast<float>(i % 8) * 5 - 20, 0.2f, static_cast<float>(i / 8) * 5 - 10}, 0.2f);
+  frames(1);
+
+  struct Ray {
+    Vec3 from, dir;
+    float reach;
+  };
+  const Ray rays[] = {
+      {{3, 1, 0}, {0, -1, 0}, 2},           // onto the step
+      {{5, 1, 0}, {0, -1, 0}, 2},           // beside it, onto the ground
+      {{-30, 0.5f, 20}, {0, -1, 0}, 1},     // onto the slab, far from its centre
+      {{10.2f, 3, 10}, {0.3f, -1, 0}, 3},   // slanting onto the post's top
+      {{-4, 0.1f, 6}, {0, -1, 0}, 0.5f},    // out of the walker's own capsule, onto the ground
+      {{-4, 2.5f, 6}, {0, -1, 0}, 1},       // onto the walker's head
+      {{500, 1, 500}, {0, -1, 0}, 2},       // far outside everything
+      {{0, 5, 0}, {1, -1, 0}, 50},          // long: always from the trees
+  };
+  auto answer = [&](const Ray& r) {
+    auto hit = physics().raycast(r.from, r.dir, r.reach);
+    return hit ? hit->object->name + " " + std::to_string(hit->distance) : std::string("nothing");
+  };
+  auto around = [&](Vec3 c, float radius, engine::LayerMask mask = layers::kDefaultRaycast) {
+    std::vector<SceneObject*> found;
+    physics().overlap_sphere_objects(c, radius, mask, found);
+    std::vector<std::string> names;
+    for (SceneObject* o : found) names.push_back(o->name);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<std::string> first;
+  for (const Ray& r : rays) first.push_back(answer(r));
+  const auto near_post = around({9, 1, 9}, 2.5f);  // the post's bounds straddle it
+  const auto wide = around({0, 0, 0}, 12);
+  EXPECT_EQ(first[0].substr(0, 4), "step");
+  EXPECT_EQ(first[4].substr(0, 6), "ground");
+  EXPECT_EQ(first[5].substr(0, 6), "walker");
+  EXPECT_EQ(first[6], "nothing");
+  ASSERT_EQ(std::count(near_post.begin(), near_post.end(), "post"), 1);
+  for (int round = 0; round < 12; ++round) {
+    for (std::size_t i = 0; i < std::size(rays); ++i) EXPECT_EQ(answer(rays[i]), first[i]) << "ray " << i << ", round " << round;
+    EXPECT_EQ(around({9, 1, 9}, 2.5f), near_post) << "round " << round;
+    EXPECT_EQ(around({0, 0, 0}, 12), wide) << "round " << round;
+    EXPECT_EQ(around({30, 5, 30}, 2), std::vector<std::string>{"inner"}) << "round " << round;
+  }
+
+  // Edits of the copied fields count at once.
+  step.layer = layers::kIgnoreRaycast;
+  EXPECT_EQ(answer(rays[0]).substr(0, 6), "ground");
+  post.get_component<Collider>()->is_trigger = true;
+  EXPECT_EQ(around({9, 1, 9}, 2.5f, layers::mask_of(layers::kDefault)).size(), near_post.size() - 1);
+  for (int i = 0; i < 12; ++i) answer(rays[1]);
+  step.layer = layers::kDefault;
+  EXPECT_EQ(answer(rays[0]), first[0]);
+}
+
 TEST_F(PhysicsQueries, SphereOverlapFindsExactlyTheCollidersInside) {
   // Sphere of radius 2 at the origin.
   box("inside box", {1, 0, 0});

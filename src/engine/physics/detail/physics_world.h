@@ -87,9 +87,14 @@ struct MeshShape {
   std::unique_ptr<btBvhTriangleMeshShape> bvh;
 };
 
-struct ColliderRecord {
+// What a query reads of a record comes first, so that it lies in the record's first two cache
+// lines; the rest is for the synchronisation.
+struct alignas(64) ColliderRecord {
   Collider* collider = nullptr;
-  const SceneObject* holder = nullptr;  // the collider's object, read beside it by the queries
+  SceneObject* holder = nullptr;  // the collider's object, read beside it by the queries
+  bool has_shape = false;
+  QueryShape query;
+  ShapeParams params;
   std::uint64_t serial = 0;
   int index = -1;                 // in PhysicsWorld::colliders
   Rigidbody* owner = nullptr;     // reported in hits
@@ -100,14 +105,11 @@ struct ColliderRecord {
   std::shared_ptr<MeshShape> mesh;
   std::unique_ptr<btCollisionObject> object;  // when standing alone
   int group = 0;
-  ShapeParams params;
-  QueryShape query;
   btTransform local;  // pose in the body's frame (compound children)
   std::uint64_t seen_version = ~std::uint64_t{0};
   SceneObject* seen_parent = nullptr;
   int layer = 0;
   bool pending = false;
-  bool has_shape = false;
   int mover = -1;  // in PhysicsWorld::movers
 };
 
@@ -232,31 +234,63 @@ struct PhysicsWorld {
 
   // A flat copy of the broad phase for sphere overlaps (a friend scan in a crowd opens hundreds
   // of nodes): nodes in depth-first order, each with the index just past its subtree, and the
-  // records of each leaf side by side. Walking it touches memory in order instead of chasing tree
-  // nodes and Bullet objects scattered over the heap. It is made when several queries in a row
-  // meet the same trees (so a world that changes between every few queries never pays for it)
-  // and used until the trees change.
+  // records of each leaf side by side, so that a subtree's records are one run. Walking it
+  // touches memory in order instead of chasing tree nodes and Bullet objects scattered over the
+  // heap, and a subtree wholly inside the query's box hands over its run without being opened.
+  // It is made when several queries in a row meet the same trees (so a world that changes
+  // between every few queries never pays for it) and used until the trees change.
   struct FlatNode {
     Vec3 lo;
-    std::uint32_t skip;
+    std::uint32_t skip;  // a leaf's is its own index + 1
     Vec3 hi;
-    std::uint32_t first;  // leaves: records [first, first + count)
-    std::uint32_t count;  // 0 for inner nodes
+    std::uint32_t first;  // the subtree's records: [first, first + count)
+    std::uint32_t count;
   };
   std::vector<FlatNode> flat_nodes;
-  // What a test of the record reads, copied out of it so that all three can be fetched at once.
+  // What a query asks of a record before its shape, copied out of it and its collider and object
+  // when the copy is made. The layer and trigger flag are watched fields, so the copy is current
+  // while no watched field has changed (see watched.h).
   struct FlatRecord {
     const ColliderRecord* record;
-    const Collider* collider;
-    const SceneObject* object;
+    Collider* collider;
+    SceneObject* object;
+    int layer;
+    bool trigger;
+    bool has_shape;
   };
   std::vector<FlatRecord> flat_records;
+  // The bounds of each flat record's leaf (a body's children share their body's).
+  struct FlatBox {
+    Vec3 lo, hi;
+  };
+  std::vector<FlatBox> flat_boxes;
+  // Short rays (the ground check under every zombie's feet) would still open a dozen levels of
+  // the trees for the few records under one spot. With the flat copy comes a grid over the ground
+  // plane listing the records whose bounds stand over each cell; a ray no longer than a cell
+  // across meets at most four cells. Records too wide for the grid (the ground itself) are
+  // tested by every short ray.
+  struct RayGrid {
+    float x0 = 0, z0 = 0;
+    float cell = 2;  // [Units: m]
+    int nx = 0, nz = 0;
+    std::vector<std::uint32_t> start;  // cell c lists items [start[c], start[c + 1])
+    std::vector<std::uint32_t> items;  // flat record indices
+    std::vector<std::uint32_t> wide;   // flat record indices tested by every short ray
+  };
+  RayGrid grid;
+  static constexpr float kGridCell = 2;        // [Units: m] at least
+  static constexpr float kGridWide = 64;       // [Units: m] wider records go to the wide list
+  static constexpr float kGridMaxCells = 65536;
+  void build_grid();
   std::vector<std::uint32_t> flat_found;  // scratch: the records a walk found
   std::uint64_t flat_made_at = ~std::uint64_t{0};
+  std::uint64_t flat_edits = ~std::uint64_t{0};  // watched_edits() when the copy was made
   std::uint64_t queries_at = ~std::uint64_t{0};
+  std::uint64_t queries_edits = ~std::uint64_t{0};
   int queries_since_change = 0;
   static constexpr int kQueriesBeforeFlat = 8;
-  // True when the flat copy is current (making it once enough queries met these trees).
+  // True when the flat copy is current (making it once enough queries met these trees and
+  // watched fields).
   bool use_flat();
 
   // Query scratch, kept to reuse its storage.
@@ -294,6 +328,7 @@ struct PhysicsWorld {
   void mark_subtree_pending(SceneObject& root);
 
   int optimized_leaves_[2] = {0, 0};
+  std::vector<std::uint32_t> grid_fill_;  // build_grid's scratch
   std::vector<BodyRecord*> touched_;
   std::vector<BodyRecord*> written_;
   std::unordered_map<const TriangleMesh*, std::weak_ptr<MeshShape>> mesh_cache_;

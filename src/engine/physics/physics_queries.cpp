@@ -135,17 +135,17 @@ bool short_ray(const PhysicsWorld& w, Vec3 d, float reach) {
 }
 
 // As walk_ray, for a short ray, from the grid: the wide records, then those of the (at most
-// four) cells under the ray, each offered only when the copy's snapshot accepts it. A record over
+// four) cells under the ray, each offered only when the grid's snapshot accepts it. A record over
 // two of the cells is offered twice, which a closest-hit visitor does not notice.
 template <class Visit>
 void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bool triggers, Visit&& visit) {
   const RaySlab slab = make_slab(o, d);
   const PhysicsWorld::RayGrid& g = w.grid;
   auto offer = [&](std::uint32_t i) {
-    const PhysicsWorld::FlatBox& b = w.flat_boxes[i];
+    const PhysicsWorld::GridRecord& r = g.records[i];
     float enter = 0;
-    if (ray_meets_box(slab, b.lo, b.hi, reach, enter) && accepts(w.flat_records[i], mask, triggers))
-      visit(*w.flat_records[i].record, reach);
+    if (ray_meets_box(slab, r.lo, r.hi, reach, enter) && layers::in_mask(r.layer, mask) && (triggers || !r.trigger))
+      visit(*r.record, reach);
   };
   for (std::uint32_t i : g.wide) offer(i);
   const Vec3 e = o + d * reach;
@@ -157,6 +157,38 @@ void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bo
       const auto c = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
       for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) offer(g.items[k]);
     }
+}
+
+// The bounds of a record's shape where the queries see it, a little wide against rounding.
+void shape_bounds(const ColliderRecord& r, Vec3& lo, Vec3& hi) {
+  const detail::QueryShape& q = r.query;
+  Vec3 half{0};
+  switch (r.params.kind) {
+    case ShapeKind::sphere: half = Vec3{q.radius}; break;
+    case ShapeKind::capsule:
+      lo = glm::min(q.seg_a, q.seg_b) - Vec3{q.radius};
+      hi = glm::max(q.seg_a, q.seg_b) + Vec3{q.radius};
+      break;
+    case ShapeKind::box: {
+      const glm::mat3 m = glm::mat3_cast(q.rotation);
+      for (int i = 0; i < 3; ++i) half += glm::abs(m[i]) * q.half[i];
+      break;
+    }
+    case ShapeKind::mesh: {
+      btVector3 a, b;
+      r.shape->getAabb(detail::to_bt(q.position, q.rotation), a, b);
+      lo = to_vec(a);
+      hi = to_vec(b);
+      break;
+    }
+  }
+  if (r.params.kind == ShapeKind::sphere || r.params.kind == ShapeKind::box) {
+    lo = q.position - half;
+    hi = q.position + half;
+  }
+  const Vec3 slack = Vec3{1e-3f} + (glm::abs(lo) + glm::abs(hi)) * 1e-6f;
+  lo -= slack;
+  hi += slack;
 }
 
 // Visits the records whose bounds overlap the box: from the flat copy, `flat(record, bounds)`
@@ -370,29 +402,53 @@ bool PhysicsWorld::use_flat() {
   flat_boxes.clear();
   for (btDbvt& tree : broadphase.m_sets)
     if (tree.m_root) flatten(*this, tree.m_root);
-  build_grid();
   flat_made_at = tree_changes;
   flat_edits = edits;
   return true;
 }
 
+bool PhysicsWorld::use_grid() {
+  RayGrid& g = grid;
+  const std::uint64_t edits = watched_edits();
+  if (g.made_at == record_changes && g.edits == edits) return true;
+  if (g.queries_at != record_changes || g.queries_edits != edits) {
+    g.queries_at = record_changes;
+    g.queries_edits = edits;
+    g.queries_since_change = 0;
+  }
+  if (++g.queries_since_change < kQueriesBeforeFlat) return false;
+  build_grid();
+  g.made_at = record_changes;
+  g.edits = edits;
+  return true;
+}
+
 void PhysicsWorld::build_grid() {
   RayGrid& g = grid;
+  g.records.clear();
   g.wide.clear();
   g.items.clear();
-  auto wide = [](const FlatBox& b) { return b.hi.x - b.lo.x > kGridWide || b.hi.z - b.lo.z > kGridWide; };
+  // The records in the world: what the trees hold.
+  for (const auto& rec : colliders) {
+    const ColliderRecord& r = *rec;
+    if (!r.has_shape || !(r.object || (r.body && r.body->in_world))) continue;
+    GridRecord e{Vec3{0}, Vec3{0}, &r, r.holder->layer, r.collider->is_trigger};
+    shape_bounds(r, e.lo, e.hi);
+    g.records.push_back(e);
+  }
+  auto wide = [](const GridRecord& e) { return !(e.hi.x - e.lo.x <= kGridWide && e.hi.z - e.lo.z <= kGridWide); };
   float lo_x = 0, lo_z = 0, hi_x = -1, hi_z = -1;
   bool any = false;
-  for (std::uint32_t i = 0; i < flat_boxes.size(); ++i) {
-    const FlatBox& b = flat_boxes[i];
-    if (wide(b)) {
+  for (std::uint32_t i = 0; i < g.records.size(); ++i) {
+    const GridRecord& e = g.records[i];
+    if (wide(e)) {
       g.wide.push_back(i);
       continue;
     }
-    lo_x = any ? std::min(lo_x, b.lo.x) : b.lo.x;
-    lo_z = any ? std::min(lo_z, b.lo.z) : b.lo.z;
-    hi_x = any ? std::max(hi_x, b.hi.x) : b.hi.x;
-    hi_z = any ? std::max(hi_z, b.hi.z) : b.hi.z;
+    lo_x = any ? std::min(lo_x, e.lo.x) : e.lo.x;
+    lo_z = any ? std::min(lo_z, e.lo.z) : e.lo.z;
+    hi_x = any ? std::max(hi_x, e.hi.x) : e.hi.x;
+    hi_z = any ? std::max(hi_z, e.hi.z) : e.hi.z;
     any = true;
   }
   // Bounds beyond any sensible level (or not finite) would make a grid of absurd size: its
@@ -400,8 +456,8 @@ void PhysicsWorld::build_grid() {
   const float span_x = hi_x - lo_x, span_z = hi_z - lo_z;
   if (!any || !std::isfinite(span_x) || !std::isfinite(span_z) || span_x > 1e6f || span_z > 1e6f) {
     if (any)
-      for (std::uint32_t i = 0; i < flat_boxes.size(); ++i)
-        if (!wide(flat_boxes[i])) g.wide.push_back(i);
+      for (std::uint32_t i = 0; i < g.records.size(); ++i)
+        if (!wide(g.records[i])) g.wide.push_back(i);
     g.nx = g.nz = 0;
     g.start.assign(1, 0);
     return;
@@ -415,22 +471,22 @@ void PhysicsWorld::build_grid() {
   const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
   g.start.assign(cells + 1, 0);
   // Two passes: count each cell's records, then place them.
-  auto each_cell = [&](const FlatBox& b, auto&& fn) {
+  auto each_cell = [&](const GridRecord& e, auto&& fn) {
     int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
-    cell_span(b.lo.x, b.hi.x, g.x0, g.cell, g.nx, x0, x1);
-    cell_span(b.lo.z, b.hi.z, g.z0, g.cell, g.nz, z0, z1);
+    cell_span(e.lo.x, e.hi.x, g.x0, g.cell, g.nx, x0, x1);
+    cell_span(e.lo.z, e.hi.z, g.z0, g.cell, g.nz, z0, z1);
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x)
         fn(static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x));
   };
-  for (const FlatBox& b : flat_boxes)
-    if (!wide(b)) each_cell(b, [&](std::size_t c) { ++g.start[c + 1]; });
+  for (const GridRecord& e : g.records)
+    if (!wide(e)) each_cell(e, [&](std::size_t c) { ++g.start[c + 1]; });
   for (std::size_t c = 0; c < cells; ++c) g.start[c + 1] += g.start[c];
   g.items.resize(g.start[cells]);
   std::vector<std::uint32_t>& fill = grid_fill_;
   fill.assign(g.start.begin(), g.start.end() - 1);
-  for (std::uint32_t i = 0; i < flat_boxes.size(); ++i)
-    if (!wide(flat_boxes[i])) each_cell(flat_boxes[i], [&](std::size_t c) { g.items[fill[c]++] = i; });
+  for (std::uint32_t i = 0; i < g.records.size(); ++i)
+    if (!wide(g.records[i])) each_cell(g.records[i], [&](std::size_t c) { g.items[fill[c]++] = i; });
 }
 
 // =============================================================================================
@@ -452,7 +508,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
       limit = h.t;
     }
   };
-  if (short_ray(w, direction, reach) && w.use_flat())
+  if (short_ray(w, direction, reach) && w.use_grid())
     walk_grid(w, origin, direction, reach, mask, with_triggers, hit);
   else
     walk_ray(w, origin, direction, reach, [&](const ColliderRecord& r, float& limit) {

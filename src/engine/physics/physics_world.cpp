@@ -224,7 +224,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
     mark_pending(*r);
   }
   if (b->in_world) {
-    ++tree_changes;
+    changed();
     world.removeRigidBody(b->body.get());
   }
   if (b->mover >= 0) remove_mover(b->mover);
@@ -396,7 +396,7 @@ void PhysicsWorld::place(ColliderRecord& r) {
     }
   } else if (r.object) {
     r.object->setWorldTransform(pose);
-    ++tree_changes;
+    changed();
     world.updateSingleAabb(r.object.get());
   }
 }
@@ -423,7 +423,7 @@ void PhysicsWorld::detach(ColliderRecord& r) {
   }
   if (r.mover >= 0) remove_mover(r.mover);
   if (r.object) {
-    ++tree_changes;
+    changed();
     world.removeCollisionObject(r.object.get());
     r.object.reset();
   }
@@ -473,7 +473,7 @@ void PhysicsWorld::resolve(ColliderRecord& r) {
     r.group = c.is_trigger ? kStaticTrigger : kStaticSolid;
   }
   obj->setCollisionFlags(flags);
-  ++tree_changes;
+  changed();
   world.addCollisionObject(obj.get(), r.group, group_mask(r.group));
   obj->forceActivationState(r.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r.object = std::move(obj);
@@ -487,6 +487,13 @@ void PhysicsWorld::resolve(ColliderRecord& r) {
 // =============================================================================================
 // [SECTION] Bodies
 
+void StepWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!o->isStaticOrKinematicObject() && (m_forceUpdateAllAabbs || o->isActive())) updateSingleAabb(o);
+  }
+}
+
 void PhysicsWorld::touch_body(BodyRecord& b) {
   if (b.touched) return;
   b.touched = true;
@@ -498,7 +505,7 @@ void PhysicsWorld::flush_bodies() {
     b->touched = false;
     if (b->mass_dirty) update_mass(*b);
     if (b->in_world) {
-      ++tree_changes;
+      changed();
       world.updateSingleAabb(b->body.get());
     }
   }
@@ -537,7 +544,7 @@ void PhysicsWorld::update_membership(BodyRecord& b) {
     return;
   }
   drop_joints_of(b);
-  ++tree_changes;
+  changed();
   world.removeRigidBody(b.body.get());
   b.in_world = false;
   if (b.mover >= 0) remove_mover(b.mover);
@@ -552,7 +559,7 @@ void PhysicsWorld::add_body_to_world(BodyRecord& b) {
   b.seen_version = t.version();
   const int group = b.kinematic ? kBodySolid : kDynamic;
   b.body->setUserIndex2(b.layer);
-  ++tree_changes;
+  changed();
   world.addRigidBody(b.body.get(), group, group_mask(group));
   apply_gravity(b);
   if (b.kinematic) {
@@ -604,7 +611,7 @@ void PhysicsWorld::set_kinematic(BodyRecord& b, bool on) {
   if (b.kinematic == on) return;
   if (b.in_world) {
     drop_joints_of(b);
-    ++tree_changes;
+    changed();
     world.removeRigidBody(b.body.get());
     b.in_world = false;
     if (b.mover >= 0) remove_mover(b.mover);
@@ -712,7 +719,7 @@ void PhysicsWorld::sync_all() {
     btDbvt& tree = broadphase.m_sets[i];
     const int seen = optimized_leaves_[i];
     if (std::abs(tree.m_leaves - seen) >= std::max(16, seen / 4)) {
-      ++tree_changes;
+      changed();
       tree.optimizeTopDown();
       optimized_leaves_[i] = tree.m_leaves;
     }
@@ -836,7 +843,7 @@ void PhysicsWorld::write_back() {
     const btTransform& pose = b->body->getWorldTransform();
     t.set_position_and_rotation(to_vec(pose.getOrigin()), to_quat(pose.getRotation()));
     b->seen_version = t.version();
-    ++tree_changes;
+    changed();
     world.updateSingleAabb(b->body.get());
     written_.push_back(b);
   }

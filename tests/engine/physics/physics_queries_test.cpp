@@ -335,6 +335,21 @@ TEST_F(PhysicsQueries, AStillWorldsCopyAnswersAsTheTreesDo) {
   for (int i = 0; i < 12; ++i) answer(rays[1]);
   step.layer = layers::kDefault;
   EXPECT_EQ(answer(rays[0]), first[0]);
+
+  // Steps leave the copies right, and a falling body is seen where each step put it.
+  SceneObject& ball = sphere("ball", {20, 3, -20}, 0.5f);
+  ball.add_component<engine::Rigidbody>();
+  for (int frame = 0; frame < 20; ++frame) {
+    frames(1);
+    const float y = ball.transform().position().y;
+    for (int i = 0; i < 12; ++i) {
+      auto hit = physics().raycast({18.8f, y, -20}, {1, 0, 0}, 1.5f);  // across, at its height
+      ASSERT_TRUE(hit) << "frame " << frame << ", ray " << i;
+      EXPECT_EQ(hit->object, &ball);
+      EXPECT_NEAR(hit->distance, 0.7f, 1e-3f);
+      EXPECT_EQ(answer(rays[0]), first[0]);
+    }
+  }
 }
 
 TEST_F(PhysicsQueries, SphereOverlapFindsExactlyTheCollidersInside) {

@@ -171,6 +171,15 @@ struct Mover {
   BodyRecord* body;
 };
 
+// The Bullet world as our physics steps it. Static and kinematic objects move only when the
+// synchronisation places them, which brings their bounds up to date there; recomputing all of
+// them again at every fixed step (a crowd of kinematic zombies, twice a frame) bought nothing.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct PhysicsWorld {
   PhysicsWorld();
   ~PhysicsWorld();
@@ -212,7 +221,7 @@ struct PhysicsWorld {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   std::uint32_t layer_matrix[layers::kCount];
 
@@ -231,6 +240,14 @@ struct PhysicsWorld {
 
   // Counts changes to the broad phase's trees (objects added, removed or moved, steps taken).
   std::uint64_t tree_changes = 0;
+  // Counts changes to what the records in the world are to queries: added, removed, reshaped or
+  // moved. A step reorganises the trees but moves only dynamic bodies, whose moves count here
+  // when they are written back.
+  std::uint64_t record_changes = 0;
+  void changed() {
+    ++tree_changes;
+    ++record_changes;
+  }
 
   // A flat copy of the broad phase for sphere overlaps (a friend scan in a crowd opens hundreds
   // of nodes): nodes in depth-first order, each with the index just past its subtree, and the
@@ -264,24 +281,39 @@ struct PhysicsWorld {
     Vec3 lo, hi;
   };
   std::vector<FlatBox> flat_boxes;
+
   // Short rays (the ground check under every zombie's feet) would still open a dozen levels of
-  // the trees for the few records under one spot. With the flat copy comes a grid over the ground
-  // plane listing the records whose bounds stand over each cell; a ray no longer than a cell
-  // across meets at most four cells. Records too wide for the grid (the ground itself) are
-  // tested by every short ray.
+  // the trees for the few records under one spot. A grid over the ground plane lists the records
+  // whose bounds stand over each cell; a ray no longer than a cell across meets at most four
+  // cells. Records too wide for the grid (the ground itself) are tested by every short ray. It
+  // is made from the records themselves, not the trees, so a physics step leaves it standing,
+  // and like the flat copy it waits for several queries in a row to meet the same records.
+  struct GridRecord {
+    Vec3 lo, hi;  // the shape's bounds
+    const ColliderRecord* record;
+    int layer;  // snapshots, as in FlatRecord
+    bool trigger;
+  };
   struct RayGrid {
     float x0 = 0, z0 = 0;
     float cell = 2;  // [Units: m]
     int nx = 0, nz = 0;
+    std::vector<GridRecord> records;
     std::vector<std::uint32_t> start;  // cell c lists items [start[c], start[c + 1])
-    std::vector<std::uint32_t> items;  // flat record indices
-    std::vector<std::uint32_t> wide;   // flat record indices tested by every short ray
+    std::vector<std::uint32_t> items;  // indices into records
+    std::vector<std::uint32_t> wide;   // indices into records, tested by every short ray
+    std::uint64_t made_at = ~std::uint64_t{0};
+    std::uint64_t edits = ~std::uint64_t{0};
+    std::uint64_t queries_at = ~std::uint64_t{0};
+    std::uint64_t queries_edits = ~std::uint64_t{0};
+    int queries_since_change = 0;
   };
   RayGrid grid;
   static constexpr float kGridCell = 2;        // [Units: m] at least
   static constexpr float kGridWide = 64;       // [Units: m] wider records go to the wide list
   static constexpr float kGridMaxCells = 65536;
-  void build_grid();
+  // True when the grid is current (making it once enough queries met these records).
+  bool use_grid();
   std::vector<std::uint32_t> flat_found;  // scratch: the records a walk found
   std::uint64_t flat_made_at = ~std::uint64_t{0};
   std::uint64_t flat_edits = ~std::uint64_t{0};  // watched_edits() when the copy was made
@@ -328,6 +360,7 @@ struct PhysicsWorld {
   void mark_subtree_pending(SceneObject& root);
 
   int optimized_leaves_[2] = {0, 0};
+  void build_grid();
   std::vector<std::uint32_t> grid_fill_;  // build_grid's scratch
   std::vector<BodyRecord*> touched_;
   std::vector<BodyRecord*> written_;

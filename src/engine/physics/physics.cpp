@@ -78,10 +78,14 @@ void Physics::refresh_for_query() {
 
 void Physics::physics_stage() {
   detail::PhysicsWorld& w = *world_;
-  w.sync_all();
-  synced_frame_ = engine_.time().frame();
   const double h = fixed_step > 0 ? fixed_step : 1.0 / 60.0;
   accumulator_ += engine_.time().delta();
+  // A step brings every object's bounds up to date before it uses them, so a synchronisation
+  // followed by one need not.
+  w.bounds_by_step = accumulator_ + 1e-9 >= h;
+  w.sync_all();
+  w.bounds_by_step = false;
+  synced_frame_ = engine_.time().frame();
   int steps = 0;
   while (accumulator_ + 1e-9 >= h && steps < std::max(1, max_steps_per_frame)) {
     ++w.tree_changes;

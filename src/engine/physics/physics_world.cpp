@@ -487,13 +487,6 @@ void PhysicsWorld::resolve(ColliderRecord& r) {
 // =============================================================================================
 // [SECTION] Bodies
 
-void StepWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
-    if (!o->isStaticOrKinematicObject() && (m_forceUpdateAllAabbs || o->isActive())) updateSingleAabb(o);
-  }
-}
-
 void PhysicsWorld::touch_body(BodyRecord& b) {
   if (b.touched) return;
   b.touched = true;
@@ -506,7 +499,8 @@ void PhysicsWorld::flush_bodies() {
     if (b->mass_dirty) update_mass(*b);
     if (b->in_world) {
       changed();
-      world.updateSingleAabb(b->body.get());
+      // The step recomputes the bounds of active objects only.
+      if (!bounds_by_step || !b->body->isActive()) world.updateSingleAabb(b->body.get());
     }
   }
   touched_.clear();

@@ -171,15 +171,6 @@ struct Mover {
   BodyRecord* body;
 };
 
-// The Bullet world as our physics steps it. Static and kinematic objects move only when the
-// synchronisation places them, which brings their bounds up to date there; recomputing all of
-// them again at every fixed step (a crowd of kinematic zombies, twice a frame) bought nothing.
-class StepWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void updateAabbs() override;
-};
-
 struct PhysicsWorld {
   PhysicsWorld();
   ~PhysicsWorld();
@@ -210,6 +201,9 @@ struct PhysicsWorld {
   void quick_sync();
   // After stepping: dynamic bodies move their objects.
   void write_back();
+  // Set while a synchronisation is followed by a step, which recomputes the bounds of every active
+  // object itself.
+  bool bounds_by_step = false;
   // After stepping: trigger pairs that began or ended, fired to the listeners.
   void detect_triggers();
 
@@ -221,7 +215,7 @@ struct PhysicsWorld {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  StepWorld world{&dispatcher, &broadphase, &solver, &config};
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   std::uint32_t layer_matrix[layers::kCount];
 

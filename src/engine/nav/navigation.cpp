@@ -50,9 +50,10 @@ struct Navigation::Agent {
   bool has_path = false;
   bool partial = false;
   // The corners were found from the corridor as it stands (and with this area mask): finding
-  // them again would give the same answer.
+  // them again would give the same answer. Cleared, with the target copied, by changed().
   bool corners_current = false;
   AreaMask corners_areas = 0;
+  Vec3 target{0};  // the corridor's end, kept here so the distance left reads no corridor
   // The component's settings as they were when this update began: the loops after the first
   // read them here instead of going back to the component.
   struct Settings {
@@ -71,6 +72,12 @@ struct Navigation::Agent {
   dtPolyRef corner_polys[kMaxCorners] = {};
   int ncorners = 0;
   int corner_age = 0;  // frames since the corners were looked up
+
+  // To be called after anything that may have changed the corridor.
+  void changed() {
+    corners_current = false;
+    target = vec(corridor->getTarget());
+  }
 };
 
 // Agents bucketed by grid cell, rebuilt each frame, for the look round for neighbours.
@@ -84,6 +91,37 @@ struct Navigation::Neighbours {
     bool operator<(const Entry& o) const { return key != o.key ? key < o.key : index < o.index; }
   };
   std::vector<Entry> entries;
+  // Where each occupied cell's run of entries lies, by open addressing on the key: a row of
+  // three cells is one run from the first occupied cell's start to the last one's end.
+  struct Run {
+    std::uint64_t key;
+    int begin, end;  // end 0: a free slot
+  };
+  std::vector<Run> runs;
+  std::size_t mask = 0;
+
+  static std::size_t hash(std::uint64_t k) { return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 32); }
+  void index_runs() {
+    std::size_t size = 16;
+    while (size < 2 * entries.size()) size *= 2;
+    runs.assign(size, Run{0, 0, 0});
+    mask = size - 1;
+    for (std::size_t i = 0; i < entries.size();) {
+      std::size_t j = i + 1;
+      while (j < entries.size() && entries[j].key == entries[i].key) ++j;
+      std::size_t slot = hash(entries[i].key) & mask;
+      while (runs[slot].end != 0) slot = (slot + 1) & mask;
+      runs[slot] = {entries[i].key, static_cast<int>(i), static_cast<int>(j)};
+      i = j;
+    }
+  }
+  const Run* run(std::uint64_t k) const {
+    for (std::size_t slot = hash(k) & mask;; slot = (slot + 1) & mask) {
+      const Run& r = runs[slot];
+      if (r.end == 0) return nullptr;
+      if (r.key == k) return &r;
+    }
+  }
 
   // Keys keep the order of the cells (signs flipped), so the three cells of a row are one run.
   static std::uint64_t key(int x, int z) {
@@ -251,12 +289,13 @@ bool Navigation::place(Agent& s, const std::shared_ptr<const NavMesh>& mesh, Vec
   s.mesh = mesh;
   s.has_path = false;
   s.ncorners = 0;
-  s.corners_current = false;
   if (!ref) {
     s.placed = false;
+    s.corners_current = false;
     return false;
   }
   s.corridor->reset(ref, nearest);
+  s.changed();
   s.position = vec(nearest);
   s.placed = true;
   return true;
@@ -281,10 +320,10 @@ bool Navigation::request(Agent& s, const NavMesh& m, Vec3 target) {
   // A target that moved a little (a chase re-aims every frame) drags the corridor's end along
   // the surface instead of planning afresh.
   dtPathCorridor& c = *s.corridor;
-  if (s.has_path && !s.partial && glm::length(vec(c.getTarget()) - vec(end_pos)) < 2 * a.radius + 1.0f) {
+  if (s.has_path && !s.partial && glm::length(s.target - vec(end_pos)) < 2 * a.radius + 1.0f) {
     c.moveTargetPosition(end_pos, &q, &f);
-    s.corners_current = false;
-    if (c.getLastPoly() == end && glm::length(vec(c.getTarget()) - vec(end_pos)) < 0.01f) {
+    s.changed();
+    if (c.getLastPoly() == end && glm::length(s.target - vec(end_pos)) < 0.01f) {
       refresh_corners(s, m);
       return true;
     }
@@ -297,7 +336,7 @@ bool Navigation::request(Agent& s, const NavMesh& m, Vec3 target) {
   s.partial = path[n - 1] != end;
   if (s.partial) q.closestPointOnPoly(path[n - 1], end_pos, end_pos, nullptr);
   c.setCorridor(end_pos, path, n);
-  s.corners_current = false;
+  s.changed();
   s.has_path = true;
   refresh_corners(s, m);
   return true;
@@ -322,7 +361,7 @@ float Navigation::remaining(const Agent& s) const {
     at = c;
   }
   // Beyond the corners looked ahead, the straight line to the end is a lower bound.
-  if (s.ncorners == 0 || !(s.corner_flags[s.ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(vec(s.corridor->getTarget()) - at);
+  if (s.ncorners == 0 || !(s.corner_flags[s.ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(s.target - at);
   return d;
 }
 
@@ -419,11 +458,11 @@ void Navigation::update_agents(float dt) {
       const Vec3 p = t.position();
       if (horizontal_length(p - s.position) > std::max(1.0f, 4 * a.radius)) {
         const bool had_path = s.has_path;
-        const Vec3 target = vec(s.corridor->getTarget());
+        const Vec3 target = s.target;
         if (place(s, shared, p) && had_path) request(s, *m, target);
       } else if (glm::any(glm::greaterThan(glm::abs(p - s.position), Vec3{1e-6f}))) {
         s.corridor->movePosition(&p.x, &m->query(), &m->filter(a.area_mask));
-        s.corners_current = false;
+        s.changed();
         s.position = vec(s.corridor->getPos());
         s.corner_age = kCornerFrames;  // off the line the corners were found from
       }
@@ -487,16 +526,21 @@ void Navigation::update_agents(float dt) {
       nb.entries.push_back({Neighbours::key(nb.cx(s.position.x), nb.cx(s.position.z)), s.index, s.position.x, s.position.z,
                             s.set.radius});
   std::sort(nb.entries.begin(), nb.entries.end());
+  nb.index_runs();
   for (Agent& s : agents_) {
     const Agent::Settings& a = s.set;
     if (!s.placed || !a.avoid_others || a.is_stopped) continue;
     const int x = nb.cx(s.position.x), z = nb.cx(s.position.z);
     Vec3 push{0};
     for (int dx = -1; dx <= 1; ++dx) {
-      const std::uint64_t last = Neighbours::key(x + dx, z + 1);
-      auto it = std::lower_bound(nb.entries.begin(), nb.entries.end(), Neighbours::key(x + dx, z - 1),
-                                 [](const Neighbours::Entry& e, std::uint64_t k) { return e.key < k; });
-      for (; it != nb.entries.end() && it->key <= last; ++it) {
+      int begin = -1, end = -1;
+      for (int dz = -1; dz <= 1; ++dz)
+        if (const Neighbours::Run* r = nb.run(Neighbours::key(x + dx, z + dz))) {
+          if (begin < 0) begin = r->begin;
+          end = r->end;
+        }
+      if (begin < 0) continue;
+      for (auto it = nb.entries.begin() + begin; it != nb.entries.begin() + end; ++it) {
         if (it->index == s.index) continue;
         const Vec3 d{s.position.x - it->x, 0, s.position.z - it->z};
         const float reach = a.radius + it->radius + 0.1f;
@@ -530,7 +574,7 @@ void Navigation::update_agents(float dt) {
     if (a.update_position && s.velocity != Vec3{0}) {
       const Vec3 next = s.position + s.velocity * dt;
       s.corridor->movePosition(&next.x, &m->query(), &m->filter(a.area_mask));
-      s.corners_current = false;
+      s.changed();
       s.position = vec(s.corridor->getPos());
       t.set_position(s.position);
     }
@@ -577,7 +621,7 @@ bool NavMeshAgent::set_destination(Vec3 target) {
 Vec3 NavMeshAgent::destination() const {
   Navigation* n = navigation();
   const Navigation::Agent* s = n ? n->of(*this) : nullptr;
-  return s && s->has_path ? vec(s->corridor->getTarget()) : wanted_destination_;
+  return s && s->has_path ? s->target : wanted_destination_;
 }
 
 bool NavMeshAgent::has_path() const {
@@ -631,7 +675,7 @@ void NavMeshAgent::reset_path() {
   if (!s || !s->placed) return;
   s->has_path = false;
   s->corridor->reset(s->corridor->getFirstPoly(), s->corridor->getPos());
-  s->corners_current = false;
+  s->changed();
   s->desired = Vec3{0};
 }
 

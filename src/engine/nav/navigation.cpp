@@ -417,7 +417,9 @@ void Navigation::update_agents(float dt) {
   auto fetch_ahead = [&](std::size_t i) {
     if (i + kPrefetchItems < n) {
       const Agent& ahead = agents_[i + kPrefetchItems];
-      prefetch(ahead.agent);
+      // The component's settings may straddle two lines.
+      prefetch(&ahead.agent->speed);
+      prefetch(&ahead.agent->wants_destination_);
       prefetch(ahead.transform);
       prefetch(ahead.corridor.get());
     }

@@ -36,16 +36,31 @@ float horizontal_length(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 }  // namespace
 
-// The runtime state of one agent.
+// The runtime state of one agent. The records lie side by side in one array, so the loops over
+// the crowd stream through them; each one points at its component, the component's transform
+// and its corridor, which are asked for a few records ahead.
 struct Navigation::Agent {
   NavMeshAgent* agent = nullptr;
-  int index = -1;
-  dtPathCorridor corridor;
+  Transform* transform = nullptr;  // the component's object's, for the component's life
+  std::unique_ptr<dtPathCorridor> corridor;
   // The mesh the corridor's polygons belong to, held so that its polygons stay valid.
   std::shared_ptr<const NavMesh> mesh;
+  int index = -1;
   bool placed = false;
   bool has_path = false;
   bool partial = false;
+  // The corners were found from the corridor as it stands (and with this area mask): finding
+  // them again would give the same answer. Cleared, with the target copied, by changed().
+  bool corners_current = false;
+  AreaMask corners_areas = 0;
+  Vec3 target{0};  // the corridor's end, kept here so the distance left reads no corridor
+  // The component's settings as they were when this update began: the loops after the first
+  // read them here instead of going back to the component.
+  struct Settings {
+    float speed, angular_speed, acceleration, stopping_distance, radius;
+    AreaMask area_mask;
+    bool auto_braking, update_position, update_rotation, avoid_others, is_stopped;
+  } set{};
   Vec3 position{0};
   Vec3 velocity{0};
   Vec3 desired{0};
@@ -57,6 +72,12 @@ struct Navigation::Agent {
   dtPolyRef corner_polys[kMaxCorners] = {};
   int ncorners = 0;
   int corner_age = 0;  // frames since the corners were looked up
+
+  // To be called after anything that may have changed the corridor.
+  void changed() {
+    corners_current = false;
+    target = vec(corridor->getTarget());
+  }
 };
 
 // Agents bucketed by grid cell, rebuilt each frame, for the look round for neighbours.
@@ -70,6 +91,37 @@ struct Navigation::Neighbours {
     bool operator<(const Entry& o) const { return key != o.key ? key < o.key : index < o.index; }
   };
   std::vector<Entry> entries;
+  // Where each occupied cell's run of entries lies, by open addressing on the key: a row of
+  // three cells is one run from the first occupied cell's start to the last one's end.
+  struct Run {
+    std::uint64_t key;
+    int begin, end;  // end 0: a free slot
+  };
+  std::vector<Run> runs;
+  std::size_t mask = 0;
+
+  static std::size_t hash(std::uint64_t k) { return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 32); }
+  void index_runs() {
+    std::size_t size = 16;
+    while (size < 2 * entries.size()) size *= 2;
+    runs.assign(size, Run{0, 0, 0});
+    mask = size - 1;
+    for (std::size_t i = 0; i < entries.size();) {
+      std::size_t j = i + 1;
+      while (j < entries.size() && entries[j].key == entries[i].key) ++j;
+      std::size_t slot = hash(entries[i].key) & mask;
+      while (runs[slot].end != 0) slot = (slot + 1) & mask;
+      runs[slot] = {entries[i].key, static_cast<int>(i), static_cast<int>(j)};
+      i = j;
+    }
+  }
+  const Run* run(std::uint64_t k) const {
+    for (std::size_t slot = hash(k) & mask;; slot = (slot + 1) & mask) {
+      const Run& r = runs[slot];
+      if (r.end == 0) return nullptr;
+      if (r.key == k) return &r;
+    }
+  }
 
   // Keys keep the order of the cells (signs flipped), so the three cells of a row are one run.
   static std::uint64_t key(int x, int z) {
@@ -82,7 +134,7 @@ struct Navigation::Neighbours {
 Navigation::Navigation(Engine& engine) : engine_(engine), neighbours_(std::make_unique<Neighbours>()) {}
 
 Navigation::~Navigation() {
-  for (auto& a : agents_) a->agent->slot_.index = -1;
+  for (Agent& a : agents_) a.agent->slot_.index = -1;
 }
 
 // =============================================================================================
@@ -190,22 +242,27 @@ NavPathStatus Navigation::find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corne
 
 std::size_t Navigation::agent_count() const { return agents_.size(); }
 
-Navigation::Agent* Navigation::of(const NavMeshAgent& a) const {
-  return a.slot_.valid() ? agents_[static_cast<std::size_t>(a.slot_.index)].get() : nullptr;
+Navigation::Agent* Navigation::of(const NavMeshAgent& a) {
+  return a.slot_.valid() ? &agents_[static_cast<std::size_t>(a.slot_.index)] : nullptr;
+}
+
+const Navigation::Agent* Navigation::of(const NavMeshAgent& a) const {
+  return a.slot_.valid() ? &agents_[static_cast<std::size_t>(a.slot_.index)] : nullptr;
 }
 
 void Navigation::add_agent(NavMeshAgent& a) {
   if (a.slot_.valid()) return;
-  auto s = std::make_unique<Agent>();
-  s->agent = &a;
-  s->index = static_cast<int>(agents_.size());
-  s->corridor.init(kMaxPath);
+  Agent& s = agents_.emplace_back();
+  s.agent = &a;
+  s.transform = &a.transform();
+  s.index = static_cast<int>(agents_.size() - 1);
+  s.corridor = std::make_unique<dtPathCorridor>();
+  s.corridor->init(kMaxPath);
   // Spread the periodic work so that agents made together do not all do it in one frame.
-  s->visibility_timer = kVisibilityPeriod * static_cast<float>(s->index % 8) / 8.0f;
-  s->topology_timer = kTopologyPeriod * static_cast<float>(s->index % 16) / 16.0f;
-  s->corner_age = s->index % kCornerFrames;
-  a.slot_.index = s->index;
-  agents_.push_back(std::move(s));
+  s.visibility_timer = kVisibilityPeriod * static_cast<float>(s.index % 8) / 8.0f;
+  s.topology_timer = kTopologyPeriod * static_cast<float>(s.index % 16) / 16.0f;
+  s.corner_age = s.index % kCornerFrames;
+  a.slot_.index = s.index;
 }
 
 void Navigation::remove_agent(NavMeshAgent& a) {
@@ -215,8 +272,8 @@ void Navigation::remove_agent(NavMeshAgent& a) {
   a.slot_.index = -1;
   if (i + 1 != agents_.size()) {
     agents_[i] = std::move(agents_.back());
-    agents_[i]->index = static_cast<int>(i);
-    agents_[i]->agent->slot_.index = static_cast<int>(i);
+    agents_[i].index = static_cast<int>(i);
+    agents_[i].agent->slot_.index = static_cast<int>(i);
   }
   agents_.pop_back();
 }
@@ -234,9 +291,11 @@ bool Navigation::place(Agent& s, const std::shared_ptr<const NavMesh>& mesh, Vec
   s.ncorners = 0;
   if (!ref) {
     s.placed = false;
+    s.corners_current = false;
     return false;
   }
-  s.corridor.reset(ref, nearest);
+  s.corridor->reset(ref, nearest);
+  s.changed();
   s.position = vec(nearest);
   s.placed = true;
   return true;
@@ -260,9 +319,11 @@ bool Navigation::request(Agent& s, const NavMesh& m, Vec3 target) {
 
   // A target that moved a little (a chase re-aims every frame) drags the corridor's end along
   // the surface instead of planning afresh.
-  if (s.has_path && !s.partial && glm::length(vec(s.corridor.getTarget()) - vec(end_pos)) < 2 * a.radius + 1.0f) {
-    s.corridor.moveTargetPosition(end_pos, &q, &f);
-    if (s.corridor.getLastPoly() == end && glm::length(vec(s.corridor.getTarget()) - vec(end_pos)) < 0.01f) {
+  dtPathCorridor& c = *s.corridor;
+  if (s.has_path && !s.partial && glm::length(s.target - vec(end_pos)) < 2 * a.radius + 1.0f) {
+    c.moveTargetPosition(end_pos, &q, &f);
+    s.changed();
+    if (c.getLastPoly() == end && glm::length(s.target - vec(end_pos)) < 0.01f) {
       refresh_corners(s, m);
       return true;
     }
@@ -270,11 +331,12 @@ bool Navigation::request(Agent& s, const NavMesh& m, Vec3 target) {
 
   dtPolyRef path[kMaxPath];
   int n = 0;
-  q.findPath(s.corridor.getFirstPoly(), end, s.corridor.getPos(), end_pos, &f, path, &n, kMaxPath);
+  q.findPath(c.getFirstPoly(), end, c.getPos(), end_pos, &f, path, &n, kMaxPath);
   if (n == 0) return false;
   s.partial = path[n - 1] != end;
   if (s.partial) q.closestPointOnPoly(path[n - 1], end_pos, end_pos, nullptr);
-  s.corridor.setCorridor(end_pos, path, n);
+  c.setCorridor(end_pos, path, n);
+  s.changed();
   s.has_path = true;
   refresh_corners(s, m);
   return true;
@@ -282,8 +344,11 @@ bool Navigation::request(Agent& s, const NavMesh& m, Vec3 target) {
 
 void Navigation::refresh_corners(Agent& s, const NavMesh& m) const {
   s.corner_age = 0;
-  s.ncorners = s.corridor.findCorners(s.corner_verts, s.corner_flags, s.corner_polys, kMaxCorners, &m.query(),
-                                      &m.filter(s.agent->area_mask));
+  const AreaMask areas = s.agent->area_mask;
+  if (s.corners_current && s.corners_areas == areas) return;
+  s.ncorners = s.corridor->findCorners(s.corner_verts, s.corner_flags, s.corner_polys, kMaxCorners, &m.query(), &m.filter(areas));
+  s.corners_current = true;
+  s.corners_areas = areas;
 }
 
 float Navigation::remaining(const Agent& s) const {
@@ -296,7 +361,7 @@ float Navigation::remaining(const Agent& s) const {
     at = c;
   }
   // Beyond the corners looked ahead, the straight line to the end is a lower bound.
-  if (s.ncorners == 0 || !(s.corner_flags[s.ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(vec(s.corridor.getTarget()) - at);
+  if (s.ncorners == 0 || !(s.corner_flags[s.ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(s.target - at);
   return d;
 }
 
@@ -310,8 +375,8 @@ void Navigation::full_corners(const NavMeshAgent& a, std::vector<Vec3>& out) con
   unsigned char flags[kMaxPath];
   dtPolyRef refs[kMaxPath];
   int n = 0;
-  m.query().findStraightPath(s->corridor.getPos(), s->corridor.getTarget(), s->corridor.getPath(), s->corridor.getPathCount(),
-                             &out[0].x, flags, refs, &n, kMaxPath, 0);
+  const dtPathCorridor& c = *s->corridor;
+  m.query().findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), &out[0].x, flags, refs, &n, kMaxPath, 0);
   out.resize(static_cast<std::size_t>(n));
 }
 
@@ -337,27 +402,51 @@ void Navigation::update_agents(float dt) {
   const std::shared_ptr<const NavMesh> shared = current_mesh();
   const NavMesh* m = shared.get();
   if (!m) {
-    for (auto& s : agents_) {
-      s->mesh.reset();
-      s->placed = s->has_path = false;
-      s->desired = s->velocity = Vec3{0};
+    for (Agent& s : agents_) {
+      s.mesh.reset();
+      s.placed = s.has_path = false;
+      s.desired = s.velocity = Vec3{0};
     }
     return;
   }
   if (dt <= 0) return;
 
-  // Agents, their components and their objects lie all over the heap: ask for them early.
+  // The records stream in by themselves; their components, objects and corridors lie all over
+  // the heap: ask for those a few records ahead, and for a corridor's polygons once it is in.
+  const std::size_t n = agents_.size();
   auto fetch_ahead = [&](std::size_t i) {
-    prefetch_records_ahead(agents_, i, [](const Agent& ahead) { return ahead.agent; });
+    if (i + kPrefetchItems < n) {
+      const Agent& ahead = agents_[i + kPrefetchItems];
+      // The component's settings may straddle two lines.
+      prefetch(&ahead.agent->speed);
+      prefetch(&ahead.agent->wants_destination_);
+      prefetch(ahead.transform);
+      prefetch(ahead.corridor.get());
+    }
+    if (i + kPrefetchPointees < n) prefetch(agents_[i + kPrefetchPointees].corridor->getPath());
+  };
+
+  // An optimisation that leaves the corridor's polygons as they were leaves its corners too.
+  dtPolyRef path_before[kMaxPath];
+  int count_before = -1;
+  auto remember_path = [&](const Agent& s) {
+    count_before = s.corners_current ? s.corridor->getPathCount() : -1;
+    if (count_before > 0) std::copy_n(s.corridor->getPath(), count_before, path_before);
+  };
+  auto keep_corners_if_unchanged = [&](Agent& s) {
+    const dtPathCorridor& c = *s.corridor;
+    s.corners_current = count_before == c.getPathCount() && std::equal(path_before, path_before + count_before, c.getPath());
   };
 
   // --- follow the objects, plan, steer ---
   float max_radius = 0.1f;
-  for (std::size_t i = 0; i < agents_.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     fetch_ahead(i);
-    Agent& s = *agents_[i];
+    Agent& s = agents_[i];
     NavMeshAgent& a = *s.agent;
-    Transform& t = a.transform();
+    Transform& t = *s.transform;
+    s.set = {a.speed,        a.angular_speed,   a.acceleration,    a.stopping_distance, a.radius,    a.area_mask,
+             a.auto_braking, a.update_position, a.update_rotation, a.avoid_others,      a.is_stopped};
     max_radius = std::max(max_radius, a.radius);
     if (s.mesh.get() != m) s.placed = false;
     if (!s.placed) {
@@ -371,11 +460,12 @@ void Navigation::update_agents(float dt) {
       const Vec3 p = t.position();
       if (horizontal_length(p - s.position) > std::max(1.0f, 4 * a.radius)) {
         const bool had_path = s.has_path;
-        const Vec3 target = vec(s.corridor.getTarget());
+        const Vec3 target = s.target;
         if (place(s, shared, p) && had_path) request(s, *m, target);
       } else if (glm::any(glm::greaterThan(glm::abs(p - s.position), Vec3{1e-6f}))) {
-        s.corridor.movePosition(&p.x, &m->query(), &m->filter(a.area_mask));
-        s.position = vec(s.corridor.getPos());
+        s.corridor->movePosition(&p.x, &m->query(), &m->filter(a.area_mask));
+        s.changed();
+        s.position = vec(s.corridor->getPos());
         s.corner_age = kCornerFrames;  // off the line the corners were found from
       }
       s.seen_version = t.version();
@@ -385,6 +475,7 @@ void Navigation::update_agents(float dt) {
       continue;
     }
 
+    dtPathCorridor& c = *s.corridor;
     const dtQueryFilter& f = m->filter(a.area_mask);
     const bool near_corner =
         s.ncorners == 0 ||
@@ -393,13 +484,18 @@ void Navigation::update_agents(float dt) {
     s.visibility_timer -= dt;
     if (s.visibility_timer <= 0 && s.ncorners > 1) {
       s.visibility_timer += kVisibilityPeriod;
-      s.corridor.optimizePathVisibility(&s.corner_verts[3 * std::min(1, s.ncorners - 1)], 30 * a.radius, &m->query(), &f);
+      remember_path(s);
+      c.optimizePathVisibility(&s.corner_verts[3 * std::min(1, s.ncorners - 1)], 30 * a.radius, &m->query(), &f);
+      keep_corners_if_unchanged(s);
       refresh_corners(s, *m);
     }
     s.topology_timer -= dt;
     if (s.topology_timer <= 0) {
       s.topology_timer += kTopologyPeriod;
-      if (s.corridor.optimizePathTopology(&m->query(), &f)) refresh_corners(s, *m);
+      remember_path(s);
+      const bool optimized = c.optimizePathTopology(&m->query(), &f);
+      keep_corners_if_unchanged(s);
+      if (optimized) refresh_corners(s, *m);
     }
 
     const float left = remaining(s);
@@ -427,22 +523,26 @@ void Navigation::update_agents(float dt) {
   Neighbours& nb = *neighbours_;
   nb.cell = 2 * max_radius + 0.2f;
   nb.entries.clear();
-  for (auto& sp : agents_)
-    if (sp->placed && sp->agent->avoid_others)
-      nb.entries.push_back({Neighbours::key(nb.cx(sp->position.x), nb.cx(sp->position.z)), sp->index, sp->position.x,
-                            sp->position.z, sp->agent->radius});
+  for (const Agent& s : agents_)
+    if (s.placed && s.set.avoid_others)
+      nb.entries.push_back({Neighbours::key(nb.cx(s.position.x), nb.cx(s.position.z)), s.index, s.position.x, s.position.z,
+                            s.set.radius});
   std::sort(nb.entries.begin(), nb.entries.end());
-  for (auto& sp : agents_) {
-    Agent& s = *sp;
-    const NavMeshAgent& a = *s.agent;
+  nb.index_runs();
+  for (Agent& s : agents_) {
+    const Agent::Settings& a = s.set;
     if (!s.placed || !a.avoid_others || a.is_stopped) continue;
     const int x = nb.cx(s.position.x), z = nb.cx(s.position.z);
     Vec3 push{0};
     for (int dx = -1; dx <= 1; ++dx) {
-      const std::uint64_t last = Neighbours::key(x + dx, z + 1);
-      auto it = std::lower_bound(nb.entries.begin(), nb.entries.end(), Neighbours::key(x + dx, z - 1),
-                                 [](const Neighbours::Entry& e, std::uint64_t k) { return e.key < k; });
-      for (; it != nb.entries.end() && it->key <= last; ++it) {
+      int begin = -1, end = -1;
+      for (int dz = -1; dz <= 1; ++dz)
+        if (const Neighbours::Run* r = nb.run(Neighbours::key(x + dx, z + dz))) {
+          if (begin < 0) begin = r->begin;
+          end = r->end;
+        }
+      if (begin < 0) continue;
+      for (auto it = nb.entries.begin() + begin; it != nb.entries.begin() + end; ++it) {
         if (it->index == s.index) continue;
         const Vec3 d{s.position.x - it->x, 0, s.position.z - it->z};
         const float reach = a.radius + it->radius + 0.1f;
@@ -462,21 +562,22 @@ void Navigation::update_agents(float dt) {
   }
 
   // --- move ---
-  for (std::size_t i = 0; i < agents_.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     fetch_ahead(i);
-    Agent& s = *agents_[i];
-    NavMeshAgent& a = *s.agent;
+    Agent& s = agents_[i];
+    const Agent::Settings& a = s.set;
     if (!s.placed) continue;
     const Vec3 dv = s.desired - s.velocity;
     const float max_dv = std::max(a.acceleration, 0.0f) * dt;
     const float dvl = glm::length(dv);
     s.velocity += dvl > max_dv ? dv * (max_dv / dvl) : dv;
     if (glm::length(s.velocity) < 1e-4f) s.velocity = Vec3{0};
-    Transform& t = a.transform();
+    Transform& t = *s.transform;
     if (a.update_position && s.velocity != Vec3{0}) {
       const Vec3 next = s.position + s.velocity * dt;
-      s.corridor.movePosition(&next.x, &m->query(), &m->filter(a.area_mask));
-      s.position = vec(s.corridor.getPos());
+      s.corridor->movePosition(&next.x, &m->query(), &m->filter(a.area_mask));
+      s.changed();
+      s.position = vec(s.corridor->getPos());
       t.set_position(s.position);
     }
     if (a.update_rotation && horizontal_length(s.velocity) > 0.05f) {
@@ -522,7 +623,7 @@ bool NavMeshAgent::set_destination(Vec3 target) {
 Vec3 NavMeshAgent::destination() const {
   Navigation* n = navigation();
   const Navigation::Agent* s = n ? n->of(*this) : nullptr;
-  return s && s->has_path ? vec(s->corridor.getTarget()) : wanted_destination_;
+  return s && s->has_path ? s->target : wanted_destination_;
 }
 
 bool NavMeshAgent::has_path() const {
@@ -575,7 +676,8 @@ void NavMeshAgent::reset_path() {
   Navigation::Agent* s = n ? n->of(*this) : nullptr;
   if (!s || !s->placed) return;
   s->has_path = false;
-  s->corridor.reset(s->corridor.getFirstPoly(), s->corridor.getPos());
+  s->corridor->reset(s->corridor->getFirstPoly(), s->corridor->getPos());
+  s->changed();
   s->desired = Vec3{0};
 }
 

@@ -59,7 +59,8 @@ class Navigation : public System {
 
   void add_agent(NavMeshAgent& a);
   void remove_agent(NavMeshAgent& a);
-  Agent* of(const NavMeshAgent& a) const;
+  Agent* of(const NavMeshAgent& a);
+  const Agent* of(const NavMeshAgent& a) const;
   std::shared_ptr<const NavMesh> current_mesh() const;
   bool place(Agent& s, const std::shared_ptr<const NavMesh>& mesh, Vec3 at);
   bool request(Agent& s, const NavMesh& mesh, Vec3 target);
@@ -76,7 +77,7 @@ class Navigation : public System {
   std::vector<SceneMesh> meshes_;
   std::vector<std::shared_ptr<const NavMesh>> cache_;  // most recently used last
   std::uint64_t bakes_done_ = 0;
-  std::vector<std::unique_ptr<Agent>> agents_;
+  std::vector<Agent> agents_;  // side by side, in slot order
   std::unique_ptr<Neighbours> neighbours_;
 };
 

@@ -1,6 +1,7 @@
 // Baking, nearest points, paths and agents on a small level: a 20 x 20 floor cut by a wall,
 // baked in one tile and in 5 x 5 tiles whose borders the paths and agents cross.
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/test_world.h"
@@ -120,6 +121,72 @@ TEST_P(TiledNavigationTest, AgentStopsShortByItsStoppingDistanceAndTurnsToItsWay
   frames(30);
   EXPECT_TRUE(agent.has_path());
   EXPECT_NEAR(walker.transform().position().x, 6, 0.2f);
+}
+
+// A standing agent keeps its corners while nothing changes; whatever changes its corridor (a new
+// or dragged end, a push by hand, a re-place, a warp, a cleared path, the shortcuts taken later)
+// must bring them up to date: the distance left, measured along them, matches the path.
+TEST_P(TiledNavigationTest, CornersOfAStandingAgentFollowEveryChangeOfItsPath) {
+  build_level();
+  SceneObject& guard = scene().create_object("guard");
+  guard.transform().set_position({7.5f, 0, -3});
+  auto& agent = guard.add_component<NavMeshAgent>();
+  agent.is_stopped = true;
+  agent.avoid_others = false;
+  frames(1);
+  // Past the end of the wall it sees the far corner of the end straight away.
+  ASSERT_TRUE(agent.set_destination({4, 0, 3}));
+
+  auto expect_corners_match_path = [&](const char* after) {
+    const std::vector<Vec3>& path = agent.path_corners();
+    ASSERT_TRUE(agent.has_path()) << after;
+    ASSERT_LE(path.size(), 5u) << after << ": the start and the four corners looked ahead";
+    EXPECT_NEAR(agent.remaining_distance(), length_of(path), 1e-3f) << after;
+    EXPECT_NEAR(glm::length(path.front() - agent.next_position()), 0, 1e-3f) << after;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      // Pushed back in front of the wall it must go round the near corner first.
+      {"a push by hand", [&] { guard.transform().translate({-1.8f, 0, 0}); }},
+      {"the end dragged a little", [&] { ASSERT_TRUE(agent.set_destination({4.5f, 0, 3.5f})); }},
+      {"a new end on this side", [&] { ASSERT_TRUE(agent.set_destination({2, 0, -7})); }},
+      {"a move by hand too far to follow", [&] { guard.transform().set_position({7, 0, -4}); }},
+      {"a warp and a new end", [&] {
+         ASSERT_TRUE(agent.warp({-7, 0, -2}));
+         ASSERT_TRUE(agent.set_destination({-2, 0, 4}));
+       }},
+      {"a cleared path and a new end", [&] {
+         agent.reset_path();
+         ASSERT_TRUE(agent.set_destination({8, 0, 2}));
+       }},
+      // Dragged in small steps round the far end of the wall and back behind it, the corridor
+      // takes the long way; the periodic re-plans and shortcuts straighten it later.
+      {"the end dragged the long way round", [&] {
+         ASSERT_TRUE(agent.warp({5, 0, -3}));
+         ASSERT_TRUE(agent.set_destination({-3, 0, -3}));
+         auto drag = [&](Vec3 from, Vec3 to) {
+           for (float t = 0; t <= 1; t += 0.05f) {
+             ASSERT_TRUE(agent.set_destination(glm::mix(from, to, t)));
+             frames(1);
+           }
+         };
+         drag({-3, 0, -3}, {-8.5f, 0, -3});
+         drag({-8.5f, 0, -3}, {-8.5f, 0, 3});
+         drag({-8.5f, 0, 3}, {3, 0, 3});
+       }},
+  };
+  frames(10);
+  expect_corners_match_path("the first path");
+  for (const auto& c : changes) {
+    c.change();
+    for (int i = 0; i < 40; ++i) {
+      frames(1);
+      expect_corners_match_path(c.name);
+    }
+  }
+  EXPECT_LT(glm::length(agent.velocity()), 1e-6f) << "stood still throughout";
 }
 
 TEST_P(TiledNavigationTest, NearestPointQueryReportsFailure) {

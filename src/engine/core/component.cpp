@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (life_.slot != life::kNoSlot) life::release(life_.slot);
+}
 
 
 Engine* Component::engine() const { return object_ ? object_->engine() : nullptr; }
@@ -37,8 +39,8 @@ bool Component::sequence_running(SequenceId id) const {
   return e && e->sequences().running(id);
 }
 
-const std::shared_ptr<bool>& Component::life_token() const {
-  if (!life_) life_ = std::make_shared<bool>(true);
+life::Handle Component::life_handle() const {
+  if (life_.slot == life::kNoSlot) life_ = life::acquire();
   return life_;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/life_table.h"
 #include "engine/core/timed_sequence.h"
 
 namespace engine {
@@ -73,8 +74,8 @@ class Component {
 
   virtual std::unique_ptr<Component> clone() const = 0;
 
-  // A weak handle's liveness token; created on first use.
-  const std::shared_ptr<bool>& life_token() const;
+  // What a weak handle keeps to know that this component still lives; taken on first use.
+  life::Handle life_handle() const;
 
  private:
   friend class SceneObject;
@@ -94,7 +95,7 @@ class Component {
   std::int32_t step_slot_ = -1;  // places in the engine's step lists, -1 when not listed
   std::int32_t late_step_slot_ = -1;
   std::int32_t running_sequences_ = 0;  // lets the scheduler skip owners with none
-  mutable std::shared_ptr<bool> life_;
+  mutable life::Handle life_;
 };
 
 // Gives a component its copy operation: `class Door : public Cloneable<Door> { ... };`

@@ -9,7 +9,10 @@ namespace engine {
 
 SceneObject::SceneObject(std::string n) : name(std::move(n)), transform_(*this) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  // Handles to the object fail from here on, before its components and children go.
+  if (life_.slot != life::kNoSlot) life::release(life_.slot);
+}
 
 Engine* SceneObject::engine() const { return scene_ ? &scene_->engine() : nullptr; }
 
@@ -150,8 +153,8 @@ void SceneObject::keep_across_scenes() {
   if (Engine* e = engine()) e->make_survivor(*this);
 }
 
-const std::shared_ptr<bool>& SceneObject::life_token() const {
-  if (!life_) life_ = std::make_shared<bool>(true);
+life::Handle SceneObject::life_handle() const {
+  if (life_.slot == life::kNoSlot) life_ = life::acquire();
   return life_;
 }
 

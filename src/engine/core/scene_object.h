@@ -112,7 +112,8 @@ class SceneObject {
   bool survives_scene_change() const { return survivor_; }
   bool destroy_pending() const { return destroy_pending_; }
 
-  const std::shared_ptr<bool>& life_token() const;
+  // What a weak handle keeps to know that this object still lives; taken on first use.
+  life::Handle life_handle() const;
 
   // The first object of this subtree, in the order of for_each_in_tree, for which `pred` holds.
   template <class F>
@@ -181,7 +182,7 @@ class SceneObject {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  mutable std::shared_ptr<bool> life_;
+  mutable life::Handle life_;
 };
 
 // Maps objects, transforms and components of a template to their copies while a subtree is
@@ -220,14 +221,14 @@ template <class T>
 class Weak {
  public:
   Weak() = default;
-  Weak(T* p) : ptr_(p), token_(p ? std::weak_ptr<bool>(p->life_token()) : std::weak_ptr<bool>()) {}
-  T* get() const { return token_.expired() ? nullptr : ptr_; }
+  Weak(T* p) : ptr_(p), life_(p ? p->life_handle() : life::Handle{}) {}
+  T* get() const { return life::alive(life_) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 
  private:
   T* ptr_ = nullptr;
-  std::weak_ptr<bool> token_;
+  life::Handle life_;
 };
 
 // Asked for in every hot loop; kept inline here, where the object's type is known.

@@ -131,6 +131,30 @@ TEST_F(ObjectsTest, DestructionIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(scene().roots().size(), 1u);
 }
 
+// A handle keeps failing once its target is gone, even after a new object takes over the
+// target's place in the liveness table; a copied component is a target of its own.
+TEST_F(ObjectsTest, AWeakHandleStaysDeadWhenItsPlaceIsReused) {
+  auto a = std::make_unique<SceneObject>("a");
+  engine::Weak<SceneObject> to_a(a.get());
+  const engine::Weak<SceneObject> copy = to_a;
+  auto& rec = a->add_component<Recorder>();
+  engine::Weak<Recorder> to_rec(&rec);
+  auto twin = rec.clone();
+  engine::Weak<Component> to_twin(twin.get());
+  a.reset();
+  auto b = std::make_unique<SceneObject>("b");
+  engine::Weak<SceneObject> to_b(b.get());
+  auto& other = b->add_component<Recorder>();
+  engine::Weak<Recorder> to_other(&other);
+  EXPECT_FALSE(to_a);
+  EXPECT_FALSE(copy);
+  EXPECT_FALSE(to_rec);
+  EXPECT_EQ(to_twin.get(), twin.get());
+  EXPECT_EQ(to_b.get(), b.get());
+  EXPECT_EQ(to_other.get(), &other);
+  EXPECT_FALSE(engine::Weak<SceneObject>());
+}
+
 TEST_F(ObjectsTest, CopyRepointsInnerReferencesAndKeepsOuterOnes) {
   auto tmpl = std::make_unique<SceneObject>("Zombie");  // a template in no scene never wakes
   tmpl->tag = "zombiewalker";

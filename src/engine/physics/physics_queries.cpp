@@ -7,6 +7,7 @@
 #include "engine/physics/detail/physics_world.h"
 #include "engine/physics/detail/shape_tests.h"
 #include "engine/physics/physics.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 
@@ -428,10 +429,22 @@ void PhysicsWorld::build_grid() {
   g.records.clear();
   g.wide.clear();
   g.items.clear();
-  // The records in the world: what the trees hold.
-  for (const auto& rec : colliders) {
-    const ColliderRecord& r = *rec;
-    if (!r.has_shape || !(r.object || (r.body && r.body->in_world))) continue;
+  // The records in the world: what the trees hold. Records, bodies, colliders and objects lie
+  // all over the heap: each is asked for a few records ahead.
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    if (i + kPrefetchItems < colliders.size()) {
+      const char* ahead = reinterpret_cast<const char*>(colliders[i + kPrefetchItems].get());
+      prefetch(ahead);
+      prefetch(ahead + 64);
+    }
+    if (i + kPrefetchPointees < colliders.size()) {
+      const ColliderRecord& ahead = *colliders[i + kPrefetchPointees];
+      prefetch(&ahead.holder->layer);
+      prefetch(&ahead.collider->is_trigger);
+      prefetch(ahead.body);
+    }
+    const ColliderRecord& r = *colliders[i];
+    if (!r.has_shape || !(r.body ? r.body->in_world : r.object != nullptr)) continue;
     GridRecord e{Vec3{0}, Vec3{0}, &r, r.holder->layer, r.collider->is_trigger};
     shape_bounds(r, e.lo, e.hi);
     g.records.push_back(e);

@@ -92,18 +92,18 @@ struct MeshShape {
 struct alignas(64) ColliderRecord {
   Collider* collider = nullptr;
   SceneObject* holder = nullptr;  // the collider's object, read beside it by the queries
+  BodyRecord* body = nullptr;     // set while the shape is a child of the body's compound
   bool has_shape = false;
   QueryShape query;
-  ShapeParams params;
+  ShapeParams params;  // its kind ends the first two lines
+  std::unique_ptr<btCollisionObject> object;  // when standing alone
   std::uint64_t serial = 0;
   int index = -1;                 // in PhysicsWorld::colliders
   Rigidbody* owner = nullptr;     // reported in hits
-  BodyRecord* body = nullptr;     // set while the shape is a child of the body's compound
   BodyRecord* owner_body = nullptr;  // set while standing alone under a body (triggers, meshes)
   int child_index = -1;
   std::unique_ptr<btCollisionShape> shape;    // primitive, or the scaled wrapper of a mesh
   std::shared_ptr<MeshShape> mesh;
-  std::unique_ptr<btCollisionObject> object;  // when standing alone
   int group = 0;
   btTransform local;  // pose in the body's frame (compound children)
   std::uint64_t seen_version = ~std::uint64_t{0};

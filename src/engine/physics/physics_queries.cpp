@@ -2,6 +2,7 @@
 // shape_tests.h decide. Nothing here allocates once the scratch lists have grown.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/detail/physics_world.h"
@@ -129,15 +130,13 @@ inline void cell_span(float lo, float hi, float origin, float cell, int n, int& 
   last = static_cast<int>(std::clamp(std::floor((hi - origin) / cell), -1.0f, top - 1));
 }
 
-// Whether a ray stays within one grid cell's width across the ground plane, so that the grid of
-// the flat copy can answer it.
-bool short_ray(const PhysicsWorld& w, Vec3 d, float reach) {
-  return std::abs(d.x) * reach <= w.grid.cell && std::abs(d.z) * reach <= w.grid.cell;
-}
+// Rays up to this long walk the grid's cells; longer ones (or unlimited ones) the trees.
+constexpr float kGridRayReach = 64;  // [Units: m]
 
-// As walk_ray, for a short ray, from the grid: the wide records, then those of the (at most
-// four) cells under the ray, each offered only when the grid's snapshot accepts it. A record over
-// two of the cells is offered twice, which a closest-hit visitor does not notice.
+// As walk_ray, from the grid: the wide records, then the cells under the ray in the order the ray
+// crosses them, each record offered only when the grid's snapshot accepts it. The walk ends in the
+// cell that holds the nearest hit so far. A record over several cells is offered again in each,
+// which a closest-hit visitor does not notice.
 template <class Visit>
 void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bool triggers, Visit&& visit) {
   const RaySlab slab = make_slab(o, d);
@@ -149,15 +148,49 @@ void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bo
       visit(*r.record, reach);
   };
   for (std::uint32_t i : g.wide) offer(i);
-  const Vec3 e = o + d * reach;
-  int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
-  cell_span(std::min(o.x, e.x), std::max(o.x, e.x), g.x0, g.cell, g.nx, x0, x1);
-  cell_span(std::min(o.z, e.z), std::max(o.z, e.z), g.z0, g.cell, g.nz, z0, z1);
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) {
-      const auto c = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
-      for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) offer(g.items[k]);
+  if (g.nx == 0 || g.nz == 0) return;
+
+  // Where the ray runs over the grid, as distances along it; and how it steps along each axis.
+  constexpr float kNever = std::numeric_limits<float>::infinity();
+  float t0 = 0, t1 = reach;
+  struct Axis {
+    int cell = 0, step = 0;
+    float next = kNever, delta = kNever;
+  } ax[2];
+  const float origin[2] = {o.x, o.z}, dir[2] = {d.x, d.z}, low[2] = {g.x0, g.z0};
+  const int count[2] = {g.nx, g.nz};
+  for (int k = 0; k < 2; ++k) {
+    const float high = low[k] + static_cast<float>(count[k]) * g.cell;
+    if (dir[k] == 0) {
+      if (origin[k] < low[k] || origin[k] > high) return;
+      continue;
     }
+    const float a = (low[k] - origin[k]) / dir[k], b = (high - origin[k]) / dir[k];
+    t0 = std::max(t0, std::min(a, b));
+    t1 = std::min(t1, std::max(a, b));
+  }
+  if (!(t0 <= t1)) return;
+  for (int k = 0; k < 2; ++k) {
+    const float at = origin[k] + dir[k] * t0;
+    Axis& a = ax[k];
+    a.cell = static_cast<int>(std::clamp(std::floor((at - low[k]) / g.cell), 0.0f, static_cast<float>(count[k] - 1)));
+    if (dir[k] == 0) continue;
+    a.step = dir[k] > 0 ? 1 : -1;
+    const float edge = low[k] + static_cast<float>(a.cell + (a.step > 0 ? 1 : 0)) * g.cell;
+    a.next = (edge - origin[k]) / dir[k];
+    a.delta = g.cell / std::abs(dir[k]);
+  }
+  for (;;) {
+    const auto c = static_cast<std::size_t>(ax[1].cell) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(ax[0].cell);
+    for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) offer(g.items[k]);
+    const int k = ax[0].next < ax[1].next ? 0 : 1;
+    const float leave = ax[k].next;
+    // A hit before the ray leaves this cell is nearer than anything in the cells beyond.
+    if (reach <= leave || leave >= t1) return;
+    ax[k].cell += ax[k].step;
+    ax[k].next += ax[k].delta;
+    if (ax[k].cell < 0 || ax[k].cell >= count[k]) return;
+  }
 }
 
 // The bounds of a record's shape where the queries see it, a little wide against rounding.
@@ -521,7 +554,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
       limit = h.t;
     }
   };
-  if (short_ray(w, direction, reach) && w.use_grid())
+  if (reach <= kGridRayReach && w.use_grid())
     walk_grid(w, origin, direction, reach, mask, with_triggers, hit);
   else
     walk_ray(w, origin, direction, reach, [&](const ColliderRecord& r, float& limit) {

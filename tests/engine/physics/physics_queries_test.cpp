@@ -297,7 +297,11 @@ TEST_F(PhysicsQueries, AStillWorldsCopyAnswersAsTheTreesDo) {
       {{-4, 0.1f, 6}, {0, -1, 0}, 0.5f},    // out of the walker's own capsule, onto the ground
       {{-4, 2.5f, 6}, {0, -1, 0}, 1},       // onto the walker's head
       {{500, 1, 500}, {0, -1, 0}, 2},       // far outside everything
-      {{0, 5, 0}, {1, -1, 0}, 50},          // long: always from the trees
+      {{0, 5, 0}, {1, -1, 0}, 50},          // long, down onto the ground
+      {{-30, 0.2f, -10}, {1, 0, 0.02f}, 60},  // along a row of pebbles, from the left
+      {{25, 0.2f, -10}, {-1, 0, 0}, 40},    // the same row from the right
+      {{-150, 3, -150}, {1, -0.02f, 1}, 64},  // from outside everything, over it all
+      {{0, 5, 0}, {1, -1, 0}, 500},         // longer still: from the trees
   };
   auto answer = [&](const Ray& r) {
     auto hit = physics().raycast(r.from, r.dir, r.reach);
@@ -311,14 +315,24 @@ TEST_F(PhysicsQueries, AStillWorldsCopyAnswersAsTheTreesDo) {
     std::sort(names.begin(), names.end());
     return names;
   };
+  // A nudged body before each first answer keeps the copies from being made: those come from
+  // the trees.
+  SceneObject& nudged = box("nudged", {300, 0, 300});
+  nudged.add_component<engine::Rigidbody>().set_kinematic(true);
+  frames(1);
   std::vector<std::string> first;
-  for (const Ray& r : rays) first.push_back(answer(r));
+  for (const Ray& r : rays) {
+    nudged.transform().translate({0.01f, 0, 0});
+    first.push_back(answer(r));
+  }
   const auto near_post = around({9, 1, 9}, 2.5f);  // the post's bounds straddle it
   const auto wide = around({0, 0, 0}, 12);
   EXPECT_EQ(first[0].substr(0, 4), "step");
   EXPECT_EQ(first[4].substr(0, 6), "ground");
   EXPECT_EQ(first[5].substr(0, 6), "walker");
   EXPECT_EQ(first[6], "nothing");
+  EXPECT_EQ(first[8].substr(0, 6), "pebble");
+  EXPECT_EQ(first[9].substr(0, 6), "pebble");
   ASSERT_EQ(std::count(near_post.begin(), near_post.end(), "post"), 1);
   for (int round = 0; round < 12; ++round) {
     for (std::size_t i = 0; i < std::size(rays); ++i) EXPECT_EQ(answer(rays[i]), first[i]) << "ray " << i << ", round " << round;

@@ -88,7 +88,6 @@ void Physics::physics_stage() {
   synced_frame_ = engine_.time().frame();
   int steps = 0;
   while (accumulator_ + 1e-9 >= h && steps < std::max(1, max_steps_per_frame)) {
-    ++w.tree_changes;
     w.world.stepSimulation(static_cast<btScalar>(h), 0, static_cast<btScalar>(h));
     accumulator_ -= h;
     ++steps;

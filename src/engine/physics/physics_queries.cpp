@@ -67,8 +67,7 @@ void for_each_record(const btCollisionObject* obj, Fn&& fn) {
 }
 
 // Visits the records whose bounds the ray meets within `reach`, which the visitor may shorten
-// as it finds nearer hits; nearer boxes are opened first so that it can. (Rays walk the trees
-// themselves: near-first pruning does as well as the flat copy's memory order.)
+// as it finds nearer hits; nearer boxes are opened first so that it can.
 template <class Visit>
 void walk_ray(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, Visit&& visit) {
   const RaySlab slab = make_slab(o, d);
@@ -117,9 +116,9 @@ bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
   return r.has_shape && layers::in_mask(r.holder->layer, mask) && (triggers || !r.collider->is_trigger);
 }
 
-// The same, from the flat copy's snapshot, reading nothing else.
-bool accepts(const PhysicsWorld::FlatRecord& f, LayerMask mask, bool triggers) {
-  return f.has_shape && layers::in_mask(f.layer, mask) && (triggers || !f.trigger);
+// The same, from the grid's snapshot, reading nothing else (the grid holds only shaped records).
+bool accepts(const PhysicsWorld::GridRecord& e, LayerMask mask, bool triggers) {
+  return layers::in_mask(e.layer, mask) && (triggers || !e.trigger);
 }
 
 // The grid cells [first, last] that a span along one axis covers, clamped to the grid.
@@ -144,8 +143,7 @@ void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bo
   auto offer = [&](std::uint32_t i) {
     const PhysicsWorld::GridRecord& r = g.records[i];
     float enter = 0;
-    if (ray_meets_box(slab, r.lo, r.hi, reach, enter) && layers::in_mask(r.layer, mask) && (triggers || !r.trigger))
-      visit(*r.record, reach);
+    if (ray_meets_box(slab, r.lo, r.hi, reach, enter) && accepts(r, mask, triggers)) visit(*r.record, reach);
   };
   for (std::uint32_t i : g.wide) offer(i);
   if (g.nx == 0 || g.nz == 0) return;
@@ -225,29 +223,43 @@ void shape_bounds(const ColliderRecord& r, Vec3& lo, Vec3& hi) {
   hi += slack;
 }
 
-// Visits the records whose bounds overlap the box: from the flat copy, `flat(record, bounds)`
-// with the copy's entries; else `tree(record)` from the trees.
-template <class Flat, class Tree>
-void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Flat&& flat, Tree&& tree) {
-  if (w.use_flat()) {
-    // The boxes first, from one array; then the entries they list, side by side in another.
-    const auto& nodes = w.flat_nodes;
-    auto& found = w.flat_found;
-    found.clear();
-    for (std::size_t i = 0; i < nodes.size();) {
-      const PhysicsWorld::FlatNode& n = nodes[i];
-      if (glm::any(glm::lessThan(n.hi, lo)) || glm::any(glm::greaterThan(n.lo, hi))) {
-        i = n.skip;
-        continue;
-      }
-      if (n.skip == i + 1 || (glm::all(glm::greaterThanEqual(n.lo, lo)) && glm::all(glm::lessThanEqual(n.hi, hi)))) {
-        for (std::uint32_t k = 0; k < n.count; ++k) found.push_back(n.first + k);
-        i = n.skip;
-        continue;
-      }
-      ++i;
+// Visits the records whose bounds overlap the box: from the grid, `copy(entry)` with the grid's
+// entries (each once); else `tree(record)` from the trees.
+template <class Copy, class Tree>
+void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Copy&& copy, Tree&& tree) {
+  if (w.use_grid()) {
+    PhysicsWorld::RayGrid& g = w.grid;
+    auto meets = [&](const PhysicsWorld::GridRecord& e) {
+      return !(glm::any(glm::lessThan(e.hi, lo)) || glm::any(glm::greaterThan(e.lo, hi)));
+    };
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    cell_span(lo.x, hi.x, g.x0, g.cell, g.nx, x0, x1);
+    cell_span(lo.z, hi.z, g.z0, g.cell, g.nz, z0, z1);
+    const std::int64_t cells = std::max<std::int64_t>(0, std::int64_t{x1 - x0 + 1}) * std::max(0, z1 - z0 + 1);
+    if (cells * 4 > static_cast<std::int64_t>(g.records.size())) {
+      // A box over much of the grid: every record in order reads faster than the cells.
+      for (const PhysicsWorld::GridRecord& e : g.records)
+        if (meets(e)) copy(e);
+      return;
     }
-    for (std::uint32_t i : found) flat(w.flat_records[i], w.flat_boxes[i]);
+    for (std::uint32_t i : g.wide)
+      if (meets(g.records[i])) copy(g.records[i]);
+    if (cells == 0) return;
+    // A record over several of the cells is offered once.
+    if (++g.overlaps == 0) {
+      std::fill(g.seen.begin(), g.seen.end(), 0u);
+      g.overlaps = 1;
+    }
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const auto c = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+        for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
+          const std::uint32_t i = g.items[k];
+          if (g.seen[i] == g.overlaps) continue;
+          g.seen[i] = g.overlaps;
+          if (meets(g.records[i])) copy(g.records[i]);
+        }
+      }
     return;
   }
   const btDbvtVolume box = btDbvtVolume::FromMM(to_bt(lo), to_bt(hi));
@@ -268,27 +280,6 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Flat&& flat, Tree&& tree) {
       }
     }
   }
-}
-
-void flatten(PhysicsWorld& w, const btDbvtNode* n) {
-  const std::size_t at = w.flat_nodes.size();
-  w.flat_nodes.push_back({to_vec(n->volume.Mins()), 0, to_vec(n->volume.Maxs()), 0, 0});
-  const auto first = static_cast<std::uint32_t>(w.flat_records.size());
-  if (n->isinternal()) {
-    flatten(w, n->childs[0]);
-    flatten(w, n->childs[1]);
-  } else {
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-    for_each_record(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                    [&](const ColliderRecord& r) {
-                      w.flat_records.push_back(
-                          {&r, r.collider, r.holder, r.holder->layer, r.collider->is_trigger, r.has_shape});
-                      w.flat_boxes.push_back({to_vec(n->volume.Mins()), to_vec(n->volume.Maxs())});
-                    });
-  }
-  w.flat_nodes[at].first = first;
-  w.flat_nodes[at].count = static_cast<std::uint32_t>(w.flat_records.size()) - first;
-  w.flat_nodes[at].skip = static_cast<std::uint32_t>(w.flat_nodes.size());
 }
 
 // --- exact ray tests --------------------------------------------------------------------------
@@ -420,27 +411,6 @@ bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
 
 }  // namespace
 
-bool PhysicsWorld::use_flat() {
-  const std::uint64_t edits = watched_edits();
-  if (flat_made_at == tree_changes && flat_edits == edits) return true;
-  if (queries_at != tree_changes || queries_edits != edits) {
-    queries_at = tree_changes;
-    queries_edits = edits;
-    queries_since_change = 0;
-  }
-  // Making the copy costs about as much as a few queries: it pays once the trees have stood
-  // still for several of them.
-  if (++queries_since_change < kQueriesBeforeFlat) return false;
-  flat_nodes.clear();
-  flat_records.clear();
-  flat_boxes.clear();
-  for (btDbvt& tree : broadphase.m_sets)
-    if (tree.m_root) flatten(*this, tree.m_root);
-  flat_made_at = tree_changes;
-  flat_edits = edits;
-  return true;
-}
-
 bool PhysicsWorld::use_grid() {
   RayGrid& g = grid;
   const std::uint64_t edits = watched_edits();
@@ -450,7 +420,7 @@ bool PhysicsWorld::use_grid() {
     g.queries_edits = edits;
     g.queries_since_change = 0;
   }
-  if (++g.queries_since_change < kQueriesBeforeFlat) return false;
+  if (++g.queries_since_change < kQueriesBeforeGrid) return false;
   build_grid();
   g.made_at = record_changes;
   g.edits = edits;
@@ -478,10 +448,12 @@ void PhysicsWorld::build_grid() {
     }
     const ColliderRecord& r = *colliders[i];
     if (!r.has_shape || !(r.body ? r.body->in_world : r.object != nullptr)) continue;
-    GridRecord e{Vec3{0}, Vec3{0}, &r, r.holder->layer, r.collider->is_trigger};
+    GridRecord e{Vec3{0}, Vec3{0}, &r, r.collider, r.holder, r.holder->layer, r.collider->is_trigger};
     shape_bounds(r, e.lo, e.hi);
     g.records.push_back(e);
   }
+  g.seen.assign(g.records.size(), 0u);
+  g.overlaps = 0;
   auto wide = [](const GridRecord& e) { return !(e.hi.x - e.lo.x <= kGridWide && e.hi.z - e.lo.z <= kGridWide); };
   float lo_x = 0, lo_z = 0, hi_x = -1, hi_z = -1;
   bool any = false;
@@ -581,19 +553,19 @@ std::size_t Physics::raycast_all(Vec3 origin, Vec3 direction, float max_distance
   return out.size();
 }
 
-// Every accepted record touching the sphere, as `emit(collider, object)`. From the flat copy
-// most records are decided by their bounds alone: wholly outside the sphere or wholly inside it.
+// Every accepted record touching the sphere, as `emit(collider, object)`. From the grid most
+// records are decided by their bounds alone: wholly outside the sphere or wholly inside it.
 template <class Emit>
 void overlap_records(PhysicsWorld& w, Vec3 c, float radius, LayerMask mask, bool triggers, Emit&& emit) {
   const float r2 = radius * radius;
   walk_box(
       w, c - Vec3{radius}, c + Vec3{radius},
-      [&](const PhysicsWorld::FlatRecord& f, const PhysicsWorld::FlatBox& b) {
-        if (!accepts(f, mask, triggers)) return;
-        const Vec3 near = glm::clamp(c, b.lo, b.hi) - c;
+      [&](const PhysicsWorld::GridRecord& e) {
+        if (!accepts(e, mask, triggers)) return;
+        const Vec3 near = glm::clamp(c, e.lo, e.hi) - c;
         if (glm::dot(near, near) > r2) return;  // the bounds hold the shape
-        const Vec3 far = glm::max(glm::abs(b.lo - c), glm::abs(b.hi - c));
-        if (glm::dot(far, far) <= r2 || sphere_touches(*f.record, c, radius)) emit(f.collider, f.object);
+        const Vec3 far = glm::max(glm::abs(e.lo - c), glm::abs(e.hi - c));
+        if (glm::dot(far, far) <= r2 || sphere_touches(*e.record, c, radius)) emit(e.collider, e.object);
       },
       [&](const ColliderRecord& r) {
         if (accepts(r, mask, triggers) && sphere_touches(r, c, radius)) emit(r.collider, r.holder);

@@ -232,60 +232,27 @@ struct PhysicsWorld {
   std::vector<TriggerPair> touching;  // trigger pairs overlapping after the last step
   std::vector<TriggerPair> scratch_pairs;
 
-  // Counts changes to the broad phase's trees (objects added, removed or moved, steps taken).
-  std::uint64_t tree_changes = 0;
   // Counts changes to what the records in the world are to queries: added, removed, reshaped or
-  // moved. A step reorganises the trees but moves only dynamic bodies, whose moves count here
-  // when they are written back.
+  // moved. A step reorganises the broad phase's trees but moves only dynamic bodies, whose moves
+  // count here when they are written back.
   std::uint64_t record_changes = 0;
-  void changed() {
-    ++tree_changes;
-    ++record_changes;
-  }
+  void changed() { ++record_changes; }
 
-  // A flat copy of the broad phase for sphere overlaps (a friend scan in a crowd opens hundreds
-  // of nodes): nodes in depth-first order, each with the index just past its subtree, and the
-  // records of each leaf side by side, so that a subtree's records are one run. Walking it
-  // touches memory in order instead of chasing tree nodes and Bullet objects scattered over the
-  // heap, and a subtree wholly inside the query's box hands over its run without being opened.
-  // It is made when several queries in a row meet the same trees (so a world that changes
-  // between every few queries never pays for it) and used until the trees change.
-  struct FlatNode {
-    Vec3 lo;
-    std::uint32_t skip;  // a leaf's is its own index + 1
-    Vec3 hi;
-    std::uint32_t first;  // the subtree's records: [first, first + count)
-    std::uint32_t count;
-  };
-  std::vector<FlatNode> flat_nodes;
-  // What a query asks of a record before its shape, copied out of it and its collider and object
-  // when the copy is made. The layer and trigger flag are watched fields, so the copy is current
-  // while no watched field has changed (see watched.h).
-  struct FlatRecord {
+  // Queries in a crowd (a ground check under every zombie's feet, sight rays, friend scans that
+  // meet hundreds of colliders) would chase tree nodes, Bullet objects and our records all over
+  // the heap. Once several queries in a row have met the same records, they are copied into one
+  // array with their bounds and what a query asks of them first, and a grid over the ground
+  // plane lists those standing over each cell. Rays walk the cells they cross; small spheres
+  // read the cells under them, large ones the whole array in order. Records too wide for the
+  // grid (the ground itself) are read by every query. The copy is made from the records, not
+  // the trees, so a physics step leaves it standing; a record change, or a change of any
+  // watched field (the layers and trigger flags it keeps, see watched.h), ends it.
+  struct GridRecord {
+    Vec3 lo, hi;  // the shape's bounds
     const ColliderRecord* record;
     Collider* collider;
     SceneObject* object;
     int layer;
-    bool trigger;
-    bool has_shape;
-  };
-  std::vector<FlatRecord> flat_records;
-  // The bounds of each flat record's leaf (a body's children share their body's).
-  struct FlatBox {
-    Vec3 lo, hi;
-  };
-  std::vector<FlatBox> flat_boxes;
-
-  // Short rays (the ground check under every zombie's feet) would still open a dozen levels of
-  // the trees for the few records under one spot. A grid over the ground plane lists the records
-  // whose bounds stand over each cell; a ray no longer than a cell across meets at most four
-  // cells. Records too wide for the grid (the ground itself) are tested by every short ray. It
-  // is made from the records themselves, not the trees, so a physics step leaves it standing,
-  // and like the flat copy it waits for several queries in a row to meet the same records.
-  struct GridRecord {
-    Vec3 lo, hi;  // the shape's bounds
-    const ColliderRecord* record;
-    int layer;  // snapshots, as in FlatRecord
     bool trigger;
   };
   struct RayGrid {
@@ -295,7 +262,9 @@ struct PhysicsWorld {
     std::vector<GridRecord> records;
     std::vector<std::uint32_t> start;  // cell c lists items [start[c], start[c + 1])
     std::vector<std::uint32_t> items;  // indices into records
-    std::vector<std::uint32_t> wide;   // indices into records, tested by every short ray
+    std::vector<std::uint32_t> wide;   // indices into records, read by every query
+    std::vector<std::uint32_t> seen;   // per record: the last overlap that met it
+    std::uint32_t overlaps = 0;
     std::uint64_t made_at = ~std::uint64_t{0};
     std::uint64_t edits = ~std::uint64_t{0};
     std::uint64_t queries_at = ~std::uint64_t{0};
@@ -306,18 +275,9 @@ struct PhysicsWorld {
   static constexpr float kGridCell = 2;        // [Units: m] at least
   static constexpr float kGridWide = 64;       // [Units: m] wider records go to the wide list
   static constexpr float kGridMaxCells = 65536;
+  static constexpr int kQueriesBeforeGrid = 8;
   // True when the grid is current (making it once enough queries met these records).
   bool use_grid();
-  std::vector<std::uint32_t> flat_found;  // scratch: the records a walk found
-  std::uint64_t flat_made_at = ~std::uint64_t{0};
-  std::uint64_t flat_edits = ~std::uint64_t{0};  // watched_edits() when the copy was made
-  std::uint64_t queries_at = ~std::uint64_t{0};
-  std::uint64_t queries_edits = ~std::uint64_t{0};
-  int queries_since_change = 0;
-  static constexpr int kQueriesBeforeFlat = 8;
-  // True when the flat copy is current (making it once enough queries met these trees and
-  // watched fields).
-  bool use_flat();
 
   // Query scratch, kept to reuse its storage.
   std::vector<const btDbvtNode*> stack;

@@ -139,13 +139,14 @@ constexpr float kGridRayReach = 64;  // [Units: m]
 template <class Visit>
 void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bool triggers, Visit&& visit) {
   const RaySlab slab = make_slab(o, d);
-  const PhysicsWorld::RayGrid& g = w.grid;
+  const PhysicsWorld::RayGrid& grid = w.grid;
+  const PhysicsWorld::Cells& g = grid.fine;
   auto offer = [&](std::uint32_t i) {
-    const PhysicsWorld::GridRecord& r = g.records[i];
+    const PhysicsWorld::GridRecord& r = grid.records[i];
     float enter = 0;
     if (ray_meets_box(slab, r.lo, r.hi, reach, enter) && accepts(r, mask, triggers)) visit(*r.record, reach);
   };
-  for (std::uint32_t i : g.wide) offer(i);
+  for (std::uint32_t i : grid.wide) offer(i);
   if (g.nx == 0 || g.nz == 0) return;
 
   // Where the ray runs over the grid, as distances along it; and how it steps along each axis.
@@ -223,41 +224,42 @@ void shape_bounds(const ColliderRecord& r, Vec3& lo, Vec3& hi) {
   hi += slack;
 }
 
+// A box over more fine cells than this reads the coarse ones.
+constexpr std::int64_t kFineCellsPerBox = 36;
+
 // Visits the records whose bounds overlap the box: from the grid, `copy(entry)` with the grid's
 // entries (each once); else `tree(record)` from the trees.
 template <class Copy, class Tree>
 void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Copy&& copy, Tree&& tree) {
   if (w.use_grid()) {
-    PhysicsWorld::RayGrid& g = w.grid;
+    PhysicsWorld::RayGrid& grid = w.grid;
     auto meets = [&](const PhysicsWorld::GridRecord& e) {
-      return !(glm::any(glm::lessThan(e.hi, lo)) || glm::any(glm::greaterThan(e.lo, hi)));
+      return !(e.hi.x < lo.x || e.lo.x > hi.x || e.hi.z < lo.z || e.lo.z > hi.z || e.hi.y < lo.y || e.lo.y > hi.y);
     };
+    for (std::uint32_t i : grid.wide)
+      if (meets(grid.records[i])) copy(grid.records[i]);
+    // The fine cells for a small box, the coarse ones for a large one.
+    const PhysicsWorld::Cells* g = &grid.fine;
     int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
-    cell_span(lo.x, hi.x, g.x0, g.cell, g.nx, x0, x1);
-    cell_span(lo.z, hi.z, g.z0, g.cell, g.nz, z0, z1);
-    const std::int64_t cells = std::max<std::int64_t>(0, std::int64_t{x1 - x0 + 1}) * std::max(0, z1 - z0 + 1);
-    if (cells * 4 > static_cast<std::int64_t>(g.records.size())) {
-      // A box over much of the grid: every record in order reads faster than the cells.
-      for (const PhysicsWorld::GridRecord& e : g.records)
-        if (meets(e)) copy(e);
-      return;
+    for (int pass = 0; pass < 2; ++pass) {
+      cell_span(lo.x, hi.x, g->x0, g->cell, g->nx, x0, x1);
+      cell_span(lo.z, hi.z, g->z0, g->cell, g->nz, z0, z1);
+      if (pass == 1 || std::int64_t{x1 - x0 + 1} * std::int64_t{z1 - z0 + 1} <= kFineCellsPerBox) break;
+      g = &grid.coarse;
     }
-    for (std::uint32_t i : g.wide)
-      if (meets(g.records[i])) copy(g.records[i]);
-    if (cells == 0) return;
     // A record over several of the cells is offered once.
-    if (++g.overlaps == 0) {
-      std::fill(g.seen.begin(), g.seen.end(), 0u);
-      g.overlaps = 1;
+    if (++grid.overlaps == 0) {
+      std::fill(grid.seen.begin(), grid.seen.end(), 0u);
+      grid.overlaps = 1;
     }
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
-        const auto c = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
-        for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
-          const std::uint32_t i = g.items[k];
-          if (g.seen[i] == g.overlaps) continue;
-          g.seen[i] = g.overlaps;
-          if (meets(g.records[i])) copy(g.records[i]);
+        const auto c = static_cast<std::size_t>(z) * static_cast<std::size_t>(g->nx) + static_cast<std::size_t>(x);
+        for (std::uint32_t k = g->start[c]; k < g->start[c + 1]; ++k) {
+          const std::uint32_t i = g->items[k];
+          if (grid.seen[i] == grid.overlaps) continue;
+          grid.seen[i] = grid.overlaps;
+          if (meets(grid.records[i])) copy(grid.records[i]);
         }
       }
     return;
@@ -431,7 +433,6 @@ void PhysicsWorld::build_grid() {
   RayGrid& g = grid;
   g.records.clear();
   g.wide.clear();
-  g.items.clear();
   // The records in the world: what the trees hold. Records, bodies, colliders and objects lie
   // all over the heap: each is asked for a few records ahead.
   for (std::size_t i = 0; i < colliders.size(); ++i) {
@@ -476,19 +477,32 @@ void PhysicsWorld::build_grid() {
     if (any)
       for (std::uint32_t i = 0; i < g.records.size(); ++i)
         if (!wide(g.records[i])) g.wide.push_back(i);
-    g.nx = g.nz = 0;
-    g.start.assign(1, 0);
+    for (Cells* c : {&g.fine, &g.coarse}) {
+      c->nx = c->nz = 0;
+      c->start.assign(1, 0);
+      c->items.clear();
+    }
     return;
   }
   // A larger world gets larger cells rather than an unbounded number of them.
-  g.cell = std::max(kGridCell, std::sqrt(span_x * span_z / kGridMaxCells));
+  const float scale = std::sqrt(span_x * span_z / kGridMaxCells);
+  fill_cells(g.fine, std::max(kGridCell, scale), lo_x, lo_z, hi_x, hi_z);
+  fill_cells(g.coarse, std::max(kCoarseCell, scale), lo_x, lo_z, hi_x, hi_z);
+}
+
+void PhysicsWorld::fill_cells(Cells& g, float size, float lo_x, float lo_z, float hi_x, float hi_z) {
+  const auto& records = grid.records;
+  g.cell = size;
   g.x0 = lo_x;
   g.z0 = lo_z;
-  g.nx = static_cast<int>(span_x / g.cell) + 1;
-  g.nz = static_cast<int>(span_z / g.cell) + 1;
+  g.nx = static_cast<int>((hi_x - lo_x) / g.cell) + 1;
+  g.nz = static_cast<int>((hi_z - lo_z) / g.cell) + 1;
   const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
   g.start.assign(cells + 1, 0);
-  // Two passes: count each cell's records, then place them.
+  // Two passes: count each cell's records, then place them. The wide ones are listed apart.
+  std::vector<char>& listed = grid_listed_;
+  listed.assign(records.size(), 1);
+  for (std::uint32_t i : grid.wide) listed[i] = 0;
   auto each_cell = [&](const GridRecord& e, auto&& fn) {
     int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
     cell_span(e.lo.x, e.hi.x, g.x0, g.cell, g.nx, x0, x1);
@@ -497,14 +511,14 @@ void PhysicsWorld::build_grid() {
       for (int x = x0; x <= x1; ++x)
         fn(static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x));
   };
-  for (const GridRecord& e : g.records)
-    if (!wide(e)) each_cell(e, [&](std::size_t c) { ++g.start[c + 1]; });
+  for (std::uint32_t i = 0; i < records.size(); ++i)
+    if (listed[i]) each_cell(records[i], [&](std::size_t c) { ++g.start[c + 1]; });
   for (std::size_t c = 0; c < cells; ++c) g.start[c + 1] += g.start[c];
   g.items.resize(g.start[cells]);
   std::vector<std::uint32_t>& fill = grid_fill_;
   fill.assign(g.start.begin(), g.start.end() - 1);
-  for (std::uint32_t i = 0; i < g.records.size(); ++i)
-    if (!wide(g.records[i])) each_cell(g.records[i], [&](std::size_t c) { g.items[fill[c]++] = i; });
+  for (std::uint32_t i = 0; i < records.size(); ++i)
+    if (listed[i]) each_cell(records[i], [&](std::size_t c) { g.items[fill[c]++] = i; });
 }
 
 // =============================================================================================

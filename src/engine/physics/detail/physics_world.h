@@ -255,15 +255,20 @@ struct PhysicsWorld {
     int layer;
     bool trigger;
   };
-  struct RayGrid {
+  // Square cells over the ground plane, each listing the records whose bounds stand over it.
+  struct Cells {
     float x0 = 0, z0 = 0;
     float cell = 2;  // [Units: m]
     int nx = 0, nz = 0;
-    std::vector<GridRecord> records;
     std::vector<std::uint32_t> start;  // cell c lists items [start[c], start[c + 1])
-    std::vector<std::uint32_t> items;  // indices into records
-    std::vector<std::uint32_t> wide;   // indices into records, read by every query
-    std::vector<std::uint32_t> seen;   // per record: the last overlap that met it
+    std::vector<std::uint32_t> items;  // indices into RayGrid::records
+  };
+  struct RayGrid {
+    std::vector<GridRecord> records;
+    Cells fine;    // for rays and small spheres
+    Cells coarse;  // for large spheres (a friend scan reaches 50 m)
+    std::vector<std::uint32_t> wide;  // indices into records, read by every query
+    std::vector<std::uint32_t> seen;  // per record: the last overlap that met it
     std::uint32_t overlaps = 0;
     std::uint64_t made_at = ~std::uint64_t{0};
     std::uint64_t edits = ~std::uint64_t{0};
@@ -273,6 +278,7 @@ struct PhysicsWorld {
   };
   RayGrid grid;
   static constexpr float kGridCell = 2;        // [Units: m] at least
+  static constexpr float kCoarseCell = 16;     // [Units: m] at least
   static constexpr float kGridWide = 64;       // [Units: m] wider records go to the wide list
   static constexpr float kGridMaxCells = 65536;
   static constexpr int kQueriesBeforeGrid = 8;
@@ -315,7 +321,9 @@ struct PhysicsWorld {
 
   int optimized_leaves_[2] = {0, 0};
   void build_grid();
+  void fill_cells(Cells& cells, float size, float lo_x, float lo_z, float hi_x, float hi_z);
   std::vector<std::uint32_t> grid_fill_;  // build_grid's scratch
+  std::vector<char> grid_listed_;
   std::vector<BodyRecord*> touched_;
   std::vector<BodyRecord*> written_;
   std::unordered_map<const TriangleMesh*, std::weak_ptr<MeshShape>> mesh_cache_;

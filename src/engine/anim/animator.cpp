@@ -558,8 +558,9 @@ void Animator::update(float dt, bool pose) {
   ControllerRef keep;
   if (pose) {
     keep = controller;
-    fetch_targets();  // they arrive while the layers advance
+    if (!posed_) fetch_targets();  // just come into view: they arrive while the layers advance
   }
+  posed_ = pose;
   const double step = static_cast<double>(dt) * std::max(0.0f, speed);
   pending_events_.clear();
   root_local_ = {0, 0, 0};
@@ -620,6 +621,7 @@ void Animator::fetch_data() const {
   prefetch(layers_.data());
   prefetch(params_.data());
   prefetch(hooks_.list.data());
+  if (posed_) prefetch_span(targets_.data(), targets_.size() * sizeof(Target));
   // The object's transform and flags (culling, root motion); the components' list after them.
   const SceneObject& o = object();
   prefetch_span(&o.transform(), sizeof(Transform) + 8);
@@ -628,14 +630,19 @@ void Animator::fetch_data() const {
 
 void Animator::fetch_hooks() const {
   for (const Hook& h : hooks_.list) {
+    prefetch(h.hint.at);
+    prefetch(h.hint.token);
     prefetch(h.root);
     prefetch(h.ik);
   }
+  if (posed_) fetch_targets();
 }
 
 void Animator::fetch_targets() const {
-  for (const Target& t : targets_)
-    if (t.hint) prefetch_span(t.hint, sizeof(Transform));
+  for (const Target& t : targets_) {
+    if (t.hint.at) prefetch_span(t.hint.at, sizeof(Transform));
+    prefetch(t.hint.token);
+  }
 }
 
 void Animator::refresh_hooks() {
@@ -648,7 +655,7 @@ void Animator::refresh_hooks() {
   for (const auto& c : comps) {
     auto* r = dynamic_cast<RootMotionListener*>(c.get());
     auto* k = dynamic_cast<AnimatorIkListener*>(c.get());
-    if (r || k) hooks_.list.push_back({c.get(), r, k});
+    if (r || k) hooks_.list.push_back({c.get(), r, k, {c.get(), c->life_token().get()}});
   }
 }
 
@@ -659,7 +666,7 @@ SceneObject* Animator::target(int binding) const {
   const auto& bd = controller->compiled().bindings[static_cast<std::size_t>(binding)];
   SceneObject* found = bd.path.empty() ? &object() : object().find_child(bd.path);
   t.object = found;
-  t.hint = found ? &found->transform() : nullptr;
+  t.hint = found ? Hint{&found->transform(), found->life_token().get()} : Hint{};
   t.resolved = found ? 2 : 1;
   if (!found) warn_once("no child '" + bd.path + "' to animate");
   return found;

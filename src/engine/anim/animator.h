@@ -179,11 +179,18 @@ class Animator final : public Cloneable<Animator> {
     const ClipShare* end() const { return items + count; }
     void add(const AnimationClip* clip, float weight, std::size_t index) { items[count++] = {clip, weight, index}; }
   };
+  // Where a handle's object and its liveness token lay when it was made: only fetched ahead,
+  // never read through.
+  struct Hint {
+    const void* at = nullptr;
+    const void* token = nullptr;
+  };
   // A component of the object that listens for root motion, IK or both.
   struct Hook {
     Weak<Component> component;
     RootMotionListener* root = nullptr;
     AnimatorIkListener* ik = nullptr;
+    Hint hint;
   };
   // The hooks on the object, in component order, found again only when its components change.
   struct Hooks {
@@ -193,17 +200,18 @@ class Animator final : public Cloneable<Animator> {
   // An animated object, found by its path on first use.
   struct Target {
     Weak<SceneObject> object;
-    // Where it was found, only to fetch it ahead of the pose; never read through.
-    const Transform* hint = nullptr;
+    Hint hint;          // at its transform
     char resolved = 0;  // 0 not looked for, 1 looked for and missing, 2 found
   };
 
   // Look-ahead for a loop over many animators, from far to near: the animator's own hot lines
-  // (given only its address), then the blocks those point at, then the hooks' components.
-  static void fetch_self(const Animator* a);
-  void fetch_data() const;
-  void fetch_hooks() const;
-  void fetch_targets() const;
+  // (given only its address), then the blocks those point at, then the hooks' components and
+  // the animated objects. They only prefetch, so the compiler deems them free of effects and
+  // would drop the calls it can see: noipa keeps them.
+  [[gnu::noipa]] static void fetch_self(const Animator* a);
+  [[gnu::noipa]] void fetch_data() const;
+  [[gnu::noipa]] void fetch_hooks() const;
+  [[gnu::noipa]] void fetch_targets() const;
 
   static int index(IkGoal g) { return g == IkGoal::left_hand ? 0 : 1; }
   bool bind() const;  // false without a usable controller
@@ -237,6 +245,7 @@ class Animator final : public Cloneable<Animator> {
   float root_yaw_ = 0;
   bool root_present_ = false;
   bool delta_turns_ = false;
+  bool posed_ = false;  // the last update wrote the pose: the next one likely will too
   Vec3 delta_position_{0, 0, 0};
   float delta_yaw_ = 0;  // [Units: degrees] the turn of the last update
   // Used only when the pose is written.

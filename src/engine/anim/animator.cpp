@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/util/log.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 
@@ -19,6 +20,14 @@ constexpr double kEpsilon = 1e-6;     // normalised time; absorbs sums of frame 
 constexpr int kMaxPassesPerFrame = 16;  // events of a looping clip in one (huge) frame
 
 bool is_true(float v) { return v != 0; }
+
+// Every cache line of [p, p + bytes).
+void prefetch_span(const void* p, std::size_t bytes) {
+  constexpr std::uintptr_t kLine = 64;
+  const auto first = reinterpret_cast<std::uintptr_t>(p) & ~(kLine - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(p) + bytes;
+  for (std::uintptr_t a = first; a < end; a += kLine) prefetch(reinterpret_cast<const void*>(a));
+}
 
 Vec4 read_property(SceneObject& o, AnimProperty p) {
   switch (p) {
@@ -107,26 +116,41 @@ bool write_property(SceneObject& o, AnimProperty p, Vec4 v) {
   return false;
 }
 
-// Root placement at clip time `t`, counting whole passes of a looping clip.
-void root_at(const AnimationClip& clip, double t, Vec3& pos, float& yaw) {
-  const double len = clip.duration();
-  if (clip.root_motion.empty() || len <= 0) {
-    pos = {0, 0, 0};
-    yaw = 0;
-    return;
+// Root placement over a clip, counting whole passes of a looping clip. The placements at the
+// clip's start and end are sampled once for the two times a frame asks about.
+class RootPath {
+ public:
+  explicit RootPath(const AnimationClip& clip) : clip_(clip), len_(clip.duration()) {
+    if (!moves()) return;
+    start_ = clip.sample_root(0);
+    end_ = clip.sample_root(static_cast<float>(len_));
   }
-  double passes = 0;
-  double within = std::min(t, len);
-  if (clip.looping) {
-    passes = std::floor(t / len);
-    within = t - passes * len;
+
+  // At clip time `t` from the start of the first pass.
+  void at(double t, Vec3& pos, float& yaw) const {
+    if (!moves()) {
+      pos = {0, 0, 0};
+      yaw = 0;
+      return;
+    }
+    double passes = 0;
+    double within = std::min(t, len_);
+    if (clip_.looping) {
+      passes = std::floor(t / len_);
+      within = t - passes * len_;
+    }
+    const RootKey r = clip_.sample_root(static_cast<float>(within));
+    pos = r.position + (end_.position - start_.position) * static_cast<float>(passes);
+    yaw = r.yaw + (end_.yaw - start_.yaw) * static_cast<float>(passes);
   }
-  const RootKey r = clip.sample_root(static_cast<float>(within));
-  const RootKey a = clip.sample_root(0);
-  const RootKey b = clip.sample_root(static_cast<float>(len));
-  pos = r.position + (b.position - a.position) * static_cast<float>(passes);
-  yaw = r.yaw + (b.yaw - a.yaw) * static_cast<float>(passes);
-}
+
+ private:
+  bool moves() const { return !clip_.root_motion.empty() && len_ > 0; }
+
+  const AnimationClip& clip_;
+  double len_;
+  RootKey start_, end_;
+};
 
 }  // namespace
 
@@ -175,7 +199,6 @@ bool Animator::bind() const {
     layers_[l].current.state = compiled.layers[l].default_state;
   }
   targets_.assign(compiled.bindings.size(), {});
-  target_resolved_.assign(compiled.bindings.size(), 0);
   return true;
 }
 
@@ -263,14 +286,16 @@ const State& Animator::state_def(int layer, int state) const {
   return controller->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
 }
 
-Animator::Shares Animator::clip_shares(int layer, int state) const {
+const AnimatorController::CompiledState& Animator::compiled_state(int layer, int state) const {
+  return controller->compiled().layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+}
+
+Animator::Shares Animator::clip_shares(const State& s, const AnimatorController::CompiledState& cs) const {
   Shares out;
-  const State& s = state_def(layer, state);
   if (s.blend.entries.empty()) {
     if (s.clip) out.add(s.clip.get(), 1.0f, 0);
     return out;
   }
-  const auto& cs = controller->compiled().layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
   const float v = cs.blend_parameter >= 0 ? params_[static_cast<std::size_t>(cs.blend_parameter)].value : 0.0f;
   const auto& e = s.blend.entries;
   if (v <= e.front().threshold || e.size() == 1) {
@@ -292,21 +317,18 @@ Animator::Shares Animator::clip_shares(int layer, int state) const {
   return out;
 }
 
-double Animator::state_length(int layer, int state) const {
-  const State& s = state_def(layer, state);
+double Animator::state_length(const State& s, const Shares& shares) {
   if (s.blend.entries.empty()) return s.clip ? s.clip->duration() : 0.0;
   double len = 0;
-  for (const ClipShare& c : clip_shares(layer, state)) {
+  for (const ClipShare& c : shares) {
     const float entry_speed = s.blend.entries[c.index].speed;
     if (c.clip && entry_speed > 0) len += c.weight * c.clip->duration() / entry_speed;
   }
   return len;
 }
 
-float Animator::state_speed(int layer, int state) const {
-  const State& s = state_def(layer, state);
+float Animator::state_speed(const State& s, const AnimatorController::CompiledState& cs) const {
   float k = std::max(0.0f, s.speed);
-  const auto& cs = controller->compiled().layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
   if (cs.speed_parameter >= 0) k *= std::max(0.0f, params_[static_cast<std::size_t>(cs.speed_parameter)].value);
   return k;
 }
@@ -410,7 +432,11 @@ void Animator::set_layer_weight(int layer, float weight) {
 
 void Animator::advance(int layer, Playing& p, double dt, bool events, float root_weight) {
   if (p.state < 0) return;
-  const double len = state_length(layer, p.state);
+  const State& s = state_def(layer, p.state);
+  const AnimatorController::CompiledState& cs = compiled_state(layer, p.state);
+  // The blend weights cannot change within the step: one look at them serves length and clips.
+  const Shares shares = clip_shares(s, cs);
+  const double len = state_length(s, shares);
   const double n0 = p.norm;
   const bool fresh = p.fresh;
   p.fresh = false;
@@ -419,10 +445,9 @@ void Animator::advance(int layer, Playing& p, double dt, bool events, float root
     if (dt > 0) p.norm = std::max(p.norm + dt, 1.0);
     return;
   }
-  const double n1 = n0 + dt * state_speed(layer, p.state) / len;
+  const double n1 = n0 + dt * state_speed(s, cs) / len;
   p.norm = n1;
 
-  const Shares shares = clip_shares(layer, p.state);
   const ClipShare* lead = nullptr;
   for (const ClipShare& c : shares)
     if (c.clip && (!lead || c.weight > lead->weight)) lead = &c;
@@ -450,10 +475,11 @@ void Animator::advance(int layer, Playing& p, double dt, bool events, float root
     for (const ClipShare& c : shares) {
       if (!c.clip || c.clip->root_motion.empty()) continue;
       const double cl = c.clip->duration();
+      const RootPath path(*c.clip);
       Vec3 a, b;
       float ya, yb;
-      root_at(*c.clip, n0 * cl, a, ya);
-      root_at(*c.clip, n1 * cl, b, yb);
+      path.at(n0 * cl, a, ya);
+      path.at(n1 * cl, b, yb);
       root_local_ += (b - a) * (c.weight * root_weight);
       root_yaw_ += (yb - ya) * c.weight * root_weight;
       root_present_ = true;
@@ -492,6 +518,8 @@ void Animator::consume_triggers(const std::vector<AnimatorController::CompiledCo
 bool Animator::try_transitions(int layer, LayerRun& run, double prev_norm) {
   const auto& cl = controller->compiled().layers[static_cast<std::size_t>(layer)];
   const int from = run.current.state;
+  const auto& own = cl.states[static_cast<std::size_t>(from)].transitions;
+  if (cl.any_state.empty() && own.empty()) return false;
   const double now = run.current.norm;
   const State& src = state_def(layer, from);
   const bool looping = src.blend.entries.empty() ? (src.clip && src.clip->looping)
@@ -518,14 +546,21 @@ bool Animator::try_transitions(int layer, LayerRun& run, double prev_norm) {
   };
   for (const auto& t : cl.any_state)
     if (consider(t, true)) return true;
-  for (const auto& t : cl.states[static_cast<std::size_t>(from)].transitions)
+  for (const auto& t : own)
     if (consider(t, false)) return true;
   return false;
 }
 
 void Animator::update(float dt, bool pose) {
   if (!bind()) return;
-  const ControllerRef keep = controller;  // an event handler may swap the controller
+  // A handler run from here (an event, or a component that the pose switches on or off) may
+  // swap the controller while its data is in use. Without either, nothing can.
+  ControllerRef keep;
+  if (pose) {
+    keep = controller;
+    if (!posed_) fetch_targets();  // just come into view: they arrive while the layers advance
+  }
+  posed_ = pose;
   const double step = static_cast<double>(dt) * std::max(0.0f, speed);
   pending_events_.clear();
   root_local_ = {0, 0, 0};
@@ -534,10 +569,9 @@ void Animator::update(float dt, bool pose) {
 
   // Advance every layer, pose the frame, then take transitions: the frame in which a state
   // ends shows its last pose, and the next state's first pose follows in the next frame.
-  prev_norm_.resize(layers_.size());
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     LayerRun& run = layers_[l];
-    prev_norm_[l] = run.current.norm;
+    run.prev_norm = run.current.norm;
     if (run.current.state < 0) continue;
     const int layer = static_cast<int>(l);
     const bool events = l == 0 || run.weight > 0;
@@ -561,49 +595,87 @@ void Animator::update(float dt, bool pose) {
         run.fading = false;
       }
     } else {
-      try_transitions(static_cast<int>(l), run, prev_norm_[l]);
+      try_transitions(static_cast<int>(l), run, run.prev_norm);
     }
   }
+  if (!pending_events_.empty() && !keep) keep = controller;
   dispatch_events();
   refresh_hooks();
   hand_on_root_motion();
-  for (std::size_t i = 0; i < hooks_.ik.size(); ++i) {
-    Component* c = hooks_.ik[i].first.get();
-    if (c && c->is_active_and_enabled()) hooks_.ik[i].second->on_animator_ik(*this, 0);
+  for (std::size_t i = 0; i < hooks_.list.size(); ++i) {
+    const Hook& h = hooks_.list[i];
+    if (!h.ik) continue;
+    Component* c = h.component.get();
+    if (c && c->is_active_and_enabled()) h.ik->on_animator_ik(*this, 0);
+  }
+}
+
+void Animator::fetch_self(const Animator* a) {
+  if (!a) return;
+  const auto* begin = reinterpret_cast<const char*>(a);
+  const auto* end = reinterpret_cast<const char*>(&a->delta_yaw_ + 1);
+  prefetch_span(begin, static_cast<std::size_t>(end - begin));
+}
+
+void Animator::fetch_data() const {
+  prefetch(layers_.data());
+  prefetch(params_.data());
+  prefetch(hooks_.list.data());
+  if (posed_) prefetch_span(targets_.data(), targets_.size() * sizeof(Target));
+  // The object's transform and flags (culling, root motion); the components' list after them.
+  const SceneObject& o = object();
+  prefetch_span(&o.transform(), sizeof(Transform) + 8);
+  prefetch(&o.components());
+}
+
+void Animator::fetch_hooks() const {
+  for (const Hook& h : hooks_.list) {
+    prefetch(h.hint.at);
+    prefetch(h.hint.token);
+    prefetch(h.root);
+    prefetch(h.ik);
+  }
+  if (posed_) fetch_targets();
+}
+
+void Animator::fetch_targets() const {
+  for (const Target& t : targets_) {
+    if (t.hint.at) prefetch_span(t.hint.at, sizeof(Transform));
+    prefetch(t.hint.token);
   }
 }
 
 void Animator::refresh_hooks() {
   const auto& comps = object().components();
   bool stale = comps.size() != hooks_.component_count;
-  for (const auto& h : hooks_.root) stale = stale || !h.first;
-  for (const auto& h : hooks_.ik) stale = stale || !h.first;
+  for (const Hook& h : hooks_.list) stale = stale || !h.component;
   if (!stale) return;
   hooks_.component_count = comps.size();
-  hooks_.root.clear();
-  hooks_.ik.clear();
+  hooks_.list.clear();
   for (const auto& c : comps) {
-    if (auto* r = dynamic_cast<RootMotionListener*>(c.get())) hooks_.root.emplace_back(c.get(), r);
-    if (auto* k = dynamic_cast<AnimatorIkListener*>(c.get())) hooks_.ik.emplace_back(c.get(), k);
+    auto* r = dynamic_cast<RootMotionListener*>(c.get());
+    auto* k = dynamic_cast<AnimatorIkListener*>(c.get());
+    if (r || k) hooks_.list.push_back({c.get(), r, k, {c.get(), c->life_token().get()}});
   }
 }
 
 SceneObject* Animator::target(int binding) const {
-  const auto b = static_cast<std::size_t>(binding);
-  if (SceneObject* o = targets_[b].get()) return o;
-  if (target_resolved_[b] == 1) return nullptr;  // looked for before and not found
-  const auto& bd = controller->compiled().bindings[b];
+  Target& t = targets_[static_cast<std::size_t>(binding)];
+  if (SceneObject* o = t.object.get()) return o;
+  if (t.resolved == 1) return nullptr;  // looked for before and not found
+  const auto& bd = controller->compiled().bindings[static_cast<std::size_t>(binding)];
   SceneObject* found = bd.path.empty() ? &object() : object().find_child(bd.path);
-  targets_[b] = found;
-  target_resolved_[b] = found ? 2 : 1;
+  t.object = found;
+  t.hint = found ? Hint{&found->transform(), found->life_token().get()} : Hint{};
+  t.resolved = found ? 2 : 1;
   if (!found) warn_once("no child '" + bd.path + "' to animate");
   return found;
 }
 
 void Animator::sample_into(int layer, const Playing& p, float weight) {
   if (p.state < 0 || weight <= 0) return;
-  const auto& cs = controller->compiled().layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
-  for (const ClipShare& c : clip_shares(layer, p.state)) {
+  const AnimatorController::CompiledState& cs = compiled_state(layer, p.state);
+  for (const ClipShare& c : clip_shares(state_def(layer, p.state), cs)) {
     if (!c.clip || c.index >= cs.track_bindings.size()) continue;
     const AnimationClip& clip = *c.clip;
     const double cl = clip.duration();
@@ -670,20 +742,26 @@ void Animator::dispatch_events() {
   }
 }
 
+Quat Animator::delta_rotation() const {
+  return delta_turns_ ? euler_degrees({0, delta_yaw_, 0}) : Quat{1, 0, 0, 0};
+}
+
 void Animator::hand_on_root_motion() {
   Transform& tf = transform();
   delta_position_ = root_present_ ? tf.rotation() * root_local_ : Vec3{0, 0, 0};
-  delta_rotation_ = root_present_ ? euler_degrees({0, root_yaw_, 0}) : Quat{1, 0, 0, 0};
+  // Kept as the yaw: most listeners read only the movement, and the turn is cheap to rebuild.
+  delta_yaw_ = root_yaw_;
+  delta_turns_ = root_present_;
   RootMotionListener* listener = nullptr;
-  for (const auto& [component, hook] : hooks_.root)
-    if (Component* c = component.get(); c && c->is_active_and_enabled()) {
-      listener = hook;
+  for (const Hook& h : hooks_.list)
+    if (Component* c = h.root ? h.component.get() : nullptr; c && c->is_active_and_enabled()) {
+      listener = h.root;
       break;
     }
   if (listener) {
     listener->on_animator_move(*this);
   } else if (apply_root_motion && root_present_) {
-    tf.set_position_and_rotation(tf.position() + delta_position_, delta_rotation_ * tf.rotation());
+    tf.set_position_and_rotation(tf.position() + delta_position_, delta_rotation() * tf.rotation());
   }
 }
 

@@ -108,7 +108,7 @@ class Animator final : public Cloneable<Animator> {
 
   // --- root motion of the last update, in world space ---
   Vec3 delta_position() const { return delta_position_; }
-  Quat delta_rotation() const { return delta_rotation_; }
+  Quat delta_rotation() const;
 
   // --- IK goals, set by an AnimatorIkListener; read by whatever poses the character ---
   void set_ik_position(IkGoal g, Vec3 world) { ik_[index(g)].position = world; }
@@ -135,6 +135,8 @@ class Animator final : public Cloneable<Animator> {
   void on_disable() override;
 
  private:
+  friend class AnimatorSystem;  // fetches its animators ahead
+
   struct Param {
     float value = 0;      // floats; bools and triggers as 0 / 1
     float velocity = 0;   // of the damping spring
@@ -147,6 +149,7 @@ class Animator final : public Cloneable<Animator> {
   struct LayerRun {
     Playing current;
     Playing next;           // the crossfade's destination, when fading
+    double prev_norm = 0;   // current.norm before this update's advance
     float fade_elapsed = 0;
     float fade_duration = 0;
     bool fading = false;
@@ -176,22 +179,50 @@ class Animator final : public Cloneable<Animator> {
     const ClipShare* end() const { return items + count; }
     void add(const AnimationClip* clip, float weight, std::size_t index) { items[count++] = {clip, weight, index}; }
   };
-  // The hooks on the object, found again only when its components change.
+  // Where a handle's object and its liveness token lay when it was made: only fetched ahead,
+  // never read through.
+  struct Hint {
+    const void* at = nullptr;
+    const void* token = nullptr;
+  };
+  // A component of the object that listens for root motion, IK or both.
+  struct Hook {
+    Weak<Component> component;
+    RootMotionListener* root = nullptr;
+    AnimatorIkListener* ik = nullptr;
+    Hint hint;
+  };
+  // The hooks on the object, in component order, found again only when its components change.
   struct Hooks {
     std::size_t component_count = static_cast<std::size_t>(-1);
-    std::vector<std::pair<Weak<Component>, RootMotionListener*>> root;
-    std::vector<std::pair<Weak<Component>, AnimatorIkListener*>> ik;
+    std::vector<Hook> list;
   };
+  // An animated object, found by its path on first use.
+  struct Target {
+    Weak<SceneObject> object;
+    Hint hint;          // at its transform
+    char resolved = 0;  // 0 not looked for, 1 looked for and missing, 2 found
+  };
+
+  // Look-ahead for a loop over many animators, from far to near: the animator's own hot lines
+  // (given only its address), then the blocks those point at, then the hooks' components and
+  // the animated objects. They only prefetch, so the compiler deems them free of effects and
+  // would drop the calls it can see: noipa keeps them.
+  [[gnu::noipa]] static void fetch_self(const Animator* a);
+  [[gnu::noipa]] void fetch_data() const;
+  [[gnu::noipa]] void fetch_hooks() const;
+  [[gnu::noipa]] void fetch_targets() const;
 
   static int index(IkGoal g) { return g == IkGoal::left_hand ? 0 : 1; }
   bool bind() const;  // false without a usable controller
   int param(std::string_view name) const;
   void warn_once(const std::string& what) const;
   const State& state_def(int layer, int state) const;
-  Shares clip_shares(int layer, int state) const;
+  const AnimatorController::CompiledState& compiled_state(int layer, int state) const;
+  Shares clip_shares(const State& s, const AnimatorController::CompiledState& cs) const;
   void refresh_hooks();
-  double state_length(int layer, int state) const;
-  float state_speed(int layer, int state) const;
+  static double state_length(const State& s, const Shares& shares);
+  float state_speed(const State& s, const AnimatorController::CompiledState& cs) const;
   void advance(int layer, Playing& p, double dt, bool events, float root_weight);
   bool try_transitions(int layer, LayerRun& run, double prev_norm);
   bool conditions_hold(const std::vector<AnimatorController::CompiledCondition>& conds) const;
@@ -203,22 +234,26 @@ class Animator final : public Cloneable<Animator> {
   void dispatch_events();
   void hand_on_root_motion();
 
+  // What every update reads or writes comes first, beside the settings above: a crowd's
+  // animators then cost few cache lines each (the system fetches them ahead).
   mutable const AnimatorController* bound_to_ = nullptr;
-  mutable ControllerRef bound_ref_;     // keeps the bound controller alive
-  mutable std::vector<Param> params_;
   mutable std::vector<LayerRun> layers_;
-  mutable std::vector<Weak<SceneObject>> targets_;
-  mutable std::vector<char> target_resolved_;
-  mutable std::vector<std::string> warned_;
-  std::vector<Accum> pose_, layer_pose_;
+  mutable std::vector<Param> params_;
   Hooks hooks_;
-  std::vector<double> prev_norm_;
   std::vector<std::string> pending_events_;
   Vec3 root_local_{0, 0, 0};
   float root_yaw_ = 0;
   bool root_present_ = false;
+  bool delta_turns_ = false;
+  bool posed_ = false;  // the last update wrote the pose: the next one likely will too
   Vec3 delta_position_{0, 0, 0};
-  Quat delta_rotation_{1, 0, 0, 0};
+  float delta_yaw_ = 0;  // [Units: degrees] the turn of the last update
+  // Used only when the pose is written.
+  mutable std::vector<Target> targets_;
+  std::vector<Accum> pose_, layer_pose_;
+  // Seldom used.
+  mutable ControllerRef bound_ref_;     // keeps the bound controller alive
+  mutable std::vector<std::string> warned_;
   Ik ik_[2];
   Vec3 look_at_position_{0, 0, 0};
   float look_at_weight_ = 0;

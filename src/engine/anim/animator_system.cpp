@@ -64,9 +64,11 @@ void AnimatorSystem::animate_stage() {
   // Animators enabled during the pass (by an event) start next frame.
   const std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kPrefetchItems < n) prefetch(animators_[i + kPrefetchItems]);
+    if (i + kPrefetchItems < n) Animator::fetch_self(animators_[i + kPrefetchItems]);
     if (i + kPrefetchPointees < n)
-      if (const Animator* ahead = animators_[i + kPrefetchPointees]) prefetch(&ahead->object());
+      if (const Animator* ahead = animators_[i + kPrefetchPointees]) ahead->fetch_data();
+    if (i + kPrefetchObjects < n)
+      if (const Animator* ahead = animators_[i + kPrefetchObjects]) ahead->fetch_hooks();
     Animator* a = animators_[i];
     if (!a || !a->is_active_and_enabled()) continue;
     bool pose = true;

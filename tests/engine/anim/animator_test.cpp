@@ -498,6 +498,146 @@ TEST_F(AnimatorTest, CulledAnimatorWritesItsPoseOnlyWhileSeen) {
   }
 }
 
+// The turn of root motion is reported and applied whether or not the pose is written.
+TEST_F(AnimatorTest, RootMotionTurnsWhetherSeenOrNot) {
+  SceneObject& eye = scene().create_object("Eye");
+  eye.tag = "ViewCamera";
+  eye.add_component<Camera>().far_clip = 50;
+  auto walk = std::make_shared<AnimationClip>();
+  walk->length = 1;
+  walk->looping = true;
+  walk->set_constant_root_motion({0, 0, 1}, 90);  // 3 degrees a frame
+  auto c = std::make_shared<AnimatorController>();
+  c->add_layer("Base").add_state("walk", walk);
+
+  struct Case {
+    Vec3 at;
+    bool hook;
+  };
+  for (const Case& k : {Case{{0, 0, 10}, false}, Case{{0, 0, -10}, false}, Case{{0, 0, 10}, true}, Case{{0, 0, -10}, true}}) {
+    SceneObject& z = scene().create_object("Zombie");
+    z.transform().set_position(k.at);
+    if (k.hook) z.add_component<MoveCatcher>();
+    Animator& a = animated(z, c);
+    a.culling = AnimatorCulling::pose_when_seen;
+    a.apply_root_motion = true;
+    frames(15);
+    const Quat step = euler_degrees({0, 3, 0});
+    EXPECT_NEAR(std::abs(glm::dot(a.delta_rotation(), step)), 1.0f, 1e-6f) << "z " << k.at.z << ", hook " << k.hook;
+    EXPECT_NEAR(z.transform().euler_angles().y, k.hook ? 0.0f : 45.0f, 1e-2f) << "z " << k.at.z << ", hook " << k.hook;
+    engine_.destroy(z);
+    frames(1);
+  }
+}
+
+// Coming back into view, the pose is written at once, from where the clip has got to.
+TEST_F(AnimatorTest, CulledAnimatorPosesAgainAsSoonAsItIsSeen) {
+  SceneObject& eye = scene().create_object("Eye");
+  eye.tag = "ViewCamera";
+  eye.add_component<Camera>().far_clip = 50;
+  auto clip = std::make_shared<AnimationClip>();
+  clip->length = 3;
+  clip->tracks.push_back(Track::vectors("Arm", AnimProperty::local_euler, {{0, {0, 0, 0}}, {3, {60, 0, 0}}}));
+  auto c = std::make_shared<AnimatorController>();
+  c->add_layer("Base").add_state("swing", clip);
+  SceneObject& z = scene().create_object("Zombie");
+  z.transform().set_position({0, 0, 10});
+  SceneObject& arm = z.create_child("Arm");
+  Animator& a = animated(z, c);
+  a.culling = AnimatorCulling::pose_when_seen;
+  auto arm_x = [&] { return arm.transform().local_euler_angles().x; };
+
+  frames(15);  // 0.5 s
+  EXPECT_NEAR(arm_x(), 10.0f, 1e-2f);
+  z.transform().set_position({0, 0, -10});
+  frames(30);
+  EXPECT_NEAR(arm_x(), 10.0f, 1e-2f) << "out of view the pose stays";
+  z.transform().set_position({0, 0, 10});
+  frames(1);  // 1.533 s
+  EXPECT_NEAR(arm_x(), 60.0f * a.normalized_time(), 1e-2f);
+  EXPECT_NEAR(arm_x(), 30.667f, 1e-2f);
+}
+
+// A handler may give a culled animator another controller, dropping the last hold on the old one.
+TEST_F(AnimatorTest, EventHandlerMaySwapTheControllerOfACulledAnimator) {
+  class Swapper : public Cloneable<Swapper> {
+   public:
+    Animator* animator = nullptr;
+    ControllerRef next;
+    bool on_animation_event(std::string_view) override {
+      animator->controller = next;
+      animator->play("after");  // binds the new one at once
+      return true;
+    }
+  };
+  SceneObject& o = scene().create_object("Zombie");
+  auto& swapper = o.add_component<Swapper>();
+  Animator& a = animated(o, looping_events(0.2f, {{0.1f, "Swap"}}));
+  a.culling = AnimatorCulling::pose_when_seen;  // no camera: never seen
+  std::weak_ptr<const AnimatorController> before = a.controller;
+  auto next = std::make_shared<AnimatorController>();
+  next->add_layer("Base").add_state("after");
+  swapper.animator = &a;
+  swapper.next = next;
+  frames(4);
+  EXPECT_TRUE(before.expired()) << "the old controller went during its animator's update";
+  EXPECT_EQ(a.current_state_name(), "after");
+  frames(2);
+  EXPECT_EQ(a.current_state_name(), "after");
+}
+
+// An animated child that was destroyed is looked for again: one of the same name put in its
+// place is animated instead.
+TEST_F(AnimatorTest, AReplacedChildIsAnimatedInsteadOfTheDestroyedOne) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->length = 1;
+  clip->looping = true;
+  clip->tracks.push_back(Track::vectors("Body/Arm", AnimProperty::local_position, {{0, {1, 2, 3}}, {1, {1, 2, 3}}}));
+  auto c = std::make_shared<AnimatorController>();
+  c->add_layer("Base").add_state("hold", clip);
+  SceneObject& o = scene().create_object("Zombie");
+  SceneObject& body = o.create_child("Body");
+  SceneObject& first = body.create_child("Arm");
+  animated(o, c);
+  frames(1);
+  EXPECT_EQ(first.transform().local_position(), Vec3(1, 2, 3));
+  engine_.destroy(first);  // at the end of the frame
+  SceneObject& second = body.create_child("Arm");
+  frames(2);
+  EXPECT_EQ(second.transform().local_position(), Vec3(1, 2, 3));
+}
+
+// One component may take both the root motion and the IK; the other hooks keep their order.
+TEST_F(AnimatorTest, HooksAreFoundAgainWhenTheObjectsComponentsChange) {
+  class Both : public Cloneable<Both>, public RootMotionListener, public AnimatorIkListener {
+   public:
+    std::vector<std::string>* log = nullptr;
+    void on_animator_move(Animator&) override { log->push_back("both.move"); }
+    void on_animator_ik(Animator&, int) override { log->push_back("both.ik"); }
+  };
+  class IkOnly : public Cloneable<IkOnly>, public AnimatorIkListener {
+   public:
+    std::vector<std::string>* log = nullptr;
+    void on_animator_ik(Animator&, int) override { log->push_back("ik"); }
+  };
+  std::vector<std::string> log;
+  SceneObject& o = scene().create_object("Zombie");
+  auto& both = o.add_component<Both>();
+  both.log = &log;
+  o.add_component<IkOnly>().log = &log;
+  Animator& a = animated(o, walk_controller());
+  a.apply_root_motion = true;
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"both.move", "both.ik", "ik"}));
+  EXPECT_NEAR(glm::length(o.transform().position()), 0.0f, 1e-6f) << "the hook moves the body";
+  engine_.destroy(both);
+  frames(1);  // destroyed at the end of this frame
+  log.clear();
+  frames(15);
+  EXPECT_EQ(log, std::vector<std::string>(15, "ik"));
+  EXPECT_NEAR(o.transform().position().z, 1.0f, 1e-3f) << "without a hook the animator moves the object";
+}
+
 TEST_F(AnimatorTest, IkHookRunsEveryUpdate) {
   SceneObject& o = scene().create_object("Soldier");
   auto& pose = o.add_component<HandPose>();

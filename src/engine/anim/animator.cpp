@@ -631,7 +631,6 @@ void Animator::fetch_data() const {
 void Animator::fetch_hooks() const {
   for (const Hook& h : hooks_.list) {
     prefetch(h.hint.at);
-    prefetch(h.hint.token);
     prefetch(h.root);
     prefetch(h.ik);
   }
@@ -641,7 +640,6 @@ void Animator::fetch_hooks() const {
 void Animator::fetch_targets() const {
   for (const Target& t : targets_) {
     if (t.hint.at) prefetch_span(t.hint.at, sizeof(Transform));
-    prefetch(t.hint.token);
   }
 }
 
@@ -655,7 +653,7 @@ void Animator::refresh_hooks() {
   for (const auto& c : comps) {
     auto* r = dynamic_cast<RootMotionListener*>(c.get());
     auto* k = dynamic_cast<AnimatorIkListener*>(c.get());
-    if (r || k) hooks_.list.push_back({c.get(), r, k, {c.get(), c->life_token().get()}});
+    if (r || k) hooks_.list.push_back({c.get(), r, k, {c.get()}});
   }
 }
 
@@ -666,7 +664,7 @@ SceneObject* Animator::target(int binding) const {
   const auto& bd = controller->compiled().bindings[static_cast<std::size_t>(binding)];
   SceneObject* found = bd.path.empty() ? &object() : object().find_child(bd.path);
   t.object = found;
-  t.hint = found ? Hint{&found->transform(), found->life_token().get()} : Hint{};
+  t.hint = found ? Hint{&found->transform()} : Hint{};
   t.resolved = found ? 2 : 1;
   if (!found) warn_once("no child '" + bd.path + "' to animate");
   return found;

@@ -179,11 +179,9 @@ class Animator final : public Cloneable<Animator> {
     const ClipShare* end() const { return items + count; }
     void add(const AnimationClip* clip, float weight, std::size_t index) { items[count++] = {clip, weight, index}; }
   };
-  // Where a handle's object and its liveness token lay when it was made: only fetched ahead,
-  // never read through.
+  // Where a handle's object lay when it was made: only fetched ahead, never read through.
   struct Hint {
     const void* at = nullptr;
-    const void* token = nullptr;
   };
   // A component of the object that listens for root motion, IK or both.
   struct Hook {

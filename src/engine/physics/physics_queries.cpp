@@ -245,6 +245,12 @@ void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Copy&& copy, Tree&& tree) {
       cell_span(lo.x, hi.x, g->x0, g->cell, g->nx, x0, x1);
       cell_span(lo.z, hi.z, g->z0, g->cell, g->nz, z0, z1);
       if (pass == 1 || std::int64_t{x1 - x0 + 1} * std::int64_t{z1 - z0 + 1} <= kFineCellsPerBox) break;
+      // Made on first need: most frames ask nothing large.
+      if (!grid.coarse_made) {
+        w.fill_cells(grid.coarse, std::max(PhysicsWorld::kCoarseCell, grid.fine.cell), grid.fine.x0, grid.fine.z0,
+                     grid.hi_x, grid.hi_z);
+        grid.coarse_made = true;
+      }
       g = &grid.coarse;
     }
     // A record over several of the cells is offered once.
@@ -482,12 +488,15 @@ void PhysicsWorld::build_grid() {
       c->start.assign(1, 0);
       c->items.clear();
     }
+    g.coarse_made = true;
     return;
   }
   // A larger world gets larger cells rather than an unbounded number of them.
   const float scale = std::sqrt(span_x * span_z / kGridMaxCells);
   fill_cells(g.fine, std::max(kGridCell, scale), lo_x, lo_z, hi_x, hi_z);
-  fill_cells(g.coarse, std::max(kCoarseCell, scale), lo_x, lo_z, hi_x, hi_z);
+  g.hi_x = hi_x;
+  g.hi_z = hi_z;
+  g.coarse_made = false;
 }
 
 void PhysicsWorld::fill_cells(Cells& g, float size, float lo_x, float lo_z, float hi_x, float hi_z) {

@@ -266,7 +266,9 @@ struct PhysicsWorld {
   struct RayGrid {
     std::vector<GridRecord> records;
     Cells fine;    // for rays and small spheres
-    Cells coarse;  // for large spheres (a friend scan reaches 50 m)
+    Cells coarse;  // for large spheres (a friend scan reaches 50 m), made on first need
+    bool coarse_made = false;
+    float hi_x = 0, hi_z = 0;  // the far corner of what the cells cover
     std::vector<std::uint32_t> wide;  // indices into records, read by every query
     std::vector<std::uint32_t> seen;  // per record: the last overlap that met it
     std::uint32_t overlaps = 0;
@@ -284,6 +286,7 @@ struct PhysicsWorld {
   static constexpr int kQueriesBeforeGrid = 8;
   // True when the grid is current (making it once enough queries met these records).
   bool use_grid();
+  void fill_cells(Cells& cells, float size, float lo_x, float lo_z, float hi_x, float hi_z);
 
   // Query scratch, kept to reuse its storage.
   std::vector<const btDbvtNode*> stack;
@@ -321,7 +324,6 @@ struct PhysicsWorld {
 
   int optimized_leaves_[2] = {0, 0};
   void build_grid();
-  void fill_cells(Cells& cells, float size, float lo_x, float lo_z, float hi_x, float hi_z);
   std::vector<std::uint32_t> grid_fill_;  // build_grid's scratch
   std::vector<char> grid_listed_;
   std::vector<BodyRecord*> touched_;

@@ -491,8 +491,10 @@ void PhysicsWorld::build_grid() {
     g.coarse_made = true;
     return;
   }
-  // A larger world gets larger cells rather than an unbounded number of them.
-  const float scale = std::sqrt(span_x * span_z / kGridMaxCells);
+  // A few cells to a record: a larger world or fewer records get larger cells, so that making
+  // the cells costs about as much as reading the records.
+  const float cells_wanted = std::min(kGridMaxCells, kCellsPerRecord * static_cast<float>(g.records.size()));
+  const float scale = std::sqrt(span_x * span_z / cells_wanted);
   fill_cells(g.fine, std::max(kGridCell, scale), lo_x, lo_z, hi_x, hi_z);
   g.hi_x = hi_x;
   g.hi_z = hi_z;

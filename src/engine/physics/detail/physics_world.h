@@ -283,6 +283,7 @@ struct PhysicsWorld {
   static constexpr float kCoarseCell = 16;     // [Units: m] at least
   static constexpr float kGridWide = 64;       // [Units: m] wider records go to the wide list
   static constexpr float kGridMaxCells = 65536;
+  static constexpr float kCellsPerRecord = 8;
   static constexpr int kQueriesBeforeGrid = 8;
   // True when the grid is current (making it once enough queries met these records).
   bool use_grid();

@@ -721,6 +721,13 @@ void PhysicsWorld::sync_all() {
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     // Records, colliders and objects lie all over the heap: ask for them early.
     prefetch_records_ahead(colliders, i, [](const ColliderRecord& rec) { return rec.collider; });
+    // What the pass reads beyond those first lines: the record's sync fields, and the transform.
+    if (i + kPrefetchItems < colliders.size()) prefetch(&colliders[i + kPrefetchItems]->seen_version);
+    if (i + kPrefetchObjects < colliders.size()) {
+      const Transform& ahead = colliders[i + kPrefetchObjects]->collider->transform();
+      prefetch(&ahead);
+      prefetch(reinterpret_cast<const char*>(&ahead) + 64);
+    }
     ColliderRecord& r = *colliders[i];
     const Collider& c = *r.collider;
     const Transform& t = c.transform();

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 #include "engine/core/watched.h"
+#include "engine/util/prefetch.h"
 
 namespace engine {
 
@@ -106,6 +107,12 @@ class SceneObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Asks for the memory that the layer and a repeated get_component read, for a loop over many
+  // objects that reaches this one a few items later.
+  void prefetch_lookups() const {
+    prefetch(&layer);
+    prefetch(found_);
+  }
 
   // Survives the replacement of its scene (roots only; a child is lifted to the root first).
   void keep_across_scenes();

@@ -112,9 +112,13 @@ void ZombieEnemy::GetFriendsAround() {
   friendsList.clear();
   friendsList.shrink_to_fit();
   enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_);
+  friendsList.reserve(overlap_.size());  // one new block instead of a doubling per few friends
   const std::uint64_t scan = next_scan_id();
   for (std::size_t i = 0; i < overlap_.size(); ++i) {
-    // A crowd's zombies lie all over the heap: ask for one a few hits ahead.
+    // A crowd's zombies lie all over the heap: ask for an object's lookups well ahead, and for its
+    // zombie once those have come.
+    if (i + engine::kPrefetchItems < overlap_.size())
+      if (const engine::SceneObject* far = overlap_[i + engine::kPrefetchItems]) far->prefetch_lookups();
     if (i + engine::kPrefetchPointees < overlap_.size())
       if (engine::SceneObject* ahead = overlap_[i + engine::kPrefetchPointees])
         engine::prefetch(ahead->get_component<ZombieEnemy>());

@@ -37,7 +37,7 @@ class EngineWorld final : public EnemyWorld {
   void set_agent_destination(engine::SceneObject& enemy, engine::Vec3 where) override {
     engine::NavMeshAgent* a = agent_of(enemy);
     if (!a) return;
-    Asked& asked = asked_[&enemy];
+    Asked& asked = asked_for(&enemy);
     const engine::Vec3 from = a->next_position();
     // Far off, the end of the path need not follow every step of the target.
     const float same = std::max(kSameTarget, kSameTargetShare * glm::distance(from, where));
@@ -132,7 +132,37 @@ class EngineWorld final : public EnemyWorld {
     engine::Vec3 from{0, 0, 0};  // where the agent stood when it was asked
     bool valid = false;
   };
-  std::unordered_map<const engine::SceneObject*, Asked> asked_;
+  // What each enemy was last asked, in one open-addressed table: every zombie looks here every
+  // frame, and a table of nodes scattered over the heap cost a cache miss each time.
+  struct AskedSlot {
+    const engine::SceneObject* enemy = nullptr;
+    Asked asked;
+  };
+  std::vector<AskedSlot> asked_slots_;
+  std::size_t asked_count_ = 0;
+
+  Asked& asked_for(const engine::SceneObject* enemy) {
+    if ((asked_count_ + 1) * 2 > asked_slots_.size()) {
+      std::vector<AskedSlot> old = std::move(asked_slots_);
+      asked_slots_.assign(std::max<std::size_t>(64, old.size() * 2), AskedSlot{});
+      asked_count_ = 0;
+      for (const AskedSlot& e : old)
+        if (e.enemy) slot_of(e.enemy) = e;
+    }
+    AskedSlot& e = slot_of(enemy);
+    return e.asked;
+  }
+  // The slot holding `enemy`, claimed for it when it has none (the table is never full).
+  AskedSlot& slot_of(const engine::SceneObject* enemy) {
+    const std::size_t mask = asked_slots_.size() - 1;
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(enemy) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+    while (asked_slots_[i].enemy && asked_slots_[i].enemy != enemy) i = (i + 1) & mask;
+    if (!asked_slots_[i].enemy) {
+      asked_slots_[i].enemy = enemy;
+      ++asked_count_;
+    }
+    return asked_slots_[i];
+  }
   // Weak handles: an enemy destroyed and another made at its address is looked up again.
   mutable std::unordered_map<const engine::SceneObject*, engine::Weak<engine::NavMeshAgent>> agents_;
   std::vector<engine::RaycastHit> hits_;

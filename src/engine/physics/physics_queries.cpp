@@ -1,5 +1,6 @@
-// Scene queries: the broad phase of the Bullet world picks candidates, and the exact tests of
-// shape_tests.h decide. Nothing here allocates once the scratch lists have grown.
+// Scene queries: the query grid (a copy of the records that stand still for a while) or else the
+// broad phase of the Bullet world picks candidates, and the exact tests of shape_tests.h decide.
+// Nothing here allocates once the scratch lists have grown.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -139,7 +140,7 @@ constexpr float kGridRayReach = 64;  // [Units: m]
 template <class Visit>
 void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bool triggers, Visit&& visit) {
   const RaySlab slab = make_slab(o, d);
-  const PhysicsWorld::RayGrid& grid = w.grid;
+  const PhysicsWorld::QueryGrid& grid = w.grid;
   const PhysicsWorld::Cells& g = grid.fine;
   auto offer = [&](std::uint32_t i) {
     const PhysicsWorld::GridRecord& r = grid.records[i];
@@ -232,7 +233,7 @@ constexpr std::int64_t kFineCellsPerBox = 36;
 template <class Copy, class Tree>
 void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Copy&& copy, Tree&& tree) {
   if (w.use_grid()) {
-    PhysicsWorld::RayGrid& grid = w.grid;
+    PhysicsWorld::QueryGrid& grid = w.grid;
     auto meets = [&](const PhysicsWorld::GridRecord& e) {
       return !(e.hi.x < lo.x || e.lo.x > hi.x || e.hi.z < lo.z || e.lo.z > hi.z || e.hi.y < lo.y || e.lo.y > hi.y);
     };
@@ -420,7 +421,7 @@ bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
 }  // namespace
 
 bool PhysicsWorld::use_grid() {
-  RayGrid& g = grid;
+  QueryGrid& g = grid;
   const std::uint64_t edits = watched_edits();
   if (g.made_at == record_changes && g.edits == edits) return true;
   if (g.queries_at != record_changes || g.queries_edits != edits) {
@@ -436,7 +437,7 @@ bool PhysicsWorld::use_grid() {
 }
 
 void PhysicsWorld::build_grid() {
-  RayGrid& g = grid;
+  QueryGrid& g = grid;
   g.records.clear();
   g.wide.clear();
   // The records in the world: what the trees hold. Records, bodies, colliders and objects lie

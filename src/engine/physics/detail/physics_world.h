@@ -261,9 +261,9 @@ struct PhysicsWorld {
     float cell = 2;  // [Units: m]
     int nx = 0, nz = 0;
     std::vector<std::uint32_t> start;  // cell c lists items [start[c], start[c + 1])
-    std::vector<std::uint32_t> items;  // indices into RayGrid::records
+    std::vector<std::uint32_t> items;  // indices into QueryGrid::records
   };
-  struct RayGrid {
+  struct QueryGrid {
     std::vector<GridRecord> records;
     Cells fine;    // for rays and small spheres
     Cells coarse;  // for large spheres (a friend scan reaches 50 m), made on first need
@@ -278,7 +278,7 @@ struct PhysicsWorld {
     std::uint64_t queries_edits = ~std::uint64_t{0};
     int queries_since_change = 0;
   };
-  RayGrid grid;
+  QueryGrid grid;
   static constexpr float kGridCell = 2;        // [Units: m] at least
   static constexpr float kCoarseCell = 16;     // [Units: m] at least
   static constexpr float kGridWide = 64;       // [Units: m] wider records go to the wide list

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/util/log.h"
+#include "engine/util/large_pages.h"
 #include "engine/util/prefetch.h"
 
 namespace engine {
@@ -130,6 +131,7 @@ void Engine::run_frame(double unscaled_dt) {
   for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->draw_stage();
 
   end_of_frame_destroy();
+  memory::offer_heap_for_large_pages();
   in_frame_ = false;
 }
 

@@ -17,6 +17,7 @@ Engine::Engine(EngineConfig config)
       sequences_(time_),
       survivors_(std::make_unique<Scene>(*this, "survivors", -1)) {
   survivors_->running_ = true;
+  memory::offer_heap_for_large_pages();
 }
 
 Engine::~Engine() {

@@ -1,6 +1,7 @@
 #include "engine/util/large_pages.h"
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -48,6 +49,11 @@ std::uintptr_t heap_start() {
 }  // namespace
 
 void offer_heap_for_large_pages() {
+  // Blocks of up to 64 MB come from the heap too (by default the larger ones get mappings of
+  // their own, in small pages): the navigation mesh's tiles and the crowd's arrays share the
+  // heap's large pages.
+  static const bool heap_blocks = mallopt(M_MMAP_THRESHOLD, 64 << 20) == 1;
+  (void)heap_blocks;
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
   if (top == static_cast<std::uintptr_t>(-1) || top < offered_to + kGrowth) return;
   const std::uintptr_t start = heap_start();

@@ -7,7 +7,8 @@
 // system declines, nothing changes.
 namespace engine::memory {
 
-// Cheap when the heap has not grown much since the last call; the engine calls it every frame.
+// Cheap when the heap has not grown much since the last call; the engine calls it when it is
+// made and after every frame. The first call has malloc keep large blocks in the heap as well.
 // Gathering pages takes a moment once (about 15 ms for the 26 MB of a 1,000-zombie mission).
 void offer_heap_for_large_pages();
 

@@ -243,7 +243,7 @@ struct PhysicsWorld {
   // the heap. Once several queries in a row have met the same records, they are copied into one
   // array with their bounds and what a query asks of them first, and a grid over the ground
   // plane lists those standing over each cell. Rays walk the cells they cross; small spheres
-  // read the cells under them, large ones the whole array in order. Records too wide for the
+  // read the cells under them, large ones those of a coarser grid. Records too wide for the
   // grid (the ground itself) are read by every query. The copy is made from the records, not
   // the trees, so a physics step leaves it standing; a record change, or a change of any
   // watched field (the layers and trigger flags it keeps, see watched.h), ends it.

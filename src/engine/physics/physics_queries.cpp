@@ -28,16 +28,12 @@ namespace {
 struct RaySlab {
   Vec3 origin;
   Vec3 inv;  // 1 / direction; huge where the ray runs parallel to an axis
-  int sign[3];
 };
 
 RaySlab make_slab(Vec3 o, Vec3 d) {
-  RaySlab s{o, Vec3{0}, {0, 0, 0}};
-  for (int i = 0; i < 3; ++i) {
-    // A huge finite inverse keeps a ray lying on a face from turning the products into NaN.
-    s.inv[i] = d[i] == 0 ? (std::signbit(d[i]) ? -1e30f : 1e30f) : 1.0f / d[i];
-    s.sign[i] = s.inv[i] < 0 ? 1 : 0;
-  }
+  RaySlab s{o, Vec3{0}};
+  // A huge finite inverse keeps a ray lying on a face from turning the products into NaN.
+  for (int i = 0; i < 3; ++i) s.inv[i] = d[i] == 0 ? (std::signbit(d[i]) ? -1e30f : 1e30f) : 1.0f / d[i];
   return s;
 }
 
@@ -120,6 +116,11 @@ bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
 // The same, from the grid's snapshot, reading nothing else (the grid holds only shaped records).
 bool accepts(const PhysicsWorld::GridRecord& e, LayerMask mask, bool triggers) {
   return layers::in_mask(e.layer, mask) && (triggers || !e.trigger);
+}
+
+// Records this wide across the ground are read by every grid query instead of sitting in cells.
+bool wide(const PhysicsWorld::GridRecord& e) {
+  return !(e.hi.x - e.lo.x <= PhysicsWorld::kGridWide && e.hi.z - e.lo.z <= PhysicsWorld::kGridWide);
 }
 
 // The grid cells [first, last] that a span along one axis covers, clamped to the grid.
@@ -462,7 +463,6 @@ void PhysicsWorld::build_grid() {
   }
   g.seen.assign(g.records.size(), 0u);
   g.overlaps = 0;
-  auto wide = [](const GridRecord& e) { return !(e.hi.x - e.lo.x <= kGridWide && e.hi.z - e.lo.z <= kGridWide); };
   float lo_x = 0, lo_z = 0, hi_x = -1, hi_z = -1;
   bool any = false;
   for (std::uint32_t i = 0; i < g.records.size(); ++i) {
@@ -512,9 +512,6 @@ void PhysicsWorld::fill_cells(Cells& g, float size, float lo_x, float lo_z, floa
   const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
   g.start.assign(cells + 1, 0);
   // Two passes: count each cell's records, then place them. The wide ones are listed apart.
-  std::vector<char>& listed = grid_listed_;
-  listed.assign(records.size(), 1);
-  for (std::uint32_t i : grid.wide) listed[i] = 0;
   auto each_cell = [&](const GridRecord& e, auto&& fn) {
     int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
     cell_span(e.lo.x, e.hi.x, g.x0, g.cell, g.nx, x0, x1);
@@ -523,14 +520,14 @@ void PhysicsWorld::fill_cells(Cells& g, float size, float lo_x, float lo_z, floa
       for (int x = x0; x <= x1; ++x)
         fn(static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x));
   };
-  for (std::uint32_t i = 0; i < records.size(); ++i)
-    if (listed[i]) each_cell(records[i], [&](std::size_t c) { ++g.start[c + 1]; });
+  for (const GridRecord& e : records)
+    if (!wide(e)) each_cell(e, [&](std::size_t c) { ++g.start[c + 1]; });
   for (std::size_t c = 0; c < cells; ++c) g.start[c + 1] += g.start[c];
   g.items.resize(g.start[cells]);
   std::vector<std::uint32_t>& fill = grid_fill_;
   fill.assign(g.start.begin(), g.start.end() - 1);
   for (std::uint32_t i = 0; i < records.size(); ++i)
-    if (listed[i]) each_cell(records[i], [&](std::size_t c) { g.items[fill[c]++] = i; });
+    if (!wide(records[i])) each_cell(records[i], [&](std::size_t c) { g.items[fill[c]++] = i; });
 }
 
 // =============================================================================================

@@ -713,7 +713,7 @@ void PhysicsWorld::sync_all() {
     btDbvt& tree = broadphase.m_sets[i];
     const int seen = optimized_leaves_[i];
     if (std::abs(tree.m_leaves - seen) >= std::max(16, seen / 4)) {
-      changed();
+      // Reorganises the tree only: the records, and so the query grid, stay as they were.
       tree.optimizeTopDown();
       optimized_leaves_[i] = tree.m_leaves;
     }

@@ -149,8 +149,7 @@ class EngineWorld final : public EnemyWorld {
       for (const AskedSlot& e : old)
         if (e.enemy) slot_of(e.enemy) = e;
     }
-    AskedSlot& e = slot_of(enemy);
-    return e.asked;
+    return slot_of(enemy).asked;
   }
   // The slot holding `enemy`, claimed for it when it has none (the table is never full).
   AskedSlot& slot_of(const engine::SceneObject* enemy) {
@@ -166,7 +165,6 @@ class EngineWorld final : public EnemyWorld {
   // Weak handles: an enemy destroyed and another made at its address is looked up again.
   mutable std::unordered_map<const engine::SceneObject*, engine::Weak<engine::NavMeshAgent>> agents_;
   std::vector<engine::RaycastHit> hits_;
-  std::vector<engine::Collider*> colliders_;
 };
 
 }  // namespace

@@ -325,8 +325,7 @@ struct PhysicsWorld {
 
   int optimized_leaves_[2] = {0, 0};
   void build_grid();
-  std::vector<std::uint32_t> grid_fill_;  // build_grid's scratch
-  std::vector<char> grid_listed_;
+  std::vector<std::uint32_t> grid_fill_;  // fill_cells' scratch
   std::vector<BodyRecord*> touched_;
   std::vector<BodyRecord*> written_;
   std::unordered_map<const TriangleMesh*, std::weak_ptr<MeshShape>> mesh_cache_;

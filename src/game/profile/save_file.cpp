@@ -12,19 +12,21 @@ std::string save_file_path(const engine::DataFolder& folder, std::string_view na
 
 namespace detail {
 
-SaveText read_save_text(const engine::DataFolder& folder, const std::string& path) {
+SaveText read_save_text(const engine::DataFolder& folder, const std::string& path, BadFile bad) {
   if (!folder.exists(path)) return {SaveFileStatus::missing, {}};
   std::optional<std::string> text = folder.read_text(path);
   // The folder has logged why it could not read a file that is there.
-  if (!text) return {reject_save_file(folder, path, "the file cannot be read"), {}};
+  if (!text) return {reject_save_file(folder, path, "the file cannot be read", bad), {}};
   return {SaveFileStatus::loaded, std::move(*text)};
 }
 
-SaveFileStatus reject_save_file(const engine::DataFolder& folder, const std::string& path, std::string_view reason) {
+SaveFileStatus reject_save_file(const engine::DataFolder& folder, const std::string& path, std::string_view reason,
+                                BadFile bad) {
   std::string line = "The save file " + path + " is unusable (";
   line += reason;
   line += "); the game goes on without it";
   engine::log::error(line);
+  if (bad == BadFile::keep) return SaveFileStatus::stuck;
   if (folder.set_aside(path)) return SaveFileStatus::set_aside;
   engine::log::error("The save file " + path + " stays where it is and will not be written this scene");
   return SaveFileStatus::stuck;

@@ -21,6 +21,10 @@ enum class SaveFileStatus {
   stuck,     // unusable and could not be moved; do not write to the path
 };
 
+// What a reader does with an unusable file: move it aside (the scenes that write the profile), or
+// leave it untouched (a scene that only reads it, such as the tutorial).
+enum class BadFile { set_aside, keep };
+
 // An unusable file goes on as a missing one does.
 inline bool usable(SaveFileStatus s) { return s == SaveFileStatus::loaded; }
 
@@ -39,18 +43,20 @@ struct SaveText {
   SaveFileStatus status = SaveFileStatus::missing;
   std::string text;  // when status is loaded
 };
-SaveText read_save_text(const engine::DataFolder& folder, const std::string& path);
-// Logs why `path` cannot be used and moves it aside; set_aside, or stuck when it could not move.
-SaveFileStatus reject_save_file(const engine::DataFolder& folder, const std::string& path, std::string_view reason);
+SaveText read_save_text(const engine::DataFolder& folder, const std::string& path, BadFile bad);
+// Logs why `path` cannot be used and moves it aside (or, with BadFile::keep, leaves it); set_aside,
+// or stuck when it stays where it is.
+SaveFileStatus reject_save_file(const engine::DataFolder& folder, const std::string& path, std::string_view reason,
+                                BadFile bad);
 
 }  // namespace detail
 
 template <engine::Record R>
-SaveFileRead<R> read_save_file(const engine::DataFolder& folder, const std::string& path) {
-  detail::SaveText text = detail::read_save_text(folder, path);
+SaveFileRead<R> read_save_file(const engine::DataFolder& folder, const std::string& path, BadFile bad = BadFile::set_aside) {
+  detail::SaveText text = detail::read_save_text(folder, path, bad);
   if (text.status != SaveFileStatus::loaded) return {text.status, R{}};
   engine::RecordResult<R> parsed = engine::read_record<R>(text.text);
-  if (!parsed) return {detail::reject_save_file(folder, path, parsed.error()), R{}};
+  if (!parsed) return {detail::reject_save_file(folder, path, parsed.error(), bad), R{}};
   return {SaveFileStatus::loaded, std::move(parsed).value()};
 }
 

@@ -55,7 +55,7 @@ template <class R>
 SaveFileRead<R> SaveLoadInventory::read(FileIndex f) {
   engine::Engine* e = engine();
   if (!e) return {};
-  SaveFileRead<R> r = read_save_file<R>(e->data_folder(), path(f));
+  SaveFileRead<R> r = read_save_file<R>(e->data_folder(), path(f), read_only ? BadFile::keep : BadFile::set_aside);
   if (r.status == SaveFileStatus::stuck) stuck_[f] = true;
   return r;
 }
@@ -63,7 +63,7 @@ SaveFileRead<R> SaveLoadInventory::read(FileIndex f) {
 template <class R>
 void SaveLoadInventory::write(FileIndex f, const R& record) {
   engine::Engine* e = engine();
-  if (!e) return;
+  if (!e || read_only) return;
   if (stuck_[f]) {
     engine::log::warning("Not saving " + path(f) + ": the unreadable file there is kept as it is");
     return;

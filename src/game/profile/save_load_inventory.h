@@ -63,6 +63,9 @@ class SaveLoadInventory : public engine::Cloneable<SaveLoadInventory>, public ki
   float Health = 0;
   int MoneyCash = 0;
   int is_weaponManager_loaded = 0;  // load stage: 0, 1, 2
+  // The profile is only read here (the tutorial): no save file is ever written, created or moved
+  // aside by this component, and a missing or unusable one reads as a new profile.
+  bool read_only = false;
 
   void SavePlayerStats();
   void LoadPlayerStats();

@@ -141,6 +141,7 @@ inline void build_rig(engine::Scene& s, const RigOptions& o, Rig& rig) {
   rig.manager->ammotext = rig.ammo_text;
   rig.manager->weapontext = rig.weapon_text;
   rig.manager->is_tutorial = o.tutorial;
+  rig.save->read_only = o.tutorial;
   rig.save->weaponmanger = rig.manager;
 }
 

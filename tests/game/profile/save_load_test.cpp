@@ -198,6 +198,25 @@ TEST_F(LoadoutWorld, TheTutorialReadsOnlyThePlayerRecord) {
   EXPECT_EQ(rig.save->is_weaponManager_loaded, 0);
 }
 
+// The tutorial only reads: a first run leaves the folder empty, and a damaged file stays where it
+// is for the hub to deal with.
+TEST_F(LoadoutWorld, AReadOnlyProfileNeverCreatesMovesOrWritesAFile) {
+  open(kTutorial);
+  frames(5);
+  EXPECT_EQ(rig.save->Rank, 1);
+  EXPECT_EQ(rig.save->Current_EXP, 0);
+  EXPECT_FALSE(has_file(kPlayerFileName));
+  rig.save->SaveInventory();
+  EXPECT_FALSE(has_file(kPlayerFileName));
+
+  put_file(kPlayerFileName, "{\"money\":");
+  open(kTutorial);
+  frames(5);
+  EXPECT_EQ(rig.save->Rank, 1);
+  EXPECT_EQ(file(kPlayerFileName), "{\"money\":");
+  EXPECT_FALSE(std::filesystem::exists(file_path(kPlayerFileName) + ".bad-1"));
+}
+
 TEST_F(LoadoutWorld, AMissingWeaponOrInventoryFileIsRecreatedFromTheScene) {
   put_file(kPlayerFileName, player_file(10, 2, 0));
   put_file(kInventoryFileName, R"({"itemNames":["Bandages"],"ammoNames":[],"ammoCount":[]})");

@@ -11,6 +11,7 @@
 #include "content/hub/hub_ui.h"
 #include "content/hub/hub_world_map.h"
 #include "content/loading_screen.h"
+#include "content/player/player.h"
 #include "content/ui_parts.h"
 #include "engine/anim/animator.h"
 #include "engine/core/scene_object.h"
@@ -107,54 +108,6 @@ SceneObject& fitted_layout(SceneObject& canvas) {
   SceneObject& layout = container(canvas, "Layout", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {kScreenW, kScreenH}});
   layout.add_component<game::FitToCanvas>().design_size = {kScreenW, kScreenH};
   return layout;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The loadout: catalogues, held weapons, vitals, inventory, weapon manager and save component.
-
-struct Loadout {
-  game::SaveLoadInventory* sli = nullptr;
-  game::Inventory* inventory = nullptr;
-  game::WeaponManager* manager = nullptr;
-};
-
-Loadout build_loadout(engine::Scene& scene) {
-  Loadout out;
-  // The catalogues stay out of the world: in the hub the items themselves go into the inventory.
-  SceneObject& catalogue = scene.create_object("Catalogue");
-  SceneObject& items = catalogue.create_child("Items");
-  SceneObject& weapons = catalogue.create_child("Weapons");
-  std::vector<game::Item*> item_list = build_item_catalogue(items);
-  std::vector<game::WeaponPickup*> weapon_list = build_weapon_catalogue(weapons);
-  catalogue.set_active(false);
-
-  SceneObject& holder = scene.create_object("WeaponHolder");
-  holder.add_component<kit::WeaponSway>();
-  const HeldWeapons held = build_held_weapons(holder);
-
-  SceneObject& loadout = scene.create_object("Loadout");
-  auto& vitals = loadout.add_component<kit::PlayerVitals>();
-  auto& inventory = loadout.add_component<game::Inventory>();
-  inventory.playerStats = &vitals;
-  auto& manager = loadout.add_component<game::WeaponManager>();
-  manager.melleeDefaultWeapon = held.knife;
-  manager.grenade = held.grenade;
-  manager.swayTransform = &holder.transform();
-  manager.inventory = &inventory;
-  manager.is_menu = true;
-  inventory.weaponManager = &manager;
-  auto& sli = loadout.add_component<game::SaveLoadInventory>();
-  sli.all_items = std::move(item_list);
-  sli.all_weapons = std::move(weapon_list);
-  sli.inventory = &inventory;
-  sli.weaponmanger = &manager;
-  sli.parent_item = &items;
-  sli.parent_weapons = &weapons;
-  manager.save_load_inventory = &sli;
-  out.sli = &sli;
-  out.inventory = &inventory;
-  out.manager = &manager;
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +300,7 @@ kit::InventoryGrid& build_grid(SceneObject& page) {
   return grid;
 }
 
-void build_inventory_page(SceneObject& canvas, game::MenuMain& m, const Loadout& loadout) {
+void build_inventory_page(SceneObject& canvas, game::MenuMain& m, const player::Player& loadout) {
   SceneObject& page = container(canvas, "InventoryPage", from_top_left(0, kPageTop, {kScreenW, kPageH}));
   m.inventoryobh = &page;
 
@@ -365,8 +318,8 @@ void build_inventory_page(SceneObject& canvas, game::MenuMain& m, const Loadout&
   SceneObject& act = actions.object();
   auto& panel = act.add_component<kit::InventoryInteractionPanel>();
   panel.inventory = loadout.inventory;
-  panel.loadout = loadout.manager;
-  panel.saver = loadout.sli;
+  panel.loadout = loadout.weapons;
+  panel.saver = loadout.save;
   m.iit = &panel;
   ui_parts::panel(act, "Rule", palette::kAccent, from_top_left(0, 0, {mid_w, 3}), false);
   ui::Text& selected = text(act, "SelectedItem", "", 20, from_top_left(14, 10, {mid_w - 28, 30}), ui::TextAnchor::middle_left,
@@ -410,8 +363,8 @@ void build_inventory_page(SceneObject& canvas, game::MenuMain& m, const Loadout&
     view.weaponName = &name;
     view.ammoCount = &ammo;
     view.image = &image;
-    view.weaponManager = loadout.manager;
-    (s == 1 ? loadout.sli->PrimaryItem1 : loadout.sli->PrimaryItem2) = &image;
+    view.weaponManager = loadout.weapons;
+    (s == 1 ? loadout.save->PrimaryItem1 : loadout.save->PrimaryItem2) = &image;
 
     // Under the sell button, which covers it while the slot holds a weapon.
     text(row, "Empty", "EMPTY", 18, from_bottom_right(14, 12, {150, 44}), ui::TextAnchor::middle_center, palette::kTextMuted, true);
@@ -517,8 +470,8 @@ void build_hub(engine::Scene& scene) {
   SceneObject& controller = scene.create_object("MenuMain");
   auto& m = controller.add_component<game::MenuMain>();
   const hub::WorldMap map = hub::build_world_map(scene);
-  const Loadout loadout = build_loadout(scene);
-  m.sli = loadout.sli;
+  const player::Player loadout = player::build(scene, player::Kind::hub);
+  m.sli = loadout.save;
   m.all_missionPoints = map.mission_points;
   m.rank_icons = hub::rank_badges();
   m.cameraHandler = map.camera->object().get_component<game::CameraHandler>();

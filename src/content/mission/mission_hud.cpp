@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/mission/mission_player.h"
+#include "content/player/player.h"
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -110,7 +110,7 @@ Canvases build_canvases(engine::Scene& scene) {
   return c;
 }
 
-void build(engine::Scene& scene, const Canvases& canvases, const mission_player::Player& player, game::missionMenu& mm) {
+void build(engine::Scene& scene, const Canvases& canvases, const player::Player& player, game::missionMenu& mm) {
   SceneObject& hud = *canvases.hud;
 
   // --- play screen ---
@@ -158,7 +158,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const mission_player:
 
   game::WeaponManager* wm = player.weapons;
   kit::FirstPersonController* body = player.controller;
-  kit::LeanController* lean = player.body ? player.body->get_component_in_children<kit::LeanController>(true) : nullptr;
+  kit::LeanController* lean = player.lean;
   auto* window = canvases.inventory->get_component<kit::InventoryWindow>();
 
   // Fire is held: a finger on it keeps the trigger pulled.

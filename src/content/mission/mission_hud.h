@@ -10,7 +10,7 @@ class Scene;
 namespace game {
 class missionMenu;
 }
-namespace content::mission_player {
+namespace content::player {
 struct Player;
 }
 
@@ -25,6 +25,6 @@ struct Canvases {
 Canvases build_canvases(engine::Scene& scene);
 
 // Builds the rest of the interface and fills the controller's interface fields.
-void build(engine::Scene& scene, const Canvases& canvases, const mission_player::Player& player, game::missionMenu& mm);
+void build(engine::Scene& scene, const Canvases& canvases, const player::Player& player, game::missionMenu& mm);
 
 }  // namespace content::mission_hud

@@ -9,7 +9,7 @@
 #include "content/mission/enemy_templates.h"
 #include "content/mission/mission_hud.h"
 #include "content/mission/mission_level.h"
-#include "content/mission/mission_player.h"
+#include "content/player/player.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/nav/navigation.h"
@@ -67,7 +67,7 @@ void build_mission(engine::Scene& scene) {
   scene.engine().system<engine::Navigation>().bake(scene, nav);
 
   mission_hud::Canvases canvases = mission_hud::build_canvases(scene);
-  mission_player::Player player = mission_player::build(scene, *canvases.hud, *canvases.inventory_panel);
+  player::Player player = player::build(scene, player::Kind::mission, {canvases.hud, canvases.inventory_panel});
 
   engine::SceneObject& items = scene.create_object("Items");
   build_items(items);

@@ -1,0 +1,241 @@
+#include "content/player/player.h"
+
+#include <memory>
+
+#include "content/catalogue/items.h"
+#include "content/ui_parts.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/key.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/loadout/inventory.h"
+#include "game/loadout/use_objects.h"
+#include "game/loadout/weapon_manager.h"
+#include "game/presentation/camera_shake.h"
+#include "game/presentation/input_manager.h"
+#include "game/presentation/recoil.h"
+#include "game/profile/profile_reader.h"
+#include "game/profile/save_load_inventory.h"
+#include "kit/first_person_controller.h"
+#include "kit/inventory_grid.h"
+#include "kit/player_rig.h"
+#include "kit/vitals.h"
+#include "kit/weapon_sway.h"
+
+namespace content::player {
+
+namespace {
+
+namespace ui = engine::ui;
+
+// A short message that shows, holds and fades: bool "show", state "fadeout" (the notice contract).
+engine::ControllerRef notice_controller() {
+  static const engine::ControllerRef c = [] {
+    auto ctl = std::make_shared<engine::AnimatorController>();
+    ctl->add_bool("show");
+    auto& base = ctl->add_layer("Base");
+    base.add_state("idle");
+    auto fade = std::make_shared<engine::AnimationClip>();
+    fade->name = "fadeout";
+    fade->length = 2;
+    fade->tracks.push_back(engine::Track::floats("", engine::AnimProperty::graphic_alpha, {{0, 1}, {1.4f, 1}, {2, 0}}));
+    base.add_state("fadeout", fade);
+    return ctl;
+  }();
+  return c;
+}
+
+engine::ControllerRef holder_controller() {
+  static const engine::ControllerRef c = [] {
+    auto ctl = std::make_shared<engine::AnimatorController>();
+    ctl->add_bool("HideWeapon");
+    ctl->add_bool("Walk");
+    ctl->add_bool("Run");
+    auto& base = ctl->add_layer("Base");
+    base.add_state("Unhide");
+    base.add_state("Hide");
+    auto& hide = ctl->add_layer("HideWeapon", 1);
+    hide.add_state("Shown");
+    return ctl;
+  }();
+  return c;
+}
+
+// The scene's keys. The mission and the tutorial are played with their on-screen controls (on a
+// desktop the mouse is the finger and the keyboard walks too); the keys serve the kit's desktop mode.
+game::InputManager& build_bindings(engine::Scene& scene) {
+  auto& b = scene.create_object("InputManager").add_component<game::InputManager>();
+  b._useMobileInput = true;
+  using engine::Key;
+  b.Run = static_cast<int>(Key::left_shift);
+  b.Jump = static_cast<int>(Key::space);
+  b.Crouch = static_cast<int>(Key::c);
+  b.Reload = static_cast<int>(Key::r);
+  b.Use = static_cast<int>(Key::e);
+  b.Fire = static_cast<int>(Key::mouse0);
+  b.Aim = static_cast<int>(Key::mouse1);
+  b.LeanLeft = static_cast<int>(Key::q);
+  b.LeanRight = static_cast<int>(Key::z);
+  b.Inventory = static_cast<int>(Key::tab);
+  return b;
+}
+
+void build_body(engine::Scene& scene, Player& p) {
+  p.bindings = &build_bindings(scene);
+  engine::SceneObject& body = scene.create_object("Player");
+  kit::PlayerRig rig = kit::build_player_rig(body);
+  p.body = &body;
+  p.vitals = rig.vitals;
+  // Hunger and thirst wait for the scene to switch them on, also when no saved profile did.
+  p.vitals->useConsumeSystem = false;
+  p.controller = rig.controller;
+  p.lean = rig.lean;
+  p.camera = rig.camera_object;
+  rig.camera->field_of_view = 65;
+  rig.camera->far_clip = 400;
+  rig.camera->background = engine::Color::from_bytes(40, 46, 56);
+  // The game's own parts of the view: the kick of each shot and the roll of the gait.
+  rig.view_kick->add_component<game::Recoil>();
+  rig.camera_object->add_component<game::cameraShake>().useLocalRotation = true;
+  p.holder_animator = rig.weapon_holder_animator;
+  p.holder_animator->controller = holder_controller();
+  p.weapon_holder = rig.weapon_holder;
+  p.held = build_held_weapons(*rig.weapon_holder);
+}
+
+// The hub shows nothing in hand: the held weapons only keep the loadout the store changes.
+void build_hub_holder(engine::Scene& scene, Player& p) {
+  engine::SceneObject& holder = scene.create_object("WeaponHolder");
+  holder.add_component<kit::WeaponSway>();
+  p.weapon_holder = &holder;
+  p.held = build_held_weapons(holder);
+  p.vitals = &scene.create_object("PlayerStats").add_component<kit::PlayerVitals>();
+}
+
+// The catalogues stay out of the world (under an inactive parent): restored and bought things
+// are the entries themselves in the hub and copies of them elsewhere.
+struct Catalogue {
+  engine::SceneObject* items = nullptr;
+  engine::SceneObject* weapons = nullptr;
+  std::vector<game::Item*> item_list;
+  std::vector<game::WeaponPickup*> weapon_list;
+};
+Catalogue build_catalogue(engine::Scene& scene) {
+  Catalogue c;
+  engine::SceneObject& catalogue = scene.create_object("Catalogue");
+  c.items = &catalogue.create_child("Items");
+  c.weapons = &catalogue.create_child("Weapons");
+  c.item_list = build_item_catalogue(*c.items);
+  c.weapon_list = build_weapon_catalogue(*c.weapons);
+  catalogue.set_active(false);
+  return c;
+}
+
+struct Hud {
+  engine::Animator* notice = nullptr;
+  ui::Text* ammo = nullptr;
+  ui::Text* weapon_name = nullptr;
+  ui::Image* slot1 = nullptr;
+  ui::Image* slot2 = nullptr;
+};
+Hud build_weapon_hud(engine::SceneObject& hud) {
+  Hud h;
+  ui::Text& notice = ui_parts::label(hud, "StatsFullText", "", 26, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {600, 40}});
+  notice.color.a = 0;
+  h.notice = &notice.object().add_component<engine::Animator>();
+  h.notice->controller = notice_controller();
+  h.ammo = &ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 0}, {-40, 470}, {260, 40}}, ui::TextAnchor::middle_right);
+  h.weapon_name = &ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 505}, {260, 30}},
+                                   ui::TextAnchor::middle_right, ui_parts::palette::kTextMuted);
+  h.slot1 = &ui_parts::panel(hud, "PrimaryItem1", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-40, 540}, {90, 30}}, false);
+  h.slot2 = &ui_parts::panel(hud, "PrimaryItem2", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-140, 540}, {90, 30}}, false);
+  return h;
+}
+
+// The use ray looks out of the camera; its cursor names what is in reach, and two notices say
+// why a pickup was refused.
+void build_use_ray(engine::SceneObject& hud, Player& p) {
+  ui::Image& cursor = ui_parts::panel(hud, "UseCursor", engine::Color::from_bytes(10, 12, 14, 160),
+                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {300, 34}}, false);
+  ui_parts::label(cursor.object(), "UseText", "", 18, ui_parts::centred({0, 0}, {290, 30}));
+  cursor.object().set_active(false);
+  auto notice_at = [&](const char* name, const char* text, float y) -> engine::Animator& {
+    ui::Text& t = ui_parts::label(hud, name, text, 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {600, 34}});
+    t.color = engine::Color::from_bytes(230, 80, 70, 0);
+    auto& a = t.object().add_component<engine::Animator>();
+    a.controller = notice_controller();
+    return a;
+  };
+  auto& use = p.camera->add_component<game::UseObjects>();
+  use.inventory = p.inventory;
+  use.sli = p.save;
+  use.wepfulload = &notice_at("WeaponsFullText", "Both weapon slots are taken", 80);
+  use.itemfulload = &notice_at("ItemsFullText", "No room in the inventory", 40);
+}
+
+void build_loadout(engine::Scene& scene, Kind kind, const Surfaces& s, Player& p) {
+  engine::SceneObject& inv = scene.create_object("Inventory");
+  p.inventory = &inv.add_component<game::Inventory>();
+  p.inventory->playerStats = p.vitals;
+  if (s.grid_parent) {
+    p.grid = &s.grid_parent->add_component<kit::InventoryGrid>();
+    p.inventory->inventoryUI = p.grid;
+  }
+  Hud hud;
+  if (s.hud) hud = build_weapon_hud(*s.hud);
+
+  Catalogue catalogue = build_catalogue(scene);
+  engine::SceneObject& save_obj = scene.create_object("SaveLoadInventory");
+  p.save = &save_obj.add_component<game::SaveLoadInventory>();
+  p.save->all_items = std::move(catalogue.item_list);
+  p.save->all_weapons = std::move(catalogue.weapon_list);
+  p.save->parent_item = catalogue.items;
+  p.save->parent_weapons = catalogue.weapons;
+  p.save->inventory = p.inventory;
+  p.save->PrimaryItem1 = hud.slot1;
+  p.save->PrimaryItem2 = hud.slot2;
+
+  engine::SceneObject& wm = scene.create_object("WeaponManager");
+  p.weapons = &wm.add_component<game::WeaponManager>();
+  game::WeaponManager& m = *p.weapons;
+  m.melleeDefaultWeapon = p.held.knife;
+  m.grenade = p.held.grenade;
+  m.weaponHolderAnimator = p.holder_animator;
+  m.save_load_inventory = p.save;
+  m.statsfulltext = hud.notice;
+  m.ammotext = hud.ammo;
+  m.weapontext = hud.weapon_name;
+  m.swayTransform = &p.weapon_holder->transform();
+  m.inventory = p.inventory;
+  m.is_menu = kind == Kind::hub;
+  if (p.body) m.playerTransform = &p.body->transform();
+  p.save->weaponmanger = p.weapons;
+  p.inventory->weaponManager = p.weapons;
+
+  if (s.hud && p.camera) build_use_ray(*s.hud, p);
+}
+
+// The tutorial keeps no loadout: it only shows the profile's rank and EXP.
+void build_profile_reader(engine::Scene& scene, Player& p) {
+  engine::SceneObject& save_obj = scene.create_object("SaveLoadInventory");
+  p.save = &save_obj.add_component<game::SaveLoadInventory>();
+  p.save->read_only = true;
+  save_obj.add_component<game::ProfileReader>().save_load_inventory = p.save;
+}
+
+}  // namespace
+
+Player build(engine::Scene& scene, Kind kind, const Surfaces& surfaces) {
+  Player p;
+  if (kind == Kind::hub) build_hub_holder(scene, p);
+  else build_body(scene, p);
+  if (kind == Kind::tutorial) build_profile_reader(scene, p);
+  else build_loadout(scene, kind, surfaces, p);
+  return p;
+}
+
+}  // namespace content::player

@@ -108,6 +108,9 @@ void Engine::run_starts() {
 // The frame
 
 void Engine::run_frame(double unscaled_dt) {
+  // Everything a frame saves (a trade's records and the preference keys that go with it) is one
+  // commit, made when the frame ends: a crash never leaves half of it on disk.
+  DataFolder::Transaction saves = data_folder_.transaction();
   in_frame_ = true;
   time_.begin_frame(unscaled_dt);
 

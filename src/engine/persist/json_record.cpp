@@ -15,10 +15,6 @@
 namespace engine::detail {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-const Json& node(const void* p) { return *static_cast<const Json*>(p); }
-
 // Length of the valid UTF-8 sequence at the start of `s`, or 0 when it is not one
 // (overlong forms, surrogates and code points past U+10FFFF are not valid).
 std::size_t utf8_sequence(std::string_view s) {
@@ -53,13 +49,6 @@ double keep_float_exact(double value, const std::string& text) {
   if (error != std::errc{} || end != text.data() + text.size() || exact == near) return value;
   return std::nextafter(value, static_cast<double>(exact));
 }
-
-struct DomBuilder : nlohmann::detail::json_sax_dom_parser<Json> {
-  using json_sax_dom_parser::json_sax_dom_parser;
-  bool number_float(double value, const std::string& text) {
-    return json_sax_dom_parser::number_float(keep_float_exact(value, text), text);
-  }
-};
 
 }  // namespace
 
@@ -117,64 +106,213 @@ void append_float(std::string& out, float value) {
   if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
-JsonValue::Kind JsonValue::kind() const {
-  switch (node(node_).type()) {
-    case Json::value_t::boolean: return Kind::boolean;
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return Kind::integer;
-    case Json::value_t::number_float: return Kind::decimal;
-    case Json::value_t::string: return Kind::string;
-    case Json::value_t::array: return Kind::array;
-    case Json::value_t::object: return Kind::object;
-    default: return Kind::null;
+// ---------------------------------------------------------------------------------------------
+// The parsed tree: one flat array of nodes, the children of each container a run of one array of
+// links, every string's bytes in one buffer. Building it is linear and never recurses.
+
+struct JsonNode {
+  JsonValue::Kind kind = JsonValue::Kind::null;
+  bool boolean = false;
+  bool above_int64 = false;       // an integer past the 64-bit signed range, in `unsigned_value`
+  std::int64_t integer = 0;
+  std::uint64_t unsigned_value = 0;
+  double decimal = 0;
+  std::uint32_t text_at = 0, text_size = 0;  // a string's bytes in JsonTree::chars
+  std::uint32_t key_at = 0, key_size = 0;    // the key of an object's member
+  std::uint32_t first = 0, count = 0;        // a container's children: links[first, first + count)
+};
+
+struct JsonTree {
+  std::vector<JsonNode> nodes;
+  std::vector<std::uint32_t> links;
+  std::string chars;
+  std::string_view text(std::uint32_t at, std::uint32_t size) const { return std::string_view(chars).substr(at, size); }
+};
+
+namespace {
+
+using Json = nlohmann::json;
+
+class TreeBuilder {
+ public:
+  TreeBuilder(JsonTree& tree, const JsonLimits& limits) : tree_(tree), limits_(limits) {}
+  const std::string& error() const { return error_; }
+
+  bool null() { return add(JsonValue::Kind::null) != nullptr; }
+  bool boolean(bool value) {
+    JsonNode* n = add(JsonValue::Kind::boolean);
+    if (n) n->boolean = value;
+    return n != nullptr;
   }
+  bool number_integer(Json::number_integer_t value) {
+    JsonNode* n = add(JsonValue::Kind::integer);
+    if (n) n->integer = value;
+    return n != nullptr;
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    JsonNode* n = add(JsonValue::Kind::integer);
+    if (!n) return false;
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      n->above_int64 = true;
+      n->unsigned_value = value;
+    } else {
+      n->integer = static_cast<std::int64_t>(value);
+    }
+    return true;
+  }
+  bool number_float(Json::number_float_t value, const std::string& text) {
+    JsonNode* n = add(JsonValue::Kind::decimal);
+    if (n) n->decimal = keep_float_exact(value, text);
+    return n != nullptr;
+  }
+  bool string(std::string& value) {
+    JsonNode* n = add(JsonValue::Kind::string);
+    if (n) store(value, n->text_at, n->text_size);
+    return n != nullptr;
+  }
+  bool binary(Json::binary_t&) { return fail("not valid JSON: binary data"); }
+  bool start_object(std::size_t) { return open(JsonValue::Kind::object); }
+  bool start_array(std::size_t) { return open(JsonValue::Kind::array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(std::string& name) {
+    // A key counts as a value: an object of a million empty members costs as much as an array.
+    if (!count_value()) return false;
+    store(name, key_at_, key_size_);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    std::string_view what = e.what();
+    // Drop the library's "[json.exception.parse_error.101] " tag.
+    if (auto close = what.find("] "); !what.empty() && what[0] == '[' && close != std::string_view::npos)
+      what.remove_prefix(close + 2);
+    return fail("not valid JSON: " + std::string(what));
+  }
+
+ private:
+  struct Open {
+    std::uint32_t node;
+    std::size_t first_child;  // in scratch_
+  };
+
+  bool fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+    return false;
+  }
+  bool count_value() {
+    if (++values_ <= limits_.max_values) return true;
+    return fail("more than " + std::to_string(limits_.max_values) + " values, far more than any file the game writes");
+  }
+  void store(const std::string& s, std::uint32_t& at, std::uint32_t& size) {
+    at = static_cast<std::uint32_t>(tree_.chars.size());
+    size = static_cast<std::uint32_t>(s.size());
+    tree_.chars += s;
+  }
+  JsonNode* add(JsonValue::Kind kind) {
+    if (!count_value()) return nullptr;
+    const auto index = static_cast<std::uint32_t>(tree_.nodes.size());
+    JsonNode& n = tree_.nodes.emplace_back();
+    n.kind = kind;
+    if (!stack_.empty()) {
+      scratch_.push_back(index);
+      if (tree_.nodes[stack_.back().node].kind == JsonValue::Kind::object) {
+        n.key_at = key_at_;
+        n.key_size = key_size_;
+      }
+    }
+    return &n;
+  }
+  bool open(JsonValue::Kind kind) {
+    if (static_cast<int>(stack_.size()) >= limits_.max_depth)
+      return fail("nested deeper than " + std::to_string(limits_.max_depth) + " levels, far deeper than any file the game writes");
+    if (!add(kind)) return false;
+    stack_.push_back({static_cast<std::uint32_t>(tree_.nodes.size() - 1), scratch_.size()});
+    return true;
+  }
+  bool close() {
+    const Open o = stack_.back();
+    stack_.pop_back();
+    JsonNode& n = tree_.nodes[o.node];
+    n.first = static_cast<std::uint32_t>(tree_.links.size());
+    n.count = static_cast<std::uint32_t>(scratch_.size() - o.first_child);
+    tree_.links.insert(tree_.links.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(o.first_child), scratch_.end());
+    scratch_.resize(o.first_child);
+    return true;
+  }
+
+  JsonTree& tree_;
+  const JsonLimits& limits_;
+  std::vector<Open> stack_;
+  std::vector<std::uint32_t> scratch_;  // children of the open containers, innermost last
+  std::uint32_t key_at_ = 0, key_size_ = 0;
+  std::size_t values_ = 0;
+  std::string error_;
+};
+
+void append_double(std::string& out, double value) {
+  char buffer[32];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+const JsonNode& JsonValue::node() const { return tree_->nodes[index_]; }
+
+JsonValue::Kind JsonValue::kind() const { return node().kind; }
+
 std::string JsonValue::describe() const {
-  const Json& j = node(node_);
-  switch (kind()) {
+  const JsonNode& n = node();
+  std::string out;
+  switch (n.kind) {
+    case Kind::null: return "null";
+    case Kind::boolean: return n.boolean ? "true" : "false";
+    case Kind::integer:
+      if (n.above_int64) append_int(out, n.unsigned_value);
+      else append_int(out, n.integer);
+      return out;
+    case Kind::decimal: append_double(out, n.decimal); return out;
     case Kind::array: return "an array";
     case Kind::object: return "an object";
     case Kind::string: {
       // Shortened on a character boundary so the log line stays valid UTF-8.
-      std::string_view s = j.get_ref<const std::string&>();
+      std::string_view s = tree_->text(n.text_at, n.text_size);
       constexpr std::size_t kShown = 40;
       bool cut = s.size() > kShown;
       if (cut) {
-        std::size_t n = kShown;
-        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-        s = s.substr(0, n);
+        std::size_t k = kShown;
+        while (k > 0 && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
+        s = s.substr(0, k);
       }
-      std::string out;
       append_string(out, s);
       if (cut) out += "...";
       return out;
     }
-    default: return j.dump();
   }
+  return out;
 }
 
 bool JsonValue::get(bool& out) const {
-  const Json& j = node(node_);
-  if (!j.is_boolean()) return false;
-  out = j.get<bool>();
+  const JsonNode& n = node();
+  if (n.kind != Kind::boolean) return false;
+  out = n.boolean;
   return true;
 }
 
 bool JsonValue::get(std::int64_t& out) const {
-  const Json& j = node(node_);
-  if (j.is_number_integer() && !j.is_number_unsigned()) {
-    out = j.get<std::int64_t>();
+  const JsonNode& n = node();
+  if (n.kind == Kind::integer) {
+    if (n.above_int64) return false;
+    out = n.integer;
     return true;
   }
-  if (j.is_number_unsigned()) {
-    auto u = j.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-    out = static_cast<std::int64_t>(u);
-    return true;
-  }
-  if (j.is_number_float()) {
-    double d = j.get<double>();
+  if (n.kind == Kind::decimal) {
+    double d = n.decimal;
     // [-2^63, 2^63): both bounds are exact doubles.
     if (!std::isfinite(d) || d != std::trunc(d) || d < -0x1p63 || d >= 0x1p63) return false;
     out = static_cast<std::int64_t>(d);
@@ -183,18 +321,22 @@ bool JsonValue::get(std::int64_t& out) const {
   return false;
 }
 
+bool JsonValue::get(double& out) const {
+  const JsonNode& n = node();
+  if (n.kind == Kind::integer) out = n.above_int64 ? static_cast<double>(n.unsigned_value) : static_cast<double>(n.integer);
+  else if (n.kind == Kind::decimal) out = n.decimal;
+  else return false;
+  return true;
+}
+
 bool JsonValue::get(float& out) const {
-  const Json& j = node(node_);
-  if (j.is_number_unsigned()) {
-    out = static_cast<float>(j.get<std::uint64_t>());
+  const JsonNode& n = node();
+  if (n.kind == Kind::integer) {
+    out = n.above_int64 ? static_cast<float>(n.unsigned_value) : static_cast<float>(n.integer);
     return true;
   }
-  if (j.is_number_integer()) {
-    out = static_cast<float>(j.get<std::int64_t>());
-    return true;
-  }
-  if (!j.is_number_float()) return false;
-  double d = j.get<double>();
+  if (n.kind != Kind::decimal) return false;
+  double d = n.decimal;
   constexpr double kMax = std::numeric_limits<float>::max();
   // Halfway between the largest float and 2^128: from here on the value rounds to infinity.
   constexpr double kOverflow = 0x1p128 - 0x1p103;
@@ -205,52 +347,63 @@ bool JsonValue::get(float& out) const {
 }
 
 bool JsonValue::get(std::string& out) const {
-  const Json& j = node(node_);
-  if (!j.is_string()) return false;
-  out = j.get_ref<const std::string&>();
+  const JsonNode& n = node();
+  if (n.kind != Kind::string) return false;
+  out = tree_->text(n.text_at, n.text_size);
   return true;
 }
 
 std::size_t JsonValue::size() const {
-  const Json& j = node(node_);
-  return j.is_array() || j.is_object() ? j.size() : 0;
+  const JsonNode& n = node();
+  return n.kind == Kind::array || n.kind == Kind::object ? n.count : 0;
 }
 
-JsonValue JsonValue::element(std::size_t index) const { return JsonValue(&node(node_)[index]); }
+JsonValue JsonValue::element(std::size_t index) const {
+  const JsonNode& n = node();
+  if (index >= size()) record_misuse("JsonValue::element() past the end of the array");
+  return JsonValue(tree_, tree_->links[n.first + index]);
+}
 
 std::string_view JsonValue::key(std::size_t index) const {
-  return std::next(node(node_).get_ref<const Json::object_t&>().begin(), static_cast<std::ptrdiff_t>(index))->first;
+  const JsonValue m = member(index);
+  const JsonNode& child = m.node();
+  return tree_->text(child.key_at, child.key_size);
 }
 
 JsonValue JsonValue::member(std::size_t index) const {
-  return JsonValue(&std::next(node(node_).get_ref<const Json::object_t&>().begin(), static_cast<std::ptrdiff_t>(index))->second);
+  const JsonNode& n = node();
+  if (n.kind != Kind::object || index >= n.count) record_misuse("JsonValue::member() past the end of the object");
+  return JsonValue(tree_, tree_->links[n.first + index]);
 }
 
 std::optional<JsonValue> JsonValue::find(std::string_view key) const {
-  const Json& j = node(node_);
-  if (!j.is_object()) return std::nullopt;
-  for (const auto& [name, value] : j.get_ref<const Json::object_t&>())
-    if (name == key) return JsonValue(&value);
+  const JsonNode& n = node();
+  if (n.kind != Kind::object) return std::nullopt;
+  for (std::uint32_t i = n.count; i-- > 0;) {
+    const std::uint32_t child = tree_->links[n.first + i];
+    const JsonNode& c = tree_->nodes[child];
+    if (tree_->text(c.key_at, c.key_size) == key) return JsonValue(tree_, child);
+  }
   return std::nullopt;
 }
 
-struct JsonDocument::Impl {
-  Json root;
-};
+// ---------------------------------------------------------------------------------------------
+// Documents
 
-JsonDocument::JsonDocument(std::string_view text) {
-  // The library reports its reasons by exception; none of them leaves this boundary.
+JsonDocument::JsonDocument(std::string_view text, JsonLimits limits) {
+  if (text.size() > limits.max_bytes) {
+    error_ = std::to_string(text.size()) + " bytes, more than the " + std::to_string(limits.max_bytes) +
+             " a file of the game may hold";
+    return;
+  }
+  // The library reports its reasons through the builder; nothing else it might throw (memory)
+  // leaves this boundary either.
   try {
-    auto impl = std::make_unique<Impl>();
-    DomBuilder builder(impl->root);
-    if (Json::sax_parse(text.begin(), text.end(), &builder)) impl_ = std::move(impl);
-    else error_ = "not valid JSON";
-  } catch (const Json::exception& e) {
-    std::string_view what = e.what();
-    // Drop the library's "[json.exception.parse_error.101] " tag.
-    if (auto close = what.find("] "); !what.empty() && what[0] == '[' && close != std::string_view::npos)
-      what.remove_prefix(close + 2);
-    error_ = "not valid JSON: " + std::string(what);
+    auto tree = std::make_unique<JsonTree>();
+    TreeBuilder builder(*tree, limits);
+    const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder);
+    if (parsed && !tree->nodes.empty()) tree_ = std::move(tree);
+    else error_ = builder.error().empty() ? std::string("not valid JSON") : builder.error();
   } catch (const std::exception& e) {
     error_ = "could not read JSON: " + std::string(e.what());
   }
@@ -259,8 +412,8 @@ JsonDocument::JsonDocument(std::string_view text) {
 JsonDocument::~JsonDocument() = default;
 
 JsonValue JsonDocument::root() const {
-  if (!impl_) record_misuse("JsonDocument::root() called on a document that failed to parse");
-  return JsonValue(&impl_->root);
+  if (!tree_) record_misuse("JsonDocument::root() called on a document that failed to parse");
+  return JsonValue(tree_.get(), 0);
 }
 
 }  // namespace engine::detail

@@ -36,8 +36,12 @@
 // of the wrong type (a string for a number, 1 for a bool, an object for an array), a malformed
 // document or a top level that is not an object is an error naming the key path, e.g.
 // "playerPosition.y: expected a number within the float range, found \"up\"". Integer fields hold
-// at most 64 bits signed.
+// at most 64 bits signed. A field declared FieldUse::clamped or ::ignored takes a number out of
+// its range instead (brought into range, or left at its default), with a line in notes().
+// A document past JsonLimits (size, nesting, number of values) is an error too; reading is
+// linear in the text.
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -56,16 +60,25 @@
 
 namespace engine {
 
+// How a reader treats a number that does not fit its field. A file holds more than the game
+// reads back, and a value the game never uses must not cost the player the whole profile.
+enum class FieldUse {
+  strict,   // a number out of range makes the record unreadable
+  clamped,  // the game uses it: a number out of range becomes the nearest value in range, noted
+  ignored,  // the game does not read it back: a number out of range keeps the default, noted
+};
+
 // One key of a record: its JSON name and the member it is stored in.
 template <class Owner, class Member>
 struct Field {
   std::string_view name;
   Member Owner::*member;
+  FieldUse use = FieldUse::strict;
 };
 
 template <class Owner, class Member>
-constexpr Field<Owner, Member> field(std::string_view name, Member Owner::*member) {
-  return {name, member};
+constexpr Field<Owner, Member> field(std::string_view name, Member Owner::*member, FieldUse use = FieldUse::strict) {
+  return {name, member, use};
 }
 
 // A type whose static constexpr fields() returns a std::tuple of Field.
@@ -88,6 +101,9 @@ class RecordResult {
   T value_or(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
   // Empty when ok().
   const std::string& error() const { return error_; }
+  // Numbers brought into range or ignored on the way (see FieldUse), one line each.
+  const std::vector<std::string>& notes() const { return notes_; }
+  void set_notes(std::vector<std::string> notes) { notes_ = std::move(notes); }
 
  private:
   RecordResult(std::string message, int) : error_(std::move(message)) {}
@@ -95,10 +111,21 @@ class RecordResult {
 
   std::optional<T> value_;
   std::string error_;
+  std::vector<std::string> notes_;
+};
+
+// What a parsed document may hold at most. The game's own files stay far below every limit;
+// a file past one is hostile or broken, and is refused before it can cost time or memory.
+struct JsonLimits {
+  std::size_t max_bytes = 8u * 1024 * 1024;  // [Units: bytes] the text itself
+  int max_depth = 64;                         // arrays and objects inside one another
+  std::size_t max_values = 1'000'000;         // values, keys included, in the whole document
 };
 
 template <Record T>
 std::string write_record(const T& record);
+template <Record T>
+RecordResult<T> read_record(std::string_view text, JsonLimits limits);
 template <Record T>
 RecordResult<T> read_record(std::string_view text);
 
@@ -116,7 +143,11 @@ void append_int(std::string& out, Int value) {
   out.append(buffer, end);
 }
 
+struct JsonNode;
+struct JsonTree;
+
 // A read-only view of one value of a parsed document; valid while its JsonDocument lives.
+// Every operation takes constant time, except find(), which is linear in the object's members.
 class JsonValue {
  public:
   enum class Kind { null, boolean, integer, decimal, string, array, object };
@@ -131,6 +162,8 @@ class JsonValue {
   bool get(std::int64_t& out) const;
   // Any number within the float range, rounded to the nearest float.
   bool get(float& out) const;
+  // Any number, as the nearest double (integers past 2^53 rounded).
+  bool get(double& out) const;
   bool get(std::string& out) const;
 
   // Elements of an array or members of an object (document order); 0 for anything else.
@@ -138,18 +171,22 @@ class JsonValue {
   JsonValue element(std::size_t index) const;
   std::string_view key(std::size_t index) const;
   JsonValue member(std::size_t index) const;
+  // The member of that key; of a key written twice, the last, as a JSON reader keeps it.
   std::optional<JsonValue> find(std::string_view key) const;
 
  private:
   friend class JsonDocument;
-  explicit JsonValue(const void* node) : node_(node) {}
-  const void* node_;
+  JsonValue(const JsonTree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
+  const JsonNode& node() const;
+  const JsonTree* tree_;
+  std::uint32_t index_;
 };
 
-// A parsed JSON document. A document that fails to parse holds the reason instead.
+// A parsed JSON document. A document that fails to parse, or passes one of `limits`, holds the
+// reason instead. Parsing takes time linear in the text and never recurses.
 class JsonDocument {
  public:
-  explicit JsonDocument(std::string_view text);
+  explicit JsonDocument(std::string_view text, JsonLimits limits = {});
   ~JsonDocument();
   JsonDocument(const JsonDocument&) = delete;
   JsonDocument& operator=(const JsonDocument&) = delete;
@@ -160,8 +197,7 @@ class JsonDocument {
   JsonValue root() const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<JsonTree> tree_;
   std::string error_;
 };
 
@@ -248,20 +284,50 @@ void write_value(std::string& out, const T& value) {
   }
 }
 
-// Where the reader is in the document, for error messages.
+// Where the reader is in the document, for error messages, and how it treats a number out of
+// range in the field it is in.
 struct ReadState {
   std::string path;
   std::string error;
+  FieldUse use = FieldUse::strict;
+  std::vector<std::string> notes;
 
+  std::string where() const { return path.empty() ? std::string("top level") : path; }
   bool fail(std::string_view expected, const JsonValue& found) {
-    error = (path.empty() ? std::string("top level") : path) + ": expected " + std::string(expected) +
-            ", found " + found.describe();
+    error = where() + ": expected " + std::string(expected) + ", found " + found.describe();
     return false;
+  }
+  // A number that does not fit, in a field that takes it anyway; false in a strict one.
+  template <class Value>
+  bool out_of_range(const JsonValue& found, Value& out, Value nearest) {
+    if (use == FieldUse::strict) return false;
+    std::string line = where() + ": " + found.describe() + " is out of range; ";
+    if (use == FieldUse::clamped) {
+      out = nearest;
+      line += "using ";
+      if constexpr (std::is_same_v<Value, float>) append_float(line, nearest);
+      else append_int(line, nearest);
+    } else {
+      line += "the game does not use it, so it is ignored";
+    }
+    notes.push_back(std::move(line));
+    return true;
   }
 };
 
 template <class T>
 bool read_value(const JsonValue& json, T& out, ReadState& state);
+
+inline bool read_float(const JsonValue& json, float& out, ReadState& state) {
+  if (json.get(out)) return true;
+  double wide = 0;
+  // Only a finite number past the float range comes here; anything else is of the wrong kind.
+  if (json.get(wide)) {
+    const float nearest = wide < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    if (state.out_of_range(json, out, nearest)) return true;
+  }
+  return state.fail("a number within the float range", json);
+}
 
 // Reads the named components that are present; missing ones keep their value.
 inline bool read_components(const JsonValue& json, std::initializer_list<std::pair<char, float*>> parts,
@@ -273,7 +339,7 @@ inline bool read_components(const JsonValue& json, std::initializer_list<std::pa
     std::size_t length = state.path.size();
     state.path += '.';
     state.path += name;
-    if (!part->get(*target)) return state.fail("a number within the float range", *part);
+    if (!read_float(*part, *target, state)) return false;
     state.path.resize(length);
   }
   return true;
@@ -291,11 +357,17 @@ bool read_value(const JsonValue& json, T& out, ReadState& state) {
       return true;
     }
     if (!json.is_number()) return state.fail("an integer", json);
+    // A whole number past the range is clamped; a fraction is of the wrong kind, unless ignored.
+    double value = 0;
+    json.get(value);
+    const bool whole = value == std::trunc(value);
+    const T nearest = value < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+    if ((whole || state.use == FieldUse::ignored) && state.out_of_range(json, out, nearest)) return true;
     return state.fail("an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
                           std::to_string(std::numeric_limits<T>::max()),
                       json);
   } else if constexpr (std::is_same_v<T, float>) {
-    return json.get(out) || state.fail("a number within the float range", json);
+    return read_float(json, out, state);
   } else if constexpr (std::is_same_v<T, std::string>) {
     return json.get(out) || state.fail("a string", json);
   } else if constexpr (std::is_same_v<T, Vec2>) {
@@ -331,7 +403,10 @@ bool read_value(const JsonValue& json, T& out, ReadState& state) {
       std::size_t length = state.path.size();
       if (length != 0) state.path += '.';
       state.path += f.name;
+      const FieldUse outer = state.use;
+      if (f.use != FieldUse::strict) state.use = f.use;
       if (!read_value(*member, out.*(f.member), state)) return false;
+      state.use = outer;
       state.path.resize(length);
       return true;
     };
@@ -356,13 +431,20 @@ std::string write_record(const T& record) {
 }
 
 template <Record T>
-RecordResult<T> read_record(std::string_view text) {
-  detail::JsonDocument document(text);
+RecordResult<T> read_record(std::string_view text, JsonLimits limits) {
+  detail::JsonDocument document(text, limits);
   if (!document.ok()) return RecordResult<T>::failure(document.error());
   T record{};
   detail::ReadState state;
   if (!detail::read_value(document.root(), record, state)) return RecordResult<T>::failure(std::move(state.error));
-  return record;
+  RecordResult<T> result(std::move(record));
+  result.set_notes(std::move(state.notes));
+  return result;
+}
+
+template <Record T>
+RecordResult<T> read_record(std::string_view text) {
+  return read_record<T>(text, JsonLimits{});
 }
 
 }  // namespace engine

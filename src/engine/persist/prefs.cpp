@@ -40,7 +40,51 @@ std::optional<std::variant<int, float, std::string>> read_entry(int section, con
 
 }  // namespace
 
-Prefs::Prefs(const DataFolder& folder, std::string file_name) : folder_(&folder), file_(folder.path() + "/" + file_name) {
+PrefsRead read_prefs_text(std::string_view text) {
+  PrefsRead out;
+  JsonDocument document(text);
+  if (!document.ok()) return out.error = document.error(), out;
+  JsonValue root = document.root();
+  if (root.kind() != JsonValue::Kind::object) return out.error = "the top level is not an object", out;
+  std::int64_t version = 0;
+  std::optional<JsonValue> version_value = root.find("version");
+  if (!version_value || !version_value->get(version) || version != kVersion)
+    return out.error = "expected \"version\": 1, found " + (version_value ? version_value->describe() : "none"), out;
+
+  for (std::size_t i = 0; i < root.size(); ++i) {
+    std::string_view name = root.key(i);
+    bool known = name == "version";
+    for (const char* section : kSections) known = known || name == section;
+    if (!known) out.warnings.push_back("Ignoring the unknown entry \"" + std::string(name) + "\"");
+  }
+  for (int section = 0; section < 3; ++section) {
+    std::optional<JsonValue> entries = root.find(kSections[section]);
+    if (!entries) continue;
+    if (entries->kind() != JsonValue::Kind::object) {
+      out.values.clear();
+      return out.error = std::string("\"") + kSections[section] + "\" is not an object", out;
+    }
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+      std::string key(entries->key(i));
+      JsonValue json = entries->member(i);
+      std::optional<PrefValue> value = read_entry(section, json);
+      if (!value) {
+        out.warnings.push_back("Skipping the preference \"" + key + "\" in \"" + kSections[section] + "\": it holds " +
+                               json.describe());
+      } else if (auto at = out.values.find(key); at == out.values.end()) {
+        out.values.emplace(std::move(key), std::move(*value));
+      } else if (at->second.index() == value->index()) {
+        at->second = std::move(*value);  // a key written twice in one section keeps the last
+      } else {
+        out.warnings.push_back("Skipping the preference \"" + key + "\" in \"" + kSections[section] +
+                               "\": the key is already stored with another type");
+      }
+    }
+  }
+  return out;
+}
+
+Prefs::Prefs(DataFolder& folder, std::string file_name) : folder_(&folder), file_(folder.path() + "/" + file_name) {
   load();
 }
 
@@ -55,42 +99,13 @@ void Prefs::reject(const std::string& reason) {
 
 void Prefs::load() {
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, error))) return;  // first run
+  if (!folder_->exists(file_) && !std::filesystem::exists(std::filesystem::symlink_status(file_, error))) return;  // first run
   std::optional<std::string> text = folder_->read_text(file_);
   if (!text) return reject("it cannot be read");
-  JsonDocument document(*text);
-  if (!document.ok()) return reject(document.error());
-  JsonValue root = document.root();
-  if (root.kind() != JsonValue::Kind::object) return reject("the top level is not an object");
-  std::int64_t version = 0;
-  std::optional<JsonValue> version_value = root.find("version");
-  if (!version_value || !version_value->get(version) || version != kVersion)
-    return reject("expected \"version\": 1, found " + (version_value ? version_value->describe() : "none"));
-
-  for (std::size_t i = 0; i < root.size(); ++i) {
-    std::string_view name = root.key(i);
-    bool known = name == "version";
-    for (const char* section : kSections) known = known || name == section;
-    if (!known) log::warning("Ignoring the unknown entry \"" + std::string(name) + "\" of " + file_);
-  }
-  for (int section = 0; section < 3; ++section) {
-    std::optional<JsonValue> entries = root.find(kSections[section]);
-    if (!entries) continue;
-    if (entries->kind() != JsonValue::Kind::object)
-      return reject(std::string("\"") + kSections[section] + "\" is not an object");
-    for (std::size_t i = 0; i < entries->size(); ++i) {
-      std::string key(entries->key(i));
-      JsonValue json = entries->member(i);
-      std::optional<Value> value = read_entry(section, json);
-      if (!value) {
-        log::warning("Skipping the preference \"" + key + "\" in \"" + kSections[section] + "\" of " + file_ +
-                     ": it holds " + json.describe());
-      } else if (!values_.emplace(key, std::move(*value)).second) {
-        log::warning("Skipping the preference \"" + key + "\" in \"" + kSections[section] + "\" of " + file_ +
-                     ": the key is already stored with another type");
-      }
-    }
-  }
+  PrefsRead read = read_prefs_text(*text);
+  if (!read.error.empty()) return reject(read.error);
+  for (const std::string& w : read.warnings) log::warning(w + " of " + file_);
+  values_ = std::move(read.values);
 }
 
 bool Prefs::has_key(std::string_view key) const { return values_.find(key) != values_.end(); }

@@ -13,10 +13,22 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 class DataFolder;
+
+using PrefValue = std::variant<int, float, std::string>;
+
+// What a preferences file holds: its values, or why it cannot be used (error not empty), and a
+// line for each entry skipped. Reading is bounded like every reader of the game's files.
+struct PrefsRead {
+  std::string error;
+  std::map<std::string, PrefValue, std::less<>> values;
+  std::vector<std::string> warnings;
+};
+PrefsRead read_prefs_text(std::string_view text);
 
 class Prefs {
  public:
@@ -26,8 +38,10 @@ class Prefs {
   // the next write creates a fresh file. Should the set-aside fail, nothing is written this
   // session, so the old file is never overwritten. Single entries of the wrong type (a string
   // among the ints, 2.5 as an int, an int out of 32-bit range) are skipped with a warning.
-  // `folder` is not owned and must outlive the store.
-  explicit Prefs(const DataFolder& folder, std::string file_name = "prefs.json");
+  // Something at the path that is not a regular file (a folder, a FIFO) is never opened to wait.
+  // `folder` is not owned and must outlive the store; writes go through it, so they join its
+  // open transaction.
+  explicit Prefs(DataFolder& folder, std::string file_name = "prefs.json");
 
   bool has_key(std::string_view key) const;
   // The stored value, or `fallback` when the key is absent or holds another type.
@@ -49,11 +63,11 @@ class Prefs {
   const std::string& file() const { return file_; }
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  using Value = PrefValue;
   void load();
   void reject(const std::string& reason);
 
-  const DataFolder* folder_;
+  DataFolder* folder_;
   std::string file_;
   std::map<std::string, Value, std::less<>> values_;
   // Set when an unreadable file could not be moved aside: writing would destroy it.

@@ -12,6 +12,11 @@
 
 namespace game {
 
+// A number out of range in a field the game reads back is brought into range (with a warning);
+// in a field it only writes, it is ignored: neither costs the player the profile.
+inline constexpr engine::FieldUse kUsed = engine::FieldUse::clamped;
+inline constexpr engine::FieldUse kUnused = engine::FieldUse::ignored;
+
 // File names, appended directly to the data folder's path (they begin with "/").
 inline constexpr std::string_view kPlayerFileName = "/Menu_playerData";
 inline constexpr std::string_view kWeaponFileName = "/Menu_weaponData";
@@ -44,25 +49,25 @@ struct PlayerStatsData {
   static constexpr auto fields() {
     using R = PlayerStatsData;
     return std::tuple{
-        engine::field("health", &R::health),
-        engine::field("useConsumeSystem", &R::useConsumeSystem),
-        engine::field("hydratation", &R::hydratation),
-        engine::field("hydratationSubstractionRate", &R::hydratationSubstractionRate),
-        engine::field("thirstDamage", &R::thirstDamage),
-        engine::field("hydratationTimer", &R::hydratationTimer),
-        engine::field("satiety", &R::satiety),
-        engine::field("satietySubstractionRate", &R::satietySubstractionRate),
-        engine::field("hungerDamage", &R::hungerDamage),
-        engine::field("satietyTimer", &R::satietyTimer),
-        engine::field("playerPosition", &R::playerPosition),
-        engine::field("playerRotation", &R::playerRotation),
-        engine::field("camRotation", &R::camRotation),
-        engine::field("targetDirection", &R::targetDirection),
-        engine::field("mouseAbsolute", &R::mouseAbsolute),
-        engine::field("smoothMouse", &R::smoothMouse),
-        engine::field("money", &R::money),
-        engine::field("rank", &R::rank),
-        engine::field("expn", &R::expn),
+        engine::field("health", &R::health, kUsed),
+        engine::field("useConsumeSystem", &R::useConsumeSystem, kUnused),
+        engine::field("hydratation", &R::hydratation, kUsed),
+        engine::field("hydratationSubstractionRate", &R::hydratationSubstractionRate, kUnused),
+        engine::field("thirstDamage", &R::thirstDamage, kUnused),
+        engine::field("hydratationTimer", &R::hydratationTimer, kUnused),
+        engine::field("satiety", &R::satiety, kUsed),
+        engine::field("satietySubstractionRate", &R::satietySubstractionRate, kUnused),
+        engine::field("hungerDamage", &R::hungerDamage, kUnused),
+        engine::field("satietyTimer", &R::satietyTimer, kUnused),
+        engine::field("playerPosition", &R::playerPosition, kUnused),
+        engine::field("playerRotation", &R::playerRotation, kUnused),
+        engine::field("camRotation", &R::camRotation, kUnused),
+        engine::field("targetDirection", &R::targetDirection, kUnused),
+        engine::field("mouseAbsolute", &R::mouseAbsolute, kUnused),
+        engine::field("smoothMouse", &R::smoothMouse, kUnused),
+        engine::field("money", &R::money, kUsed),
+        engine::field("rank", &R::rank, kUsed),
+        engine::field("expn", &R::expn, kUsed),
     };
   }
 };
@@ -86,11 +91,11 @@ struct WeaponManagerData {
     return std::tuple{
         engine::field("primaryWeaponString", &R::primaryWeaponString),
         engine::field("secondaryWeaponString", &R::secondaryWeaponString),
-        engine::field("primaryWeaponAmmo", &R::primaryWeaponAmmo),
-        engine::field("secondaryWeaponAmmo", &R::secondaryWeaponAmmo),
-        engine::field("primaryColor", &R::primaryColor),
-        engine::field("secondaryColor", &R::secondaryColor),
-        engine::field("activeSlot", &R::activeSlot),
+        engine::field("primaryWeaponAmmo", &R::primaryWeaponAmmo, kUsed),
+        engine::field("secondaryWeaponAmmo", &R::secondaryWeaponAmmo, kUsed),
+        engine::field("primaryColor", &R::primaryColor, kUsed),
+        engine::field("secondaryColor", &R::secondaryColor, kUsed),
+        engine::field("activeSlot", &R::activeSlot, kUnused),
     };
   }
 };
@@ -107,7 +112,7 @@ struct InventoryData {
     return std::tuple{
         engine::field("itemNames", &R::itemNames),
         engine::field("ammoNames", &R::ammoNames),
-        engine::field("ammoCount", &R::ammoCount),
+        engine::field("ammoCount", &R::ammoCount, kUsed),
     };
   }
 };

@@ -5,9 +5,11 @@
 // something outside the game touched it. Such a file is never read again, written over or
 // deleted: it is logged as an error and moved aside ("<file>.bad-<n>"), and the caller goes on
 // as if there were no file. Should the move fail, the file stays where it is and the caller must
-// not write to that path for the rest of the scene.
+// not write to that path for the rest of the scene. Something at the path that is not a file (a
+// folder) is logged and read as no file; saving there then fails, and the player is told.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/persist/data_folder.h"
 #include "engine/persist/json_record.h"
@@ -43,26 +45,28 @@ struct SaveText {
   SaveFileStatus status = SaveFileStatus::missing;
   std::string text;  // when status is loaded
 };
-SaveText read_save_text(const engine::DataFolder& folder, const std::string& path, BadFile bad);
+SaveText read_save_text(engine::DataFolder& folder, const std::string& path, BadFile bad);
 // Logs why `path` cannot be used and moves it aside (or, with BadFile::keep, leaves it); set_aside,
 // or stuck when it stays where it is.
-SaveFileStatus reject_save_file(const engine::DataFolder& folder, const std::string& path, std::string_view reason,
+void log_notes(const std::string& path, const std::vector<std::string>& notes);
+SaveFileStatus reject_save_file(engine::DataFolder& folder, const std::string& path, std::string_view reason,
                                 BadFile bad);
 
 }  // namespace detail
 
 template <engine::Record R>
-SaveFileRead<R> read_save_file(const engine::DataFolder& folder, const std::string& path, BadFile bad = BadFile::set_aside) {
+SaveFileRead<R> read_save_file(engine::DataFolder& folder, const std::string& path, BadFile bad = BadFile::set_aside) {
   detail::SaveText text = detail::read_save_text(folder, path, bad);
   if (text.status != SaveFileStatus::loaded) return {text.status, R{}};
   engine::RecordResult<R> parsed = engine::read_record<R>(text.text);
   if (!parsed) return {detail::reject_save_file(folder, path, parsed.error(), bad), R{}};
+  detail::log_notes(path, parsed.notes());
   return {SaveFileStatus::loaded, std::move(parsed).value()};
 }
 
 // Replaces the file whole; false (logged by the folder) when the write failed.
 template <engine::Record R>
-bool write_save_file(const engine::DataFolder& folder, const std::string& path, const R& record) {
+bool write_save_file(engine::DataFolder& folder, const std::string& path, const R& record) {
   return folder.write_text(path, engine::write_record(record));
 }
 

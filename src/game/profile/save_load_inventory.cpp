@@ -65,7 +65,9 @@ void SaveLoadInventory::write(FileIndex f, const R& record) {
   engine::Engine* e = engine();
   if (!e || read_only) return;
   if (stuck_[f]) {
-    engine::log::warning("Not saving " + path(f) + ": the unreadable file there is kept as it is");
+    // Skipped, not lost silently: the player is told their progress is not kept.
+    e->data_folder().report_failure("the unreadable " + std::string(kFileNames[f].substr(1)) +
+                                    " cannot be moved out of the way");
     return;
   }
   write_save_file(e->data_folder(), path(f), record);
@@ -165,6 +167,10 @@ void SaveLoadInventory::LoadPlayerStats() {
 // Saving the loadout and the items
 
 void SaveLoadInventory::SaveInventory() {
+  engine::Engine* e = engine();
+  if (!e || read_only) return;
+  // The three records land together or not at all (and with whatever else this frame saves).
+  engine::DataFolder::Transaction together = e->data_folder().transaction();
   SavePlayerStats();
 
   // Without the weapon manager or the inventory their file is left as it is rather than
@@ -272,19 +278,34 @@ void SaveLoadInventory::restore_items(const InventoryData& data) {
       if (i && i->title == title) return i;
     return nullptr;
   };
+  // Once the inventory is full every further item would be refused: none is looked up or
+  // copied, so a file of a million names costs no more than one that fills the grid.
+  Inventory* inv = items();
+  std::size_t skipped = 0;
+  bool full = false;
+  auto room = [&] {
+    if (!full && inv && inv->CheckFreeSpace()) return true;
+    full = true;
+    ++skipped;
+    return false;
+  };
   for (const std::string& name : data.itemNames)
-    if (Item* entry = entry_titled(name)) give_restored(*entry, nullptr);
+    if (room())
+      if (Item* entry = entry_titled(name)) give_restored(*entry, nullptr);
 
   if (data.ammoCount.size() != data.ammoNames.size())
     engine::log::warning("The saved inventory has " + std::to_string(data.ammoNames.size()) + " ammunition names but " +
                          std::to_string(data.ammoCount.size()) + " counts; names without a count are skipped");
   for (std::size_t i = 0; i < data.ammoNames.size() && i < data.ammoCount.size(); ++i) {
+    if (!room()) continue;
     Item* entry = entry_titled(data.ammoNames[i]);
     if (!entry) continue;
     int rounds = data.ammoCount[i];
     at_least(rounds, 0, "rounds of " + data.ammoNames[i]);
     give_restored(*entry, &rounds);
   }
+  if (skipped > 0)
+    engine::log::warning("The inventory is full: " + std::to_string(skipped) + " more saved items are not restored");
 }
 
 void SaveLoadInventory::LoadInventory() {

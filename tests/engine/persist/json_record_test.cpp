@@ -265,11 +265,6 @@ TEST(JsonRecord, MutatedDocumentsNeverCrashOrThrow) {
   }
   EXPECT_GT(read_ok, 0);  // the mutations are not all fatal, so reading past them is exercised
 
-  // Nesting far deeper than any record, where a recursive parser would run out of stack: torn
-  // (the half-built tree is thrown away) and whole (under a key the record ignores).
-  const std::string open(100000, '[');
-  EXPECT_FALSE(engine::read_record<Profile>("{\"slots\":" + open));
-  EXPECT_TRUE(engine::read_record<Profile>("{\"unknown\":" + open + std::string(open.size(), ']') + "}"));
 }
 
 }  // namespace

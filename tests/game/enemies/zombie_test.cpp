@@ -311,7 +311,10 @@ namespace {
 // The same scene on the engine's own navigation: agents walk the baked mesh.
 class RealNavigation : public mission_testing::MissionWorld {
  protected:
-  RealNavigation() { game::enemies::set_enemy_world(engine_, game::enemies::make_engine_world(engine_)); }
+  RealNavigation() {
+    game::enemies::set_enemy_world(engine_, game::enemies::make_engine_world(engine_));
+    world = nullptr;  // the stand-in was freed when the engine's own world replaced it
+  }
 };
 
 TEST_F(RealNavigation, AZombieWandersTheMeshAndAWorriedOneClosesIn) {

@@ -69,7 +69,7 @@ class MissionWorld : public ::testing::Test {
     open();
   }
   void open() {
-    world->agents.clear();  // objects of an earlier scene are gone; their addresses come back
+    if (world) world->agents.clear();  // objects of an earlier scene are gone; their addresses come back
     engine_.open_scene(kMissionIndex);
     frames(1);
     mm = engine_.find_component<game::missionMenu>();

@@ -101,6 +101,18 @@ int run(const Options& opt) {
   eng.system<engine::ui::UiSystem>();
   eng.system<engine::AudioSystem>();
 
+  // A script that cannot be read, or holds nothing to play, stops the run before any window
+  // opens: an unattended run would otherwise go on forever with nothing to do.
+  if (!opt.script.empty()) {
+    auto& player = eng.system<engine::ScriptPlayer>();
+    if (!player.load_file(opt.script)) {
+      for (const std::string& e : player.errors()) std::fprintf(stderr, "revenant: %s\n", e.c_str());
+      return kExitUsage;
+    }
+    // Unattended runs end with their script; with a window the player may carry on by hand. A
+    // picture tour is unattended too.
+    player.quit_when_done = opt.headless || !opt.shots_dir.empty();
+  }
   std::unique_ptr<engine::platform::Window> window;
   if (!opt.headless) {
     if (!engine::platform::display_available()) {
@@ -127,16 +139,6 @@ int run(const Options& opt) {
     eng.set_headless(true);
   }
 
-  if (!opt.script.empty()) {
-    auto& player = eng.system<engine::ScriptPlayer>();
-    if (!player.load_file(opt.script)) {
-      for (const std::string& e : player.errors()) std::fprintf(stderr, "revenant: %s\n", e.c_str());
-      return kExitUsage;
-    }
-    // Unattended runs end with their script; with a window the player may carry on by hand. A
-    // picture tour is unattended too.
-    player.quit_when_done = opt.headless || !opt.shots_dir.empty();
-  }
   if (opt.aim_assist) eng.system<AimAssist>();
 
   std::optional<ShotMarks> shots;

@@ -79,6 +79,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         return r.error = "--scene needs a build index from 0 to 4, not \"" + v + "\"", r;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
+      if (o.script.empty()) return r.error = "--script needs a file", r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
     } else if (a == "--shots") {

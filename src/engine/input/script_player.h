@@ -9,8 +9,9 @@
 //   if (!player.load_text("tap StartButton\nwait 1\nkey space\n")) { ...player.errors()... }
 //   while (!player.finished()) engine.run_frame(1.0 / 30);
 //
-// A script that cannot be read is not played at all: every error is logged with its line and
-// kept in errors(). A command that fails while playing (a control that never appears) logs an
+// A script that cannot be read, or holds nothing to play, is not played at all: every error is
+// logged with its line and kept in errors(). Reading is bounded (see script_reader.h); a file is
+// read only when it is a regular file, and opening it never waits. A command that fails while playing (a control that never appears) logs an
 // error, stops the script and sets failed().
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/input/key.h"
+#include "engine/input/script_reader.h"
 
 namespace engine {
 
@@ -49,24 +51,10 @@ class ScriptPlayer : public System, public InputSource {
   void feed(Input& input) override;
 
  private:
-  enum class Op { tap, touch, drag, key, hold, press, release, scroll, wait, wait_frames, wait_scene, wait_object, log, quit };
-  // A coordinate: pixels, or a fraction of the screen when written with %.
-  struct Coord {
-    float value = 0;
-    bool percent = false;
-  };
-  struct Command {
-    Op op = Op::wait;
-    int line = 0;
-    std::string name;     // control, scene, object, message
-    Key key = Key::none;
-    Coord x1, y1, x2, y2;
-    double seconds = 0;
-    double timeout = -1;  // negative: default_timeout
-    int count = 0;
-  };
+  using Op = ScriptCommand::Op;
+  using Coord = ScriptCommand::Coord;
+  using Command = ScriptCommand;
 
-  bool parse_line(std::string_view line, int number, std::string_view source);
   Vec2 point(const Coord& x, const Coord& y) const;
   // Runs the current command for this frame; true when it is done.
   bool run(Command& c, Input& in);

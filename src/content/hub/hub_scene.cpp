@@ -1,6 +1,7 @@
 // The hub scene: the world map under its camera, the save component and loadout, the pages,
 // panels, messages and pop-ups, the overlays and the loading screen, all wired to MenuMain.
 #include "content/hub/hub_scene.h"
+#include "content/save_notice.h"
 
 #include <string>
 
@@ -504,6 +505,7 @@ void build_hub(engine::Scene& scene) {
   m.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 50);
   m.fadeOut = build_fade_out_overlay(scene, "FadeOut", 60).object().parent();
   m.LoadingScreen = &build_loading_screen(scene);
+  build_save_notice(scene);
 }
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #include "content/mission/mission_scene.h"
+#include "content/save_notice.h"
 
 #include <string>
 
@@ -94,6 +95,7 @@ void build_mission(engine::Scene& scene) {
   mm.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 90);
   mm.fadeOut = build_fade_out_overlay(scene, "FadeOut", 95).object().parent();
   mm.LoadingScreen = &build_loading_screen(scene);
+  build_save_notice(scene);
 }
 
 }  // namespace content

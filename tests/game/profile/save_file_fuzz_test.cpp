@@ -56,9 +56,11 @@ std::string damage(std::string text, std::mt19937& rng) {
         text.insert(at, text.substr(at, len));
         break;
       }
-      case 5:  // deep nesting
-        text.insert(pick(text.size() + 1), std::string(pick(20000), '['));
+      case 5: {  // deep nesting, closed, so the document may be whole and reach the reader's depth limit
+        const std::size_t depth = pick(100000);
+        text.insert(pick(text.size() + 1), std::string(depth, '[') + std::string(depth, ']'));
         break;
+      }
       case 6: {  // a value of another type in place of a number
         const std::size_t digit = text.find_first_of("0123456789", pick(text.size() + 1));
         if (digit != std::string::npos) text.replace(digit, 1, kFragments[pick(std::size(kFragments))]);

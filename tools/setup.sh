@@ -11,6 +11,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev libpng-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
+  # The fuzz targets (tools/fuzz): clang and its libFuzzer runtime. The sanitizer build uses
+  # g++'s own runtimes, which build-essential brings.
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -86,7 +86,8 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   // Jump as if the jump input was pressed (only from the ground).
   void jump() { jump_requested_ = true; }
   void toggle_crouch() { is_crouching = !is_crouching; }
-  // Turns the view by a yaw and pitch change (aim assist's gentle pull). [Units: degrees]
+  // Turns the view by a yaw and pitch change, positive pitch looking down (aim assist's gentle
+  // pull). [Units: degrees]
   void turn_by(float yaw_degrees, float pitch_degrees);
 
   void wake() override;

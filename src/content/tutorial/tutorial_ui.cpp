@@ -118,7 +118,7 @@ void build_hud(engine::Scene& scene, game::tutorialMenu& tm) {
                               ui::TextAnchor::middle_center, palette::kText, true);
   tm.ObjectiveText = &text(band.object(), "ObjectiveText", "", 18, {{0.5f, 1}, {0.5f, 1}, {0, -36}, {720, 56}},
                            ui::TextAnchor::upper_center, kObjective);
-  ui::Text& repeat = text(hud, "TutorialRepeatText", "Do what the objective says to go on.", 16,
+  ui::Text& repeat = text(hud, "TutorialRepeatText", "Do what the objective says to go on.", 18,
                           {{0.5f, 1}, {0.5f, 1}, {0, -114}, {720, 22}}, ui::TextAnchor::middle_center, palette::kTextMuted);
   tm.TutorialRepeatText = &repeat.object();
   repeat.object().set_active(false);

@@ -104,6 +104,9 @@ void tutorialMenu::Fire_weapon() {
 }
 
 void tutorialMenu::use_item() {
+  // The control stays up for the two seconds the rifle takes; a second tap there must not start
+  // a second wait, whose end would bring the stances panel back later.
+  if (tutorial_step_phase != 12) return;
   swap_in_hands(Player_Knife, Player_AR15);
   set_active(temp_ar15, false);
   run_step_sequence(rifle_taken());

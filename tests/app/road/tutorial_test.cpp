@@ -306,6 +306,13 @@ TEST_F(Tutorial, TheUseControlFollowsWhatTheShortLookFindsAndNothingLeavesItAsIt
   EXPECT_EQ(phase(), 13);
   EXPECT_FALSE(rifle->active_self());
   EXPECT_TRUE(shown("AR15"));
+  // A second tap while the rifle is taken starts nothing more: the stances come once.
+  act("tap UseButton\n", "again");
+  ASSERT_TRUE(until_phase(15, 4));
+  act("tap ConfirmStep5\n", "confirm 5");
+  frames(static_cast<int>(3 / kDt));
+  EXPECT_EQ(phase(), 16);
+  EXPECT_FALSE(shown("TutorialStep5"));
 }
 
 // Stances in any order; the lean buttons toggle; drop changes nothing.

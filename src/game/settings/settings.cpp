@@ -150,9 +150,9 @@ void Settings::load() {
         continue;
       }
     }
-    engine::log::warning("Setting \"" + std::string(info.key) + "\" holds a value that is not a " +
+    engine::log::warning("Setting \"" + std::string(info.key) + "\" holds a value that is not " +
                          (info.kind == SettingKind::toggle ? std::string("0 or 1")
-                                                           : "number from " + fixed(info.min, 2) + " to " + fixed(info.max, 2)) +
+                                                           : "a number from " + fixed(info.min, 2) + " to " + fixed(info.max, 2)) +
                          "; using its default " + fixed(info.fallback, 2));
   }
   apply_volumes();

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/common/approach.h"
 #include "game/settings/slider.h"
 
 namespace game {
@@ -41,13 +42,26 @@ void TouchLayoutApplier::apply() {
   const TouchLayout layout = s.layout(s.current_aspect());
   for (TouchControl& c : controls)
     if (c.rect) place_touch_control(*c.rect, c.spec, layout);
-  if (group) group->alpha = layout.opacity;
+  opacity_ = layout.opacity;
+  if (group) group->alpha = hidden_ ? 0.0f : opacity_;
 }
 
 void TouchLayoutApplier::step() {
   engine::Engine* e = engine();
   if (!e) return;
   if (settings(*e).version() != version_ || e->screen().width() != width_ || e->screen().height() != height_) apply();
+  const engine::Input& in = e->system<engine::Input>();
+  const double now = e->time().unscaled_now();
+  bool touched = false;
+  for (const engine::Touch& t : in.touches()) touched |= !t.from_mouse;
+  if (touched) {
+    keys_since_ = -1;
+    hidden_ = false;
+  } else if (in.any_key_down() || in.pointer_captured()) {
+    if (keys_since_ < 0) keys_since_ = now;
+  }
+  if (hide_after > 0 && keys_since_ >= 0 && now - keys_since_ >= hide_after) hidden_ = true;
+  if (group) group->alpha = approach(group->alpha, hidden_ ? 0.0f : opacity_, 6 * e->time().unscaled_delta());
 }
 
 void TouchLayoutApplier::remap_refs(engine::RefRemap& r) {

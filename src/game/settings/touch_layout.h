@@ -4,7 +4,9 @@
 //
 // TouchLayoutApplier puts a scene's controls where the player's layout for the current screen
 // shape says (the default place for a control it does not list) and fades them all to its
-// opacity; it looks again when the settings or the screen size change.
+// opacity; it looks again when the settings or the screen size change. After `hide_after` seconds
+// of play with keys or mouse and no touch it fades them out, and the first touch brings them
+// back (they still take that touch).
 //
 // TouchLayoutEditor is the settings page's editor: it shows a face of each control, which a
 // finger drags to move (on a grid when `snap` is on) and a pinch or the size slider resizes;
@@ -50,7 +52,9 @@ class TouchLayoutApplier : public engine::Cloneable<TouchLayoutApplier> {
  public:
   std::vector<TouchControl> controls;
   engine::ui::CanvasGroup* group = nullptr;  // takes the layout's opacity
+  float hide_after = 4;                      // [Units: s, real time] of keyboard play; 0 never hides
 
+  bool hidden() const { return hidden_; }
   void apply();
   void start() override { apply(); }
   void step() override;
@@ -59,6 +63,9 @@ class TouchLayoutApplier : public engine::Cloneable<TouchLayoutApplier> {
  private:
   std::uint64_t version_ = 0;
   int width_ = 0, height_ = 0;
+  float opacity_ = TouchLayout::kDefaultOpacity;
+  double keys_since_ = -1;  // real time of the first key of keyboard play since the last touch
+  bool hidden_ = false;
 };
 
 class TouchLayoutEditor : public engine::Cloneable<TouchLayoutEditor> {

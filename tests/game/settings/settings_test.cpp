@@ -14,6 +14,7 @@
 #include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/util/log.h"
@@ -213,6 +214,28 @@ TEST_F(TitleSettingsTest, TheTitlesSettingsPageChangesAndKeepsSettingsAndTheLayo
   play("tap ResetLayout\ntap LayoutDone\ntap CloseSettings\nwait 0.5\n");
   EXPECT_TRUE(game::settings(engine_).layout("16x9").places.empty()) << "reset puts the default back";
   EXPECT_EQ(rect.anchor_min, spec.anchor);
+}
+
+TEST_F(SettingsTest, OnScreenControlsFadeAfterKeyboardPlayAndComeBackOnATouch) {
+  auto& canvas = scene().create_object("Controls");
+  canvas.add_component<engine::ui::RectTransform>();
+  auto& group = canvas.add_component<engine::ui::CanvasGroup>();
+  auto& applier = canvas.add_component<game::TouchLayoutApplier>();
+  applier.group = &group;
+  frames(1);
+  auto& in = engine_.system<engine::Input>();
+  in.feed_key(engine::Key::w, true);
+  frames(static_cast<int>(applier.hide_after * 30) - 3);
+  EXPECT_FALSE(applier.hidden()) << "just before the time";
+  frames(6);
+  EXPECT_TRUE(applier.hidden()) << "just after it";
+  frames(30);
+  EXPECT_LT(group.alpha, 0.05f);
+  EXPECT_TRUE(group.blocks_raycasts) << "still there for the touch that brings them back";
+  in.feed_touch(1, engine::TouchAction::down, {100, 100});
+  frames(30);
+  EXPECT_FALSE(applier.hidden());
+  EXPECT_NEAR(group.alpha, game::TouchLayout::kDefaultOpacity, 0.01f);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ class Tutorial : public RoadWorld {
       switch (from) {
         case 0: until_phase(1); break;
         case 1: act("tap ConfirmStep0\n", "confirm 0"); break;
-        case 2: act("touch 11.7% 31.9% 4\n", "walk"); break;
+        case 2: act("touch 14.8% 34.7% 4\n", "walk"); break;
         case 3: act("tap ConfirmStep1\n", "confirm 1"); break;
         case 4: until_phase(5); break;  // the aim helper turns the view toward the target
         case 5: act("tap ConfirmStep2\n", "confirm 2"); break;
@@ -140,7 +140,7 @@ class Tutorial : public RoadWorld {
         }
         case 9: case 10: until_phase(11); break;
         case 11: act("tap ConfirmStep4\n", "confirm 4"); break;
-        case 12: act("touch 11.7% 31.9% 3\ntap UseButton 10\n", "take the rifle"); break;
+        case 12: act("touch 14.8% 34.7% 3\ntap UseButton 10\n", "take the rifle"); break;
         case 13: case 14: until_phase(15); break;
         case 15: act("tap ConfirmStep5\n", "confirm 5"); break;
         case 16: act("tap CrouchButton\ntap JumpButton\ntap LeanLeftButton\ntap LeanRightButton\n", "stances"); break;
@@ -285,7 +285,7 @@ TEST_F(Tutorial, TheUseControlFollowsWhatTheShortLookFindsAndNothingLeavesItAsIt
   open_tutorial();
   advance_to(12);
   // Walk up to the table; the aim helper looks at the rifle on it.
-  act("touch 11.7% 31.9% 3\n", "to the table");
+  act("touch 14.8% 34.7% 3\n", "to the table");
   ASSERT_TRUE(run_until([&] { return shown("UseButton"); }, 5));
   engine::SceneObject* rifle = engine_.find("TutorialRifle");
   ASSERT_NE(rifle, nullptr);

@@ -341,6 +341,11 @@ bool DataFolder::commit() {
   std::string journal = journal_header();
   for (const auto& [file, text] : batch) append_journal_entry(journal, name_in_folder(path_, file), text);
   append_journal_end(journal, batch.size());
+  if (static_cast<long long>(journal.size()) > kMaxJournalSize) {
+    log::error("Cannot save " + std::to_string(journal.size()) + " bytes at once; nothing of this save was written");
+    note_failure("the save is larger than any the game makes");
+    return false;
+  }
   if (!write_now(journal_path(), journal)) return false;  // nothing has changed: the files are as before
 
   // Committed: from here on the journal holds the new profile, whatever happens to the files.
@@ -371,13 +376,14 @@ void DataFolder::recover() {
   const std::string journal = journal_path();
   const std::string journal_temporary = temporary_name(journal);
   struct stat info {};
-  if (::lstat(journal_temporary.c_str(), &info) == 0 && ::lstat(journal.c_str(), &info) != 0) {
+  // A journal's temporary is a commit that never happened, even beside an older, finished journal.
+  if (::lstat(journal_temporary.c_str(), &info) == 0) {
     ::unlink(journal_temporary.c_str());
     log::warning("A save was interrupted before it was committed; it is rolled back, and the profile is as it was before it");
   }
   if (::lstat(journal.c_str(), &info) != 0) return;
 
-  std::optional<std::string> text = read_logged(journal, kMaxFileSize * static_cast<long long>(kMaxJournalFiles));
+  std::optional<std::string> text = read_logged(journal, kMaxJournalSize);
   std::map<std::string, std::string, std::less<>> entries;
   std::string why = text ? read_journal(*text, path_, entries) : "it cannot be read";
   if (!why.empty()) {

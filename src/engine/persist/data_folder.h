@@ -94,7 +94,9 @@ class DataFolder {
   static constexpr long long kMaxFileSize = 8ll * 1024 * 1024;
   static constexpr int kMaxSetAside = 10000;
   static constexpr std::string_view kJournalName = "save.journal";
-  static constexpr std::size_t kMaxJournalFiles = 32;
+  static constexpr std::size_t kMaxJournalFiles = 16;
+  // A journal holds the game's few files; a larger one is refused when written and when read.
+  static constexpr long long kMaxJournalSize = 5 * kMaxFileSize;
 
  private:
   bool write_now(const std::string& file, std::string_view text);

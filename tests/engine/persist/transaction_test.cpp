@@ -104,6 +104,9 @@ TEST_F(Transaction, AStartAfterACrashRollsBackOrCompletesAndSaysSo) {
       {"after the journal, before any file", "a0", "b0", "c0", true, false, "a1", "completed"},
       {"part way through the files", "a1", "b0", "c0", true, false, "a1", "completed"},
       {"after the files, before the journal went", "a1", "b1", "c1", true, false, "a1", "completed"},
+      // A later commit's journal was being written beside one that was never finished: the
+      // later one is rolled back, the earlier one completed.
+      {"writing a journal beside an unfinished one", "a1", "b0", "c0", true, true, "a1", "completed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.crash);

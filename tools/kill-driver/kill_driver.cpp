@@ -67,7 +67,21 @@ std::string trades_script() {
          "tap TutorialNo 10\n"
          "wait-scene Menu 20\n"
          "tap AcceptDaily 10\n" +
-         rounds(kRounds / 2) + "quit\n";
+         rounds(kRounds / 2) +
+         // A mission, left through the exit window: the end of a mission saves too.
+         "tap WorldMapButton\n"
+         "tap ConsentPersonalized 10\n"  // the advert's consent question, first asked here
+         "wait 3\n"
+         "touch 72.3% 58%\ntouch 72.3% 62%\ntouch 72.3% 66%\ntouch 72.3% 70%\n"
+         "touch 72.3% 74%\ntouch 72.3% 78%\ntouch 72.3% 82%\n"
+         "wait 2\n"
+         "tap StartMission 10\n"
+         "wait-scene Mission 30\n"
+         "tap ExitButton 30\n"
+         "tap YesExitButton 10\n"
+         "wait-object GameOverText 10\n"
+         "wait 1\n"
+         "quit\n";
 }
 
 std::string file_text(const std::string& path) {

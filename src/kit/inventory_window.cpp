@@ -40,6 +40,11 @@ bool InventoryWindow::inventory_key_went_down() const {
   return bindings && bound_key_down(*e, bindings->Inventory);
 }
 
+bool InventoryWindow::escape_went_down() const {
+  engine::Engine* e = engine();
+  return e && e->system<engine::Input>().key_down(engine::Key::escape);
+}
+
 void InventoryWindow::open() {
   if (is_open) return;
   show_canvas(true);
@@ -113,8 +118,12 @@ void InventoryWindow::step() {
   engine::Engine* e = engine();
   if (!e) return;
   SharedState& s = shared(*e);
-  if (inventory_key_went_down() && !s.is_player_dead && !s.useMobileInput)
-    s.show_inventory = !s.show_inventory;
+  if ((!s.useMobileInput || keys_with_touch_controls) && !s.is_player_dead) {
+    if (inventory_key_went_down())
+      s.show_inventory = !s.show_inventory;
+    else if (s.show_inventory && escape_went_down())
+      s.show_inventory = false;
+  }
   if (s.show_inventory)
     open();
   else

@@ -89,14 +89,14 @@ TEST_F(PanelTest, OnlyConsumablesAreUsed) {
   EXPECT_EQ(kit::shared(engine_).grenade_slot, -1);
 }
 
-TEST_F(PanelTest, RemovingPutsAGrenadeInHandAwayAndOnlyRemoveSaves) {
+TEST_F(PanelTest, DropAndRemovePutAGrenadeInHandAwayAndOnlyRemoveSaves) {
   FakeItem& grenade = make_item("Grenade");
   inventory.items = {&grenade};
   loadout.grenade_in_hand = true;
   panel.open(grenade, 3);
   panel.drop_selected();
   EXPECT_EQ(loadout.calls, std::vector<std::string>{"put away"});
-  EXPECT_EQ(inventory.calls, std::vector<std::string>{"remove Grenade 3"});
+  EXPECT_EQ(inventory.calls, std::vector<std::string>{"drop Grenade 3"}) << "a drop lays the item in the world";
   EXPECT_EQ(panel.selected_item, nullptr);
 
   FakeItem& food = make_item("Canned beans");

@@ -50,9 +50,34 @@ TEST_F(StoreTest, TheStockIsFourItemsAndTwoTintedWeapons) {
   for (int k = 4; k < 6; ++k) {
     const game::WeaponPickup* w = m.weapons_for_sale_random[static_cast<std::size_t>(k - 4)];
     EXPECT_EQ(label(k, 0), w->weaponNameToEquip);
-    EXPECT_EQ(label(k, 1), std::to_string(w->ammoInWeaponCount));
+    EXPECT_EQ(label(k, 1), w->weaponNameToEquip == "Bat" ? "MELEE" : std::to_string(w->ammoInWeaponCount));
     EXPECT_TRUE(game::read_price(label(k, 2)).has_value());
   }
+}
+
+// A melee weapon has no rounds: its slot reads "MELEE" with no rounds caption, and so does the
+// purchase it opens; a firearm beside it keeps its count.
+TEST_F(StoreTest, AMeleeWeaponIsOfferedAsMeleeNotAsRounds) {
+  skip_rewards();
+  int bat_slot = -1;
+  for (int visit = 0; visit < 40 && bat_slot < 0; ++visit) {
+    open_hub();
+    for (int k = 0; k < 2; ++k)
+      if (menu()->weapons_for_sale_random[static_cast<std::size_t>(k)]->weaponNameToEquip == "Bat") bat_slot = 4 + k;
+  }
+  ASSERT_GE(bat_slot, 0) << "no visit offered the Bat";
+  game::MenuMain& m = *menu();
+  auto rounds_caption = [&](int slot) { return m.store_slots[static_cast<std::size_t>(slot)]->child(0)->find_child("RoundsCaption"); };
+  EXPECT_EQ(label(bat_slot, 1), "MELEE");
+  EXPECT_FALSE(rounds_caption(bat_slot)->active_self());
+  const int other = bat_slot == 4 ? 5 : 4;
+  if (m.weapons_for_sale_random[static_cast<std::size_t>(other - 4)]->weaponNameToEquip != "Bat") {
+    EXPECT_EQ(label(other, 1), std::to_string(m.weapons_for_sale_random[static_cast<std::size_t>(other - 4)]->ammoInWeaponCount));
+    EXPECT_TRUE(rounds_caption(other)->active_self());
+  }
+  ASSERT_TRUE(tap("BuyWeapon" + std::to_string(bat_slot)));
+  EXPECT_EQ(m.buyitempanel_name->text, "Bat");
+  EXPECT_EQ(m.buyitempanel_quantity->text, "MELEE");
 }
 
 TEST_F(StoreTest, MoneyEqualToThePriceBuysAndShowsZero) {

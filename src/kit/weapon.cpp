@@ -178,6 +178,8 @@ bool Weapon::swing(double now) {
 
 bool Weapon::throw_grenade(double now) {
   last_shot_ = now;
+  // Taken in hand this frame, it has not started yet: the throw still needs its links.
+  if (!inventory || !loadout) look_up_links();
   engine::Engine* e = engine();
   const engine::Transform& aim = aim_origin ? *aim_origin : transform();
   if (grenade_template) {

@@ -88,9 +88,10 @@ ui::Text& caption(SceneObject& parent, std::string name, std::string text, const
 Canvases build_canvases(engine::Scene& scene) {
   Canvases c;
   c.hud = &ui_parts::canvas(scene, "HUD", 5);
-  c.notices = &ui_parts::canvas(scene, "Notices", 25);
+  // The bag is over the start card, which may still be fading when the bag is opened.
+  c.notices = &ui_parts::canvas(scene, "Notices", 33);
 
-  SceneObject& inv = ui_parts::canvas(scene, "CanvasInventory", 20);
+  SceneObject& inv = ui_parts::canvas(scene, "CanvasInventory", 32);
   group(inv, 1, true);
   auto& window = inv.add_component<kit::InventoryWindow>();
   window.canvas = inv.get_component<ui::Canvas>();
@@ -130,6 +131,11 @@ void build_item_actions(SceneObject& bag, const player::Player& player) {
   panel.loadout = player.weapons;
   panel.place_beside_slot = true;
   ui_parts::panel(a, "Rule", palette::kAccent, from_top_left(0, 0, {pw, 3}), false);
+  // An edge, so the panel reads apart from the slots and stats it opens over.
+  const Color edge = Color::from_bytes(96, 102, 112);
+  ui_parts::panel(a, "EdgeLeft", edge, from_top_left(0, 0, {2, ph}), false);
+  ui_parts::panel(a, "EdgeRight", edge, from_top_right(0, 0, {2, ph}), false);
+  ui_parts::panel(a, "EdgeBottom", edge, {{0, 0}, {0, 0}, {0, 0}, {pw, 2}}, false);
   ui::Text& title = ui_parts::label(a, "SelectedItem", "", 20, from_top_left(14, 10, {pw - 28, 30}), ui::TextAnchor::middle_left);
   title.font_style = ui::FontStyle::bold;
   auto& label = a.add_component<game::SelectedItemLabel>();

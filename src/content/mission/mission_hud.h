@@ -6,7 +6,7 @@
 // card, the exit window and the end panel with its rank-up decoration. Every panel that fades
 // has a canvas group; the mission controller drives them.
 //
-// Canvases from the bottom up: HUD 5, on-screen controls 6, bag 20, notices 25, start card 30,
+// Canvases from the bottom up: HUD 5, on-screen controls 6, start card 30, bag 32, notices 33,
 // exit window 35, end panel 40. Control names (scripted taps find them by them): the play
 // screen's ExitButton; FireButton, AimButton, ReloadButton, WeaponButton, GrenadeButton,
 // JumpButton, CrouchButton, UseButton, LeanLeftButton, LeanRightButton, InventoryButton; in the

@@ -146,9 +146,11 @@ Hud build_weapon_hud(engine::SceneObject& hud, engine::SceneObject& notices) {
   Hud h;
   // Below the bag's window, where it reads over the dimmed screen while the bag is open.
   h.notice = &notice(notices, "StatsFullText", "", -326, 26);
-  h.ammo = &ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 0}, {-40, 470}, {260, 40}}, ui::TextAnchor::middle_right);
-  h.weapon_name = &ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 505}, {260, 30}},
+  // The name over the rounds; the rounds line runs down from under it, so the three lines of an
+  // empty slot stay clear of the name and of the controls below.
+  h.weapon_name = &ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 560}, {260, 30}},
                                    ui::TextAnchor::middle_right, ui_parts::palette::kTextMuted);
+  h.ammo = &ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 1}, {-40, 558}, {260, 140}}, ui::TextAnchor::upper_right);
   return h;
 }
 

@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kEnemyTags = {"zombiewalker", "zombiecrawler", "armsdealer",
                                                         "zombiedog",    "zombiesoldier", "zombierunner"};
+// What the tutorial asks the player to look at, shoot at and pick up, when shown.
+constexpr std::array<std::string_view, 2> kTutorialTags = {"tutorial2", "ar15tutorial"};
 constexpr float kDegrees = 57.2957795f;
 constexpr float kFieldMargin = 12;  // [Units: px] the finger keeps this far inside the field
 constexpr float kEaseIn = 0.5f;     // share of the remaining turn made in one frame
@@ -56,6 +58,7 @@ engine::Vec3 AimAssist::aim_point(const engine::SceneObject& enemy) {
   const engine::Transform& t = enemy.transform();
   if (const auto* body = enemy.get_component<engine::CapsuleCollider>(); body && body->enabled())
     return t.transform_point(body->center);
+  if (const auto* box = enemy.get_component<engine::BoxCollider>(); box && box->enabled()) return t.transform_point(box->center);
   return t.position() + engine::Vec3{0, 1, 0};
 }
 
@@ -65,14 +68,21 @@ engine::SceneObject* AimAssist::target() const {
   const engine::Vec3 eye = cam->transform().position();
   engine::SceneObject* best = nullptr;
   float best_d = std::numeric_limits<float>::max();
-  engine_.for_each_object([&](engine::SceneObject& o) {
-    if (!living_enemy(o)) return;
-    const float d = glm::distance(eye, o.transform().position());
-    if (d < best_d) {
-      best_d = d;
-      best = &o;
-    }
-  });
+  auto nearest = [&](auto&& wanted) {
+    engine_.for_each_object([&](engine::SceneObject& o) {
+      if (!wanted(o)) return;
+      const float d = glm::distance(eye, o.transform().position());
+      if (d < best_d) {
+        best_d = d;
+        best = &o;
+      }
+    });
+  };
+  nearest([](const engine::SceneObject& o) { return living_enemy(o); });
+  if (!best)
+    nearest([](const engine::SceneObject& o) {
+      return o.active_in_hierarchy() && std::find(kTutorialTags.begin(), kTutorialTags.end(), o.tag) != kTutorialTags.end();
+    });
   return best;
 }
 
@@ -118,11 +128,11 @@ void AimAssist::feed(engine::Input& input) {
     lifted_this_frame_ = false;
     return;
   }
-  const engine::SceneObject* enemy = enabled ? target() : nullptr;
+  const engine::SceneObject* enemy = enabled && !look_at ? target() : nullptr;
   const auto* look = engine_.find_component<kit::TouchLook>();
   const auto* body = engine_.find_component<kit::FirstPersonController>();
   const engine::Camera* cam = engine::Camera::main(engine_);
-  if (!enemy || !look || !look->enabled() || !body || !cam || engine_.time().scale() == 0) {
+  if ((!enemy && !(enabled && look_at)) || !look || !look->enabled() || !body || !cam || engine_.time().scale() == 0) {
     lift(input);
     return;
   }
@@ -135,7 +145,7 @@ void AimAssist::feed(engine::Input& input) {
     return;
   }
 
-  const engine::Vec2 want = heading_pitch(aim_point(*enemy) - cam->transform().position());
+  const engine::Vec2 want = heading_pitch((look_at ? *look_at : aim_point(*enemy)) - cam->transform().position());
   const engine::Vec2 now = heading_pitch(cam->transform().forward());
   const float turn = wrap_degrees(want.x - now.x);
   const float tilt = want.y - now.y;

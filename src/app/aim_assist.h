@@ -1,8 +1,9 @@
 #pragma once
 // Aim help for scripted runs of the road (`--aim-assist`, and the end-to-end tests): while a
 // scene with the on-screen look field is played, a finger of its own rests on that field and
-// moves just enough, each frame, to turn the view toward the nearest living enemy — what a
-// player's steady thumb does. It only feeds touches: the kit's look field turns the player, and
+// moves just enough, each frame, to turn the view toward the nearest living enemy (in the
+// tutorial, with no enemies, toward the target or the rifle it shows) — what a player's steady
+// thumb does. It only feeds touches: the kit's look field turns the player, and
 // walking, firing and everything else stay with the script.
 //
 // The finger lands on a spot of the field that no other control covers, slides at most
@@ -31,8 +32,10 @@ class AimAssist : public engine::System, public engine::InputSource {
   int touch_id = 91;          // one above the script player's finger
   float max_step_px = 30;     // [Units: px] the furthest the finger slides in one frame
   float on_target_deg = 0.4f; // [Units: degrees] closer than this the finger rests
+  // When set, the finger turns the view toward this world point instead (a test's own look).
+  std::optional<engine::Vec3> look_at;
 
-  // The enemy aimed at now (null when there is none).
+  // The enemy (or tutorial target) aimed at now (null when there is none).
   engine::SceneObject* target() const;
   // Where on an enemy the aim goes: the middle of its body capsule, else a metre above its feet.
   static engine::Vec3 aim_point(const engine::SceneObject& enemy);

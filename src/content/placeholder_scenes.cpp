@@ -1,4 +1,4 @@
-// Stand-ins for the hub (3), the mission (2) and the tutorial (4) until they are built: a
+// Stand-ins for the hub (3) and the mission (2), for a scene table without them: a
 // label saying where the player is and a button back to the title screen, through the loading
 // screen like every scene change.
 #include <string>
@@ -47,6 +47,5 @@ void build_placeholder(engine::Scene& scene, std::string heading) {
 
 void build_placeholder_hub(engine::Scene& scene) { build_placeholder(scene, "THE HUB"); }
 void build_placeholder_mission(engine::Scene& scene) { build_placeholder(scene, "MISSION"); }
-void build_placeholder_tutorial(engine::Scene& scene) { build_placeholder(scene, "TUTORIAL"); }
 
 }  // namespace content

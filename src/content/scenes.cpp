@@ -4,6 +4,7 @@
 
 #include "content/hub/hub_scene.h"
 #include "content/mission/mission_scene.h"
+#include "content/tutorial/tutorial_scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_table.h"
@@ -37,7 +38,7 @@ void register_scenes(engine::SceneTable& table) {
   table.add(kTitleScreen, std::string(game::kTitleSceneName), build_title);
   table.add(kMission, std::string(game::kMissionSceneName), build_mission);
   table.add(kHub, std::string(game::kHubSceneName), build_hub);
-  table.add(kTutorial, "Tutorial", build_placeholder_tutorial);
+  table.add(kTutorial, "Tutorial", build_tutorial);
 }
 
 }  // namespace content

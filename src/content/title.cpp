@@ -1,12 +1,14 @@
 // The title screen (build index 1): the start and options buttons, the options window with the
 // four resolutions and the sound switch, the tutorial prompt, the overlays and the loading
-// screen. Canvases from the bottom up: title 0, start cover 10, prompt 20, prompt cover 30,
-// opening cover 40, loading screen 100 — so the prompt shows over the covered title.
+// screen, and the settings page. Canvases from the bottom up: title 0, settings 5, start cover
+// 10, prompt 20, prompt cover 30, opening cover 40, loading screen 100 — so the prompt shows
+// over the covered title.
 #include <string>
 
 #include "content/fades.h"
 #include "content/loading_screen.h"
 #include "content/scenes.h"
+#include "content/settings/settings_page.h"
 #include "content/ui_parts.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
@@ -16,6 +18,7 @@
 #include "game/scenes/set_resolution.h"
 #include "game/scenes/set_target_frame_rate.h"
 #include "game/scenes/title_screen.h"
+#include "game/settings/settings_panel.h"
 
 namespace content {
 
@@ -113,6 +116,9 @@ void build_title(engine::Scene& scene) {
                    [&title] { title.go_to_game(); });
   ui_parts::button(canvas, "OptionsButton", "OPTIONS", centred({0, -148}, {360, 56}), ButtonStyle::secondary,
                    [&title] { title.open_options_menu(); });
+  const SettingsPage settings = build_settings_page(scene, 5);
+  ui_parts::button(canvas, "SettingsButton", "SETTINGS", centred({0, -216}, {360, 56}), ButtonStyle::secondary,
+                   [panel = settings.panel] { panel->open(); });
   // Last in the title canvas, so the open window lies over the buttons and takes their taps.
   build_options_window(canvas, title);
 

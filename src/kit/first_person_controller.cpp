@@ -13,7 +13,6 @@
 #include "engine/physics/physics.h"
 #include "kit/input_bindings.h"
 #include "kit/key_input.h"
-#include "kit/look_input.h"
 #include "kit/movement_roll.h"
 #include "kit/shared_state.h"
 #include "kit/vitals.h"
@@ -53,11 +52,15 @@ engine::Vec2 FirstPersonController::move_input(bool& run) const {
   return v;
 }
 
-void FirstPersonController::apply_look(engine::Vec2 look, float sensitivity) {
+void FirstPersonController::turn_by(float yaw_degrees, float pitch_degrees) {
+  apply_look({yaw_degrees, -pitch_degrees});
+}
+
+void FirstPersonController::apply_look(engine::Vec2 look) {
   // Someone else turned the body (a level placing the player facing its way): look on from there.
   if (std::abs(glm::dot(transform().rotation(), written_rotation_)) < 0.999999f) yaw = transform().euler_angles().y;
-  yaw += look.x * sensitivity;
-  pitch = std::clamp(pitch - look.y * sensitivity, -max_pitch, max_pitch);
+  yaw += look.x;
+  pitch = std::clamp(pitch - look.y, -max_pitch, max_pitch);
   written_rotation_ = engine::euler_degrees({0, yaw, 0});
   transform().set_rotation(written_rotation_);
   if (camera_holder) camera_holder->set_local_rotation(engine::euler_degrees({pitch, 0, 0}));
@@ -124,10 +127,22 @@ void FirstPersonController::step() {
   bool run_wanted = false;
   engine::Vec2 stick = alive ? move_input(run_wanted) : engine::Vec2(0, 0);
   if (glm::length(stick) > 1) stick = glm::normalize(stick);
-  if (alive && dt > 0)
-    apply_look(look_delta(*e), app.useMobileInput ? touch_look_sensitivity : mouse_look_sensitivity);
+  auto& input = e->system<engine::Input>();
+  request_capture(capture_mouse && alive && app.cursor_locked && dt > 0);
+  if (alive && dt > 0) {
+    // The look field and the mouse both turn the view, each at its own speed.
+    engine::Vec2 look = app.useMobileInput ? app.touchPanelLook * (touch_look_sensitivity * touch_sensitivity_scale)
+                                           : engine::Vec2(0, 0);
+    // A mouse that stands in for a finger drags the look field instead, unless it is captured.
+    if (app.cursor_locked && (!app.useMobileInput || input.pointer_captured()))
+      look += engine::Vec2(input.axis("Mouse X"), input.axis("Mouse Y")) * (mouse_look_sensitivity * mouse_sensitivity_scale);
+    if (invert_look_y) look.y = -look.y;
+    look *= std::clamp(look_slowdown, 0.0f, 1.0f);
+    apply_look(look);
+  }
+  look_slowdown = 1;
 
-  if (!app.useMobileInput && bindings_ && alive) {
+  if (bindings_ && alive) {
     if (bound_key_down(*e, bindings_->Jump)) jump();
     if (bound_key_down(*e, bindings_->Crouch)) toggle_crouch();
   }
@@ -160,6 +175,14 @@ void FirstPersonController::step() {
   update_crouch(dt);
   publish_gait();
 }
+
+void FirstPersonController::request_capture(bool want) {
+  if (want == capture_requested_) return;
+  capture_requested_ = want;
+  if (engine::Engine* e = engine()) e->system<engine::Input>().set_pointer_capture(want);
+}
+
+void FirstPersonController::on_disable() { request_capture(false); }
 
 void FirstPersonController::remap_refs(engine::RefRemap& r) {
   r(camera_holder);

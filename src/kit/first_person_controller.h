@@ -1,7 +1,13 @@
 #pragma once
 // The player's body: walking and running from the on-screen joystick or the keyboard (WASD,
 // the Run key held to run), looking from the touch look field or the mouse (while the cursor is
-// captured), jumping, crouching, and a capsule that collides with the level.
+// captured), jumping, crouching, and a capsule that collides with the level. The keyboard and
+// the mouse work beside the on-screen controls, so a desktop player with a scene built for touch
+// still jumps, crouches and looks with them.
+//
+// While the player is alive, the game runs (time scale above 0), the cursor is meant to be
+// locked and `capture_mouse` is set, the controller asks the input system to capture the mouse
+// for look; otherwise (a window open, the game paused, the player dead) it lets it go.
 //
 // The player object carries this controller and the tag "Player"; its first child is the camera
 // holder, which pitches with the look while the body yaws; the camera holder's first child
@@ -47,6 +53,14 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   // stroke across the right half of a phone held sideways turns about a half turn.
   float touch_look_sensitivity = 2;     // [Units: degrees per look unit]
   float max_pitch = 80;        // [Units: degrees] up and down from level
+  // The player's own settings on top of the two speeds above.
+  float mouse_sensitivity_scale = 1;  // [Limit: > 0]
+  float touch_sensitivity_scale = 1;  // [Limit: > 0]
+  bool invert_look_y = false;         // pushing up looks down
+  bool capture_mouse = true;          // hold the desktop mouse for look while playing
+  // Scales this frame's look (aim assist slows the view near a target); reset to 1 each frame
+  // after it is used. [Limit: 0..1]
+  float look_slowdown = 1;
 
   // --- crouch ---
   bool is_crouching = false;     // written directly by stance controls
@@ -72,15 +86,20 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   // Jump as if the jump input was pressed (only from the ground).
   void jump() { jump_requested_ = true; }
   void toggle_crouch() { is_crouching = !is_crouching; }
+  // Turns the view by a yaw and pitch change, positive pitch looking down (aim assist's gentle
+  // pull). [Units: degrees]
+  void turn_by(float yaw_degrees, float pitch_degrees);
 
   void wake() override;
   void start() override;
   void step() override;
+  void on_disable() override;
   void remap_refs(engine::RefRemap& r) override;
 
  private:
   engine::Vec2 move_input(bool& run) const;
-  void apply_look(engine::Vec2 look, float sensitivity);
+  void apply_look(engine::Vec2 look_degrees);
+  void request_capture(bool want);
   void apply_move(engine::Vec3 velocity, float dt);
   bool check_ground();
   void update_crouch(float dt);
@@ -88,6 +107,7 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
 
   InputBindings* bindings_ = nullptr;
   bool jump_requested_ = false;
+  bool capture_requested_ = false;
   float stamina_carry_ = 0;  // fractions of a stamina point not yet spent or regained
   bool winded_ = false;      // ran stamina down to 0 and has not yet caught breath
   float crouch_blend_ = 0;

@@ -6,6 +6,7 @@
 namespace kit {
 
 void TouchLook::on_pointer_down(const engine::ui::PointerEvent& e) {
+  if (pressed) return;  // the field belongs to the finger that landed first
   pressed = true;
   pointer_id_ = e.pointer_id;
   last_ = e.position;
@@ -19,8 +20,12 @@ void TouchLook::moved(const engine::ui::PointerEvent& e) {
   has_last_ = true;
 }
 
+void TouchLook::add_movement(engine::Vec2 px) {
+  if (is_active_and_enabled()) pending_ += px;
+}
+
 void TouchLook::on_pointer_up(const engine::ui::PointerEvent& e) {
-  if (e.pointer_id != pointer_id_) return;
+  if (!pressed || e.pointer_id != pointer_id_) return;
   pressed = false;
   has_last_ = false;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The on-screen look field. While a finger that landed on it is down, its movement this frame
 // (times `sensitivity`) is the look delta it publishes as the app-wide touchPanelLook; the
-// delta is zero in any frame without movement. A disabled field ignores touches.
+// delta is zero in any frame without movement. The field follows the first finger that landed
+// on it until that finger lifts; others landing meanwhile are ignored. Other controls that turn
+// the view while held (the fire control) add their finger's movement with add_movement(). A
+// disabled field ignores touches.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/pointer_handler.h"
@@ -20,6 +23,8 @@ class TouchLook : public engine::Cloneable<TouchLook>,
 
   // The tutorial's stop hook: no delta, no remembered position, not pressed.
   void stop();
+  // Finger movement from another control, turned into look like the field's own. [Units: px]
+  void add_movement(engine::Vec2 px);
 
   void on_pointer_down(const engine::ui::PointerEvent& e) override;
   void on_pointer_up(const engine::ui::PointerEvent& e) override;

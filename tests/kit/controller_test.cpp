@@ -1,6 +1,8 @@
 // The first-person controller: gait, stamina, look and the camera roll's mode.
 #include "kit/first_person_controller.h"
 
+#include <functional>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/test_world.h"
@@ -151,6 +153,63 @@ TEST_F(ControllerTest, CrouchFlagLowersTheCameraAndSlowsTheWalk) {
   hold(engine::Key::c, true);
   frames(1);
   EXPECT_FALSE(fpc->is_crouching) << "the crouch key toggles the same flag";
+}
+
+TEST_F(ControllerTest, WithOnScreenControlsTheKeysStillJumpCrouchAndTheCapturedMouseLooks) {
+  kit::shared(engine_).useMobileInput = true;
+  hold(engine::Key::c, true);
+  frames(1);
+  hold(engine::Key::c, false);
+  EXPECT_TRUE(fpc->is_crouching) << "C crouches beside the on-screen stance control";
+
+  input().feed_pointer_move({10, 10});  // a mouse is there
+  frames(1);
+  ASSERT_TRUE(input().pointer_captured()) << "playing: the mouse is held for look";
+  input().feed_pointer_motion({50, 0});
+  kit::shared(engine_).touchPanelLook = {5, 0};
+  frames(1);
+  kit::shared(engine_).touchPanelLook = {0, 0};
+  EXPECT_NEAR(fpc->yaw, 5 * fpc->mouse_look_sensitivity + 5 * fpc->touch_look_sensitivity, 1e-3)
+      << "mouse and look field turn the view together";
+}
+
+TEST_F(ControllerTest, LookSettingsScaleAndInvertEachSourceApart) {
+  kit::shared(engine_).useMobileInput = true;
+  input().feed_pointer_move({10, 10});
+  frames(1);
+  fpc->mouse_sensitivity_scale = 2;
+  fpc->touch_sensitivity_scale = 0.5f;
+  fpc->invert_look_y = true;
+  input().feed_pointer_motion({10, 10});
+  kit::shared(engine_).touchPanelLook = {4, 0};
+  frames(1);
+  kit::shared(engine_).touchPanelLook = {0, 0};
+  EXPECT_NEAR(fpc->yaw, 1 * fpc->mouse_look_sensitivity * 2 + 4 * fpc->touch_look_sensitivity * 0.5f, 1e-3);
+  EXPECT_NEAR(fpc->pitch, 1 * fpc->mouse_look_sensitivity * 2, 1e-3) << "inverted: moving up looks down";
+}
+
+TEST_F(ControllerTest, TheMouseIsLetGoWhenTheGameStopsBeingPlayed) {
+  input().feed_pointer_move({10, 10});
+  frames(1);
+  ASSERT_TRUE(input().pointer_capture_wanted());
+  struct Case {
+    const char* why;
+    std::function<void()> enter, leave;
+  };
+  const Case cases[] = {
+      {"frozen", [&] { engine_.time().set_scale(0); }, [&] { engine_.time().set_scale(1); }},
+      {"a window open", [&] { kit::shared(engine_).cursor_locked = false; }, [&] { kit::shared(engine_).cursor_locked = true; }},
+      {"dead", [&] { vitals->health = 0; }, [&] { vitals->health = 100; }},
+      {"controller off", [&] { fpc->set_enabled(false); }, [&] { fpc->set_enabled(true); }},
+  };
+  for (const Case& c : cases) {
+    c.enter();
+    frames(1);
+    EXPECT_FALSE(input().pointer_capture_wanted()) << c.why;
+    c.leave();
+    frames(1);
+    EXPECT_TRUE(input().pointer_capture_wanted()) << c.why << ", then back";
+  }
 }
 
 }  // namespace

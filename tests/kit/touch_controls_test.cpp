@@ -7,6 +7,7 @@
 #include "kit/joystick.h"
 #include "kit/shared_state.h"
 #include "kit/touch_look.h"
+#include "kit/weapon_controls.h"
 
 namespace {
 
@@ -30,6 +31,28 @@ class TouchControlsTest : public testing_support::EngineTest {
   void touch(engine::TouchAction a, engine::Vec2 p, int id = 1) {
     engine_.system<engine::Input>().feed_touch(id, a, p);
     frames(1);
+  }
+  // Feeds without running a frame, so several fingers act in the same frame.
+  void feed(engine::TouchAction a, engine::Vec2 p, int id) { engine_.system<engine::Input>().feed_touch(id, a, p); }
+
+  // A floating stick over the lower-left quarter, its ring resting at (200, 150).
+  kit::Joystick& floating_stick() {
+    auto& obj = canvas.create_child("JoystickArea");
+    auto& rt = obj.add_component<engine::ui::RectTransform>();
+    rt.anchor_min = {0, 0};
+    rt.anchor_max = {0.5f, 0.5f};
+    rt.size_delta = {0, 0};
+    obj.add_component<engine::ui::Image>().color.a = 0;
+    auto& ring = obj.create_child("Base").add_component<engine::ui::RectTransform>();
+    ring.anchor_min = ring.anchor_max = {0, 0};
+    ring.size_delta = {160, 160};
+    ring.anchored_position = {200, 150};
+    auto& knob = ring.object().create_child("Handle").add_component<engine::ui::RectTransform>();
+    auto& stick = obj.add_component<kit::Joystick>();
+    stick.base = &ring;
+    stick.handle = &knob;
+    stick.floating = true;
+    return stick;
   }
 
   engine::Vec2 published_move() { return kit::shared(engine_).joystickInputVector; }
@@ -97,6 +120,94 @@ TEST_F(TouchControlsTest, LookFieldPublishesThisFramesMovementOnly) {
   EXPECT_FALSE(look.pressed);
   touch(engine::TouchAction::move, {1060, 350});
   EXPECT_EQ(published_look(), engine::Vec2(0, 0)) << "after the stop hook the finger no longer looks";
+}
+
+TEST_F(TouchControlsTest, FloatingStickComesToTheThumbAndKeepsItsFingerAnywhere) {
+  kit::Joystick& stick = floating_stick();
+  frames(1);
+  touch(engine::TouchAction::down, {420, 260});
+  EXPECT_EQ(stick.base->screen_center(), engine::Vec2(420, 260)) << "the ring jumps to where the thumb lands";
+  EXPECT_EQ(published_move(), engine::Vec2(0, 0)) << "landing does not move the player";
+  touch(engine::TouchAction::move, {420 + 35, 260});
+  EXPECT_NEAR(published_move().x, 0.5f, 1e-4);
+
+  // Far outside the ring and off the quarter: still this stick's finger, pushed to the rim.
+  touch(engine::TouchAction::move, {420, 700});
+  EXPECT_NEAR(published_move().y, 1.0f, 1e-4);
+  // A second thumb on the stick's area neither takes it nor moves it.
+  touch(engine::TouchAction::down, {100, 100}, 2);
+  touch(engine::TouchAction::move, {150, 100}, 2);
+  EXPECT_NEAR(published_move().y, 1.0f, 1e-4);
+  EXPECT_EQ(stick.base->screen_center(), engine::Vec2(420, 260));
+  touch(engine::TouchAction::up, {150, 100}, 2);
+  EXPECT_TRUE(stick.held());
+
+  touch(engine::TouchAction::up, {420, 700});
+  EXPECT_EQ(published_move(), engine::Vec2(0, 0));
+  EXPECT_EQ(stick.base->anchored_position, engine::Vec2(200, 150)) << "back to its rest place";
+  EXPECT_EQ(stick.handle->anchored_position, engine::Vec2(0, 0));
+}
+
+TEST_F(TouchControlsTest, TwoThumbsAtOnceWalkAndLookInTheSameFrames) {
+  floating_stick();
+  auto& look_obj = canvas.create_child("TouchLook");
+  auto& rt = look_obj.add_component<engine::ui::RectTransform>();
+  rt.anchor_min = {0.5f, 0};
+  rt.anchor_max = {1, 1};
+  rt.size_delta = {0, 0};
+  look_obj.add_component<engine::ui::Image>().color.a = 0;
+  auto& look = look_obj.add_component<kit::TouchLook>();
+  look.sensitivity = 1;
+  frames(1);
+
+  feed(engine::TouchAction::down, {300, 200}, 0);
+  feed(engine::TouchAction::down, {1000, 400}, 1);
+  frames(1);
+  for (int i = 1; i <= 3; ++i) {
+    feed(engine::TouchAction::move, {300, 200 + 30.0f * static_cast<float>(i)}, 0);
+    feed(engine::TouchAction::move, {1000 + 12.0f * static_cast<float>(i), 400}, 1);
+    frames(1);
+    EXPECT_GT(published_move().y, 0) << "frame " << i;
+    EXPECT_NEAR(published_look().x, 12, 1e-4) << "frame " << i;
+    EXPECT_EQ(published_look().y, 0) << "the stick's finger does not look";
+  }
+  feed(engine::TouchAction::up, {300, 290}, 0);
+  frames(1);
+  EXPECT_EQ(published_move(), engine::Vec2(0, 0));
+  EXPECT_TRUE(look.pressed) << "lifting the left thumb leaves the right one looking";
+  touch(engine::TouchAction::move, {1050, 400}, 1);
+  EXPECT_NEAR(published_look().x, 14, 1e-4);
+}
+
+TEST_F(TouchControlsTest, LookFieldFollowsItsFirstFingerUntilItLifts) {
+  auto& look = area("TouchLook", {1000, 360}).add_component<kit::TouchLook>();
+  look.sensitivity = 1;
+  touch(engine::TouchAction::down, {1000, 360}, 1);
+  touch(engine::TouchAction::down, {1050, 380}, 2);
+  touch(engine::TouchAction::move, {1080, 380}, 2);
+  EXPECT_EQ(published_look(), engine::Vec2(0, 0)) << "a second finger does not look";
+  touch(engine::TouchAction::up, {1080, 380}, 2);
+  EXPECT_TRUE(look.pressed) << "nor does its lift let go of the first";
+  touch(engine::TouchAction::move, {1010, 360}, 1);
+  EXPECT_NEAR(published_look().x, 10, 1e-4);
+}
+
+TEST_F(TouchControlsTest, HeldFireTurnsTheViewLikeTheLookField) {
+  auto& look = area("TouchLook", {1000, 500}).add_component<kit::TouchLook>();
+  look.sensitivity = 0.5f;
+  auto& fire = area("Fire", {1000, 200}).add_component<kit::WeaponControls>();
+  frames(1);
+  EXPECT_EQ(fire.look, &look) << "found in the scene";
+  touch(engine::TouchAction::down, {1000, 200});
+  touch(engine::TouchAction::move, {1020, 200});
+  touch(engine::TouchAction::move, {1040, 190});
+  EXPECT_NEAR(published_look().x, 10, 1e-4);
+  EXPECT_NEAR(published_look().y, -5, 1e-4);
+  EXPECT_FALSE(look.pressed) << "the look field itself was not touched";
+
+  fire.fire_turns_view = false;
+  touch(engine::TouchAction::move, {1060, 190});
+  EXPECT_EQ(published_look(), engine::Vec2(0, 0));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace engine {
 
 class AudioSystem;
 
+// Which of the player's volumes a source follows.
+enum class SoundGroup { effects, music };
+
 class AudioSource final : public Cloneable<AudioSource> {
  public:
   AudioSource() = default;
@@ -27,6 +30,7 @@ class AudioSource final : public Cloneable<AudioSource> {
   bool loop = false;
   bool play_on_awake = false;  // play `clip` each time the source becomes enabled
   bool mute = false;
+  SoundGroup group = SoundGroup::effects;
   float spatial_blend = 0;    // [Limit: 0..1]
   float min_distance = 1;     // [Units: m] [Limit: > 0]
   float max_distance = 50;    // [Units: m] [Limit: > min_distance]

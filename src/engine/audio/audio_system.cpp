@@ -42,7 +42,7 @@ VoiceParams AudioSystem::params_for(const AudioSource& s, float volume_scale, bo
   VoiceParams p;
   p.loop = loop;
   p.pitch = std::clamp(s.pitch, 0.25f, 4.0f);
-  p.volume = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * std::clamp(volume_scale, 0.0f, 1.0f);
+  p.volume = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * std::clamp(volume_scale, 0.0f, 1.0f) * group_volume(s.group);
   const float blend = std::clamp(s.spatial_blend, 0.0f, 1.0f);
   const AudioListener* l = listener();
   if (blend <= 0 || !l) return p;
@@ -73,6 +73,15 @@ void AudioSystem::stop_voice(VoiceId voice) {
   if (voice == 0) return;
   backend_->stop(voice);
   std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+}
+
+void AudioSystem::set_group_volume(SoundGroup group, float volume) {
+  float& v = groups_[group == SoundGroup::music ? 1 : 0];
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  if (v == volume) return;
+  v = volume;
+  for (const Voice& voice : voices_)
+    if (voice.source->group == group) backend_->update(voice.id, params_for(*voice.source, voice.volume_scale, false));
 }
 
 void AudioSystem::draw_stage() {

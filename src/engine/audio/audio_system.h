@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -33,6 +34,10 @@ class AudioSystem : public System {
   // [Limit: 0..1] 0 mutes everything; values outside are clamped.
   void set_master_volume(float volume);
   float master_volume() const { return master_; }
+  // The player's volume of a group of sounds, on top of the master volume and each source's
+  // own; playing voices follow a change at once. [Limit: 0..1] values outside are clamped.
+  void set_group_volume(SoundGroup group, float volume);
+  float group_volume(SoundGroup group) const { return groups_[group == SoundGroup::music ? 1 : 0]; }
 
   // The first enabled listener on an active object, or null (sounds then play unplaced).
   AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
@@ -56,6 +61,7 @@ class AudioSystem : public System {
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   float master_ = 1;
+  float groups_[2] = {1, 1};  // effects, music
   std::vector<AudioListener*> listeners_;
   std::vector<Voice> voices_;
 };

@@ -55,6 +55,21 @@ void Input::feed_touch(int id, TouchAction action, Vec2 position) {
   queue_.push_back(e);
 }
 
+void Input::feed_pointer_motion(Vec2 delta) {
+  Event e;
+  e.kind = EventKind::motion;
+  e.position = delta;
+  queue_.push_back(e);
+}
+
+void Input::feed_focus(bool has_focus) {
+  if (!has_focus) release_all();
+  Event e;
+  e.kind = EventKind::focus;
+  e.down = has_focus;
+  queue_.push_back(e);
+}
+
 void Input::release_all() {
   for (int code = 1; code < kKeyCodeLimit; ++code)
     if (held_[static_cast<std::size_t>(code)]) feed_key(static_cast<Key>(code), false);
@@ -82,6 +97,8 @@ void Input::input_stage() {
   mouse_down_.fill(false);
   mouse_up_.fill(false);
   scroll_ = 0;
+  motion_ = {0, 0};
+  focus_lost_ = false;
   pointer_last_frame_ = pointer_;
   std::erase_if(fingers_, [](const Finger& f) { return f.lifted; });
   for (Finger& f : fingers_) {
@@ -181,6 +198,14 @@ void Input::apply_events() {
       case EventKind::scroll:
         scroll_ += e.amount;
         break;
+      case EventKind::motion:
+        mouse_present_ = true;
+        motion_ += e.position;
+        break;
+      case EventKind::focus:
+        if (focus_ && !e.down) focus_lost_ = true;
+        focus_ = e.down;
+        break;
       case EventKind::touch:
         if (!finger_event(e)) {
           deferring = true;
@@ -193,7 +218,8 @@ void Input::apply_events() {
 
 void Input::emulate_touch_from_mouse() {
   Finger* f = finger(kMouseTouchId);
-  if (!mouse_as_touch) {
+  // A captured mouse turns the view; it touches nothing.
+  if (!mouse_as_touch || pointer_captured()) {
     if (f && !f->lifted) f->lifted = true;
     return;
   }
@@ -317,8 +343,10 @@ bool Input::pointer_button_up(int b) const {
 
 float Input::axis(std::string_view name) const {
   if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
-  if (name == "Mouse X") return pointer_delta_.x * 0.1f;
-  if (name == "Mouse Y") return pointer_delta_.y * 0.1f;
+  // A captured mouse moves by its motion only; a position it reports then (its first one) is no
+  // movement of the hand.
+  if (name == "Mouse X") return ((pointer_captured() ? 0 : pointer_delta_.x) + motion_.x) * 0.1f;
+  if (name == "Mouse Y") return ((pointer_captured() ? 0 : pointer_delta_.y) + motion_.y) * 0.1f;
   auto pair = [&](Key neg1, Key neg2, Key pos1, Key pos2) {
     return static_cast<float>((key(pos1) || key(pos2)) ? 1 : 0) - static_cast<float>((key(neg1) || key(neg2)) ? 1 : 0);
   };

@@ -17,6 +17,15 @@
 // backend gives them (backends number fingers from 0, below kMouseTouchId); the first real touch
 // also moves the pointer and holds its button 0, so code that reads the pointer works on a
 // phone. Only a backend's own mouse events (feed_pointer_*) make mouse_present() true.
+//
+// A game that turns its view with the mouse asks for the pointer to be captured
+// (set_pointer_capture). While it is captured (asked for, and a mouse is there) the window hides
+// and holds the cursor and feeds relative motion (feed_pointer_motion), which the "Mouse X" and
+// "Mouse Y" axes read; the mouse then stands in for no touch and the interface ignores it, so
+// its buttons only act as buttons (fire, aim).
+//
+// The window losing focus (a phone sent to the background) is fed as feed_focus(false): every
+// key, button and touch lets go, and focus_lost() is true in the next frame.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -90,8 +99,19 @@ class Input : public System {
   //   "Vertical"           −1 / 0 / 1 from S/W and the down/up arrows
   // Unknown names read 0.
   float axis(std::string_view name) const;
+  // Relative mouse motion this frame while captured. [Units: px, y up]
+  Vec2 pointer_motion() const { return motion_; }
 
   bool mouse_as_touch = true;
+
+  // --- pointer capture (mouse look) ---
+  void set_pointer_capture(bool wanted) { capture_wanted_ = wanted; }
+  bool pointer_capture_wanted() const { return capture_wanted_; }
+  bool pointer_captured() const { return capture_wanted_ && mouse_present_; }
+
+  // --- focus ---
+  bool has_focus() const { return focus_; }
+  bool focus_lost() const { return focus_lost_; }  // the window lost focus since the last frame
 
   // --- feeding (backends, scripts) ---
   void feed_key(Key k, bool down);
@@ -99,6 +119,10 @@ class Input : public System {
   void feed_pointer_button(int button, bool down);
   void feed_scroll(float notches);
   void feed_touch(int id, TouchAction action, Vec2 position);
+  // Relative motion of a captured mouse. [Units: px, y up]
+  void feed_pointer_motion(Vec2 delta);
+  // The window gained or lost focus; losing it lets go of everything (release_all).
+  void feed_focus(bool has_focus);
   // Lets go of every key, button and touch (the window lost focus): they go up next frame.
   void release_all();
 
@@ -106,7 +130,7 @@ class Input : public System {
   void remove_source(InputSource& s);
 
  private:
-  enum class EventKind : std::uint8_t { key, button, move, scroll, touch };
+  enum class EventKind : std::uint8_t { key, button, move, scroll, touch, motion, focus };
   struct Event {
     EventKind kind = EventKind::key;
     int code = 0;          // key code, button, touch id
@@ -146,6 +170,10 @@ class Input : public System {
   Vec2 pointer_delta_{0, 0};
   bool mouse_present_ = false;
   float scroll_ = 0;
+  Vec2 motion_{0, 0};
+  bool capture_wanted_ = false;
+  bool focus_ = true;
+  bool focus_lost_ = false;
 
   std::vector<Finger> fingers_;   // in landing order
   std::vector<Touch> touches_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/platform/sdl_keys.h"
@@ -36,9 +37,18 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-  if (!options.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+  int width = options.width, height = options.height;
+  if (!options.windowed) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the display's size from the start: a display with no window manager (a virtual
+    // one) never grows a window to cover it, and the part beyond the window would stay black.
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+      width = mode.w;
+      height = mode.h;
+    }
+  }
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;  // the destructor closes video again
@@ -109,6 +119,17 @@ void Window::begin_frame() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
   apply_screen_requests();
+  apply_pointer_capture(input);
+}
+
+void Window::apply_pointer_capture(Input& input) {
+  const bool want = input.pointer_captured() && focused_;
+  if (want == captured_) return;
+  if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0 && want) {
+    log::warning(std::string("The mouse cannot be captured: ") + SDL_GetError());
+    return;
+  }
+  captured_ = want;
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
@@ -130,7 +151,15 @@ void Window::handle(const SDL_Event& e, Input& input) {
       engine_.quit();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.release_all();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        if (focused_) input.feed_focus(false);
+        focused_ = false;
+        fingers_.clear();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        if (!focused_) input.feed_focus(true);
+        focused_ = true;
+      }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !full_screen_) {
         const Vec2 d = drawable_size();
         engine_.screen().report_size(static_cast<int>(d.x), static_cast<int>(d.y));
@@ -141,8 +170,22 @@ void Window::handle(const SDL_Event& e, Input& input) {
       if (e.key.repeat) break;
       if (auto k = key_from_sdl(e.key.keysym.sym)) input.feed_key(*k, e.type == SDL_KEYDOWN);
       break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (focused_) input.feed_focus(false);
+      focused_ = false;
+      fingers_.clear();
+      break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (captured_) {
+        // Held in place: only the motion counts, in drawable pixels with y up.
+        const Vec2 d = drawable_size();
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1, sy = wh > 0 ? d.y / static_cast<float>(wh) : 1;
+        input.feed_pointer_motion({static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy});
+        break;
+      }
       input.feed_pointer_move(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -150,7 +193,7 @@ void Window::handle(const SDL_Event& e, Input& input) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
       if (b < 0) break;
-      input.feed_pointer_move(to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      if (!captured_) input.feed_pointer_move(to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       input.feed_pointer_button(b, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
@@ -164,10 +207,18 @@ void Window::handle(const SDL_Event& e, Input& input) {
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window_, &ww, &wh);
       const Vec2 p = to_screen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
-      const TouchAction a = e.type == SDL_FINGERDOWN ? TouchAction::down : e.type == SDL_FINGERUP ? TouchAction::up : TouchAction::move;
-      // Finger ids are 64-bit; the low bits are unique among fingers down and stay clear of the
-      // id the mouse's stand-in touch uses.
-      input.feed_touch(static_cast<int>(e.tfinger.fingerId & 0x1ff), a, p);
+      std::optional<int> id;
+      TouchAction a = TouchAction::move;
+      if (e.type == SDL_FINGERDOWN) {
+        id = fingers_.land(e.tfinger.touchId, e.tfinger.fingerId);
+        a = TouchAction::down;
+      } else if (e.type == SDL_FINGERUP) {
+        id = fingers_.lift(e.tfinger.touchId, e.tfinger.fingerId);
+        a = TouchAction::up;
+      } else {
+        id = fingers_.find(e.tfinger.touchId, e.tfinger.fingerId);
+      }
+      if (id) input.feed_touch(*id, a, p);
       break;
     }
     default:

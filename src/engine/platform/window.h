@@ -10,11 +10,15 @@
 //    and scaled to fit (see GlRenderer), so the game gets the resolution it asked for;
 //  - the vertical synchronisation count switches the swap interval.
 // The mouse stands in for the first touch (the input system does that); real touches are fed
-// as touches; keys as keys. Closing the window asks the engine to quit.
+// as touches, each finger with its own small id; keys as keys. While the game asks for the
+// pointer to be captured (and the window has focus) the cursor is hidden and held, and the mouse
+// feeds relative motion. Losing focus, or the app going to the background, is reported to the
+// input system. Closing the window asks the engine to quit.
 #include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/platform/finger_ids.h"
 #include "engine/render/gl/gl_renderer.h"
 
 typedef union SDL_Event SDL_Event;
@@ -58,6 +62,7 @@ class Window {
  private:
   Window(Engine& engine) : engine_(engine) {}
   void apply_screen_requests();
+  void apply_pointer_capture(Input& input);
   void handle(const SDL_Event& e, Input& input);
   Vec2 to_screen(float window_x, float window_y) const;  // window coordinates, top-left origin
 
@@ -69,6 +74,9 @@ class Window {
   bool full_screen_ = false;
   unsigned seen_requests_ = 0;
   int applied_vsync_ = -1;
+  FingerIds fingers_;
+  bool focused_ = true;
+  bool captured_ = false;
 };
 
 }  // namespace engine::platform

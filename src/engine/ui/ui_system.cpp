@@ -281,7 +281,8 @@ void UiSystem::ui_stage() {
     }
   }
   // While a finger is down the pointer follows it, so the mouse would repeat that finger.
-  if (in.mouse_present() && !real_touch) {
+  // A captured mouse turns the view and takes no part in the interface.
+  if (in.mouse_present() && !real_touch && !in.pointer_captured()) {
     Pointer& p = pointer(Input::kMousePointerId);
     p.alive = true;
     handle_pointer(p, in.pointer_button_down(0), in.pointer_button_up(0), false, in.pointer_position(),

@@ -8,6 +8,7 @@
 namespace game {
 
 void Recoil::AddRecoil(float x, float y, float z) {
+  if (!kickEnabled) return;
   transform().set_local_rotation(transform().local_rotation() * engine::euler_degrees({x, y, z}));
 }
 

@@ -10,8 +10,10 @@ namespace game {
 class Recoil : public engine::Cloneable<Recoil>, public kit::RecoilReceiver {
  public:
   float recoilReleaseSpeed = 2;  // [Units: 1/s]
+  bool kickEnabled = true;       // the player's motion-comfort switch: off, shots do not turn the view
 
-  // Turns the object by the Euler angles on top of its current local rotation.
+  // Turns the object by the Euler angles on top of its current local rotation (nothing while
+  // kickEnabled is off).
   void AddRecoil(float x, float y, float z) override;
 
   void step() override;

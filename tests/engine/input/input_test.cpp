@@ -148,6 +148,65 @@ TEST_F(InputTest, AxesReadScrollMovementAndKeys) {
   EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0);
 }
 
+TEST_F(InputTest, ACapturedMouseTurnsTheAxesAndNeitherTouchesNorReachesTheInterface) {
+  Input& in = input();
+  // A button under the pointer: it must not be clicked while the mouse is captured.
+  auto& canvas = scene().create_object("Canvas");
+  canvas.add_component<ui::RectTransform>();
+  canvas.add_component<ui::Canvas>();
+  auto& obj = canvas.create_child("Button");
+  obj.add_component<ui::RectTransform>().size_delta = {400, 400};
+  obj.add_component<ui::Image>();
+  int clicks = 0;
+  obj.add_component<ui::Button>().on_click.push_back([&] { ++clicks; });
+
+  in.set_pointer_capture(true);
+  EXPECT_FALSE(in.pointer_captured()) << "no mouse yet: nothing to capture (a phone)";
+  in.feed_pointer_move({640, 360});
+  frames(1);
+  ASSERT_TRUE(in.pointer_captured());
+  in.feed_pointer_motion({30, -10});
+  in.feed_pointer_motion({10, 0});
+  in.feed_pointer_button(0, true);
+  frames(1);
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 4.0f);
+  EXPECT_FLOAT_EQ(in.axis("Mouse Y"), -1.0f);
+  EXPECT_TRUE(in.pointer_button_down(0)) << "the button still fires";
+  EXPECT_EQ(in.touch_count(), 0) << "but stands in for no finger";
+  in.feed_pointer_button(0, false);
+  frames(2);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(in.axis("Mouse X"), 0) << "motion counts in its own frame only";
+
+  in.set_pointer_capture(false);
+  in.feed_pointer_button(0, true);
+  frames(1);
+  in.feed_pointer_button(0, false);
+  frames(1);
+  EXPECT_EQ(clicks, 1) << "released, the mouse is a finger on the interface again";
+}
+
+TEST_F(InputTest, LosingFocusLetsGoOfEverythingAndIsReportedOnce) {
+  Input& in = input();
+  in.feed_key(Key::w, true);
+  in.feed_touch(3, TouchAction::down, {100, 100});
+  frames(2);
+  in.feed_focus(false);
+  frames(1);
+  EXPECT_TRUE(in.focus_lost());
+  EXPECT_FALSE(in.has_focus());
+  EXPECT_TRUE(in.key_up(Key::w));
+  ASSERT_EQ(in.touch_count(), 1);
+  EXPECT_EQ(in.touch(0)->phase, TouchPhase::canceled);
+  frames(1);
+  EXPECT_FALSE(in.focus_lost());
+  EXPECT_EQ(in.touch_count(), 0);
+  in.feed_focus(true);
+  frames(1);
+  EXPECT_TRUE(in.has_focus());
+  EXPECT_FALSE(in.focus_lost());
+}
+
 TEST_F(InputTest, KeyNamesRoundTrip) {
   for (int code = 1; code < kKeyCodeLimit; ++code) {
     const auto k = static_cast<Key>(code);

@@ -1,8 +1,11 @@
-// The platform layer's pure parts: frame pacing, fitting the screen into a window, key codes.
+// The platform layer's pure parts: frame pacing, fitting the screen into a window, key codes,
+// finger ids.
 #include <gtest/gtest.h>
 
 #include <SDL_keycode.h>
 
+#include "engine/input/input.h"
+#include "engine/platform/finger_ids.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/sdl_keys.h"
 #include "engine/render/letterbox.h"
@@ -55,6 +58,38 @@ TEST(SdlKeysTest, KeysMapToTheGamesCodes) {
   EXPECT_EQ(platform::key_from_sdl(SDLK_KP_ENTER), Key::enter);
   EXPECT_EQ(platform::key_from_sdl(SDLK_UP), Key::up);
   EXPECT_EQ(platform::key_from_sdl(SDLK_CAPSLOCK), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FingerIdsTest, FingersDownAtOnceGetTheirOwnSmallIdsAndGiveThemBack) {
+  engine::platform::FingerIds ids;
+  // Large platform ids that share their low bits, on two devices.
+  const auto a = ids.land(7, 0x200), b = ids.land(7, 0x400), c = ids.land(9, 0x200);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_NE(*a, *b);
+  EXPECT_NE(*a, *c);
+  EXPECT_NE(*b, *c);
+  for (int id : {*a, *b, *c}) EXPECT_LT(id, engine::Input::kMouseTouchId);
+  EXPECT_EQ(ids.land(7, 0x200), a) << "a repeated landing keeps its id";
+  EXPECT_EQ(ids.find(7, 0x400), b);
+  EXPECT_FALSE(ids.find(8, 1)) << "a finger never seen landing has no id";
+
+  EXPECT_EQ(ids.lift(7, 0x200), a);
+  EXPECT_FALSE(ids.find(7, 0x200));
+  EXPECT_FALSE(ids.lift(7, 0x200)) << "lifting twice gives nothing back";
+  EXPECT_EQ(ids.land(5, 1), a) << "the freed id is the lowest free one";
+  EXPECT_EQ(ids.down(), 3);
+  ids.clear();
+  EXPECT_EQ(ids.down(), 0);
+}
+
+TEST(FingerIdsTest, MoreFingersThanTheLimitAreIgnored) {
+  engine::platform::FingerIds ids;
+  for (int i = 0; i < engine::platform::FingerIds::kLimit; ++i) ASSERT_TRUE(ids.land(1, i));
+  EXPECT_FALSE(ids.land(1, 999));
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "content/settings/touch_controls.h"
+
+#include <map>
+#include <string>
+
+#include "content/ui_parts.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace content::touch_controls {
+
+namespace {
+
+namespace ui = engine::ui;
+using engine::textures::Icon;
+
+Face make(std::string name, std::string caption, engine::Vec2 anchor, engine::Vec2 offset, float diameter, Icon icon,
+          bool has_icon = true) {
+  return {{std::move(name), std::move(caption), anchor, offset, diameter}, icon, has_icon};
+}
+
+std::vector<Face> build_table() {
+  const engine::Vec2 bottom_right{1, 0}, top_right{1, 1}, bottom_left{0, 0};
+  std::vector<Face> t;
+  t.push_back(make("Joystick", "MOVE", bottom_left, {190, 170}, 200, Icon::crosshair, false));
+  // The right thumb's cluster: FIRE, and an arc around it.
+  t.push_back(make("Fire", "FIRE", bottom_right, {-170, 170}, 160, Icon::ammo));
+  t.push_back(make("Aim", "AIM", bottom_right, {-318, 118}, 96, Icon::crosshair));
+  t.push_back(make("Reload", "RELOAD", bottom_right, {-300, 258}, 86, Icon::reload));
+  t.push_back(make("Jump", "JUMP", bottom_right, {-206, 322}, 86, Icon::arrow_up));
+  t.push_back(make("Crouch", "CROUCH", bottom_right, {-96, 300}, 86, Icon::arrow_down));
+  // The rest along the top edge, from the right.
+  const char* names[] = {"Pause", "Bag", "Weapon", "Grenade", "Use", "LeanRight", "LeanLeft"};
+  const char* captions[] = {"PAUSE", "BAG", "WEAPON", "GRENADE", "USE", "LEAN R", "LEAN L"};
+  const Icon icons[] = {Icon::pause, Icon::backpack, Icon::pistol, Icon::grenade, Icon::hand, Icon::arrow_right, Icon::arrow_left};
+  for (int i = 0; i < 7; ++i)
+    t.push_back(make(names[i], captions[i], top_right, {-58.0f - 96.0f * static_cast<float>(i), -58}, 84, icons[i]));
+  return t;
+}
+
+const ui::SpriteRef& disc() {
+  static const ui::SpriteRef s = ui::Sprite::whole(
+      engine::textures::circle(192, engine::Color::from_bytes(18, 20, 24, 150), 6, engine::Color::from_bytes(236, 238, 242, 200)),
+      "touch control");
+  return s;
+}
+
+const ui::SpriteRef& ring() {
+  static const ui::SpriteRef s =
+      ui::Sprite::whole(engine::textures::ring(256, 8, engine::Color::from_bytes(236, 238, 242, 190)), "stick ring");
+  return s;
+}
+
+const ui::SpriteRef& icon_sprite(Icon kind) {
+  static std::map<int, ui::SpriteRef> cache;
+  ui::SpriteRef& s = cache[static_cast<int>(kind)];
+  if (!s) s = ui::Sprite::whole(engine::textures::icon(kind, 96, engine::Color::from_bytes(240, 242, 246)), "control icon");
+  return s;
+}
+
+}  // namespace
+
+const std::vector<Face>& faces() {
+  static const std::vector<Face> t = build_table();
+  return t;
+}
+
+const Face* face(std::string_view name) {
+  for (const Face& f : faces())
+    if (f.spec.name == name) return &f;
+  return nullptr;
+}
+
+std::vector<game::TouchControlSpec> specs() {
+  std::vector<game::TouchControlSpec> out;
+  for (const Face& f : faces()) out.push_back(f.spec);
+  return out;
+}
+
+engine::SceneObject& build_face(engine::SceneObject& parent, const Face& f) {
+  engine::SceneObject& obj = parent.create_child(f.spec.name);
+  auto& rt = obj.add_component<ui::RectTransform>();
+  game::place_touch_control(rt, f.spec, {});
+  auto& img = obj.add_component<ui::Image>();
+  img.sprite = f.has_icon ? disc() : ring();
+  const float d = f.spec.diameter;
+  if (f.has_icon) {
+    // Icon in the upper part of the disc, caption under it; both scale with the control.
+    engine::SceneObject& icon = obj.create_child("Icon");
+    auto& irt = icon.add_component<ui::RectTransform>();
+    irt.anchor_min = {0.28f, 0.40f};
+    irt.anchor_max = {0.72f, 0.84f};
+    irt.size_delta = {0, 0};
+    auto& iimg = icon.add_component<ui::Image>();
+    iimg.sprite = icon_sprite(f.icon);
+    iimg.preserve_aspect = true;
+    iimg.raycast_target = false;
+  }
+  ui::Text& caption = ui_parts::label(obj, "Caption", f.spec.caption, d >= 120 ? 20 : 15, ui_parts::centred({0, 0}, {d, 24}));
+  auto* crt = caption.object().get_component<ui::RectTransform>();
+  crt->anchor_min = {0.08f, f.has_icon ? 0.14f : 0.40f};
+  crt->anchor_max = {0.92f, f.has_icon ? 0.38f : 0.60f};
+  crt->size_delta = {0, 0};
+  caption.font_style = ui::FontStyle::bold;
+  caption.wrap = false;
+  return obj;
+}
+
+}  // namespace content::touch_controls

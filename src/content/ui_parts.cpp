@@ -99,10 +99,11 @@ ui::Button& button(SceneObject& parent, std::string name, std::string caption, c
                    std::function<void()> on_click) {
   ui::Image& face = panel(parent, std::move(name), style == ButtonStyle::primary ? palette::kAccent : palette::kPanelRaised, p);
   SceneObject& obj = face.object();
+  // Before the button, so the click is heard ahead of whatever the press sets off.
+  obj.add_component<game::ClickSound>();
   auto& b = obj.add_component<ui::Button>();
   b.colors = colors_for();
   b.target_graphic = &face;
-  obj.add_component<game::ClickSound>();
   if (on_click) b.on_click.push_back(std::move(on_click));
   ui::Text& text = label(obj, "Caption", std::move(caption), 24, centred({0, 0}, p.size));
   fill_parent(text.object());

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "kit/grenade.h"
 
 namespace kit {
 
@@ -45,9 +46,21 @@ void ExplosionEffect::start() {
   age_ = 0;
 }
 
+void ExplosionEffect::throw_loosened(float radius, float speed, std::vector<const engine::Rigidbody*> thrown) {
+  throw_radius_ = radius;
+  throw_speed_ = speed;
+  thrown_ = std::move(thrown);
+  throws_left_ = throw_frames;
+}
+
 void ExplosionEffect::step() {
   engine::Engine* e = engine();
   if (!e) return;
+  if (throws_left_ > 0 && e->time().delta() > 0) {
+    --throws_left_;
+    throw_loose_bodies(*e, transform().position(), throw_radius_, throw_speed_, thrown_);
+    if (throws_left_ == 0) thrown_.clear();
+  }
   age_ += e->time().delta();
   if (flash) {
     const float t = progress(age_, flash_time);

@@ -3,7 +3,8 @@
 // light that goes out with it, and a cloud of smoke that grows, rises and thins away. Each part
 // is optional and may be several solids (the object and its children); their colours' alpha at
 // start is the most they show. Runs on game time, so the cloud hangs still while the game is
-// frozen.
+// frozen. Left by a grenade, it also throws for a few frames the bodies the blast set loose
+// (see grenade.h).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -12,6 +13,7 @@
 namespace engine {
 class Light;
 class MeshRenderer;
+class Rigidbody;
 class SceneObject;
 }  // namespace engine
 
@@ -29,11 +31,20 @@ class ExplosionEffect : public engine::Cloneable<ExplosionEffect> {
   float smoke_growth = 2.5f;             // scale at the end of the smoke
   float smoke_rise = 2;                  // [Units: m] over smoke_time
 
+  int throw_frames = 3;  // frames after the blast in which loosened bodies are still thrown
+
+  // Set by the grenade: its radius and speed, and the bodies it threw already.
+  void throw_loosened(float radius, float speed, std::vector<const engine::Rigidbody*> thrown);
+
   void start() override;
   void step() override;
   void remap_refs(engine::RefRemap& r) override;
 
  private:
+  float throw_radius_ = 0;
+  float throw_speed_ = 0;
+  int throws_left_ = 0;
+  std::vector<const engine::Rigidbody*> thrown_;
   struct Shade {
     engine::MeshRenderer* renderer;
     engine::Color color;  // as it started

@@ -160,6 +160,12 @@ TEST_F(MissionPlay, AThrownGrenadeHurtsTheZombiesWithinItsRadiusAndFreesItsSlot)
   EXPECT_LE(near.health, near_health - 150) << "the zombie 3 m away was not hurt";
   EXPECT_EQ(far.health, far_health) << "the zombie 9 m away was hurt";
   EXPECT_TRUE(has(sounds_played(), "explosion"));
+  // The blast killed the near one; it falls as a ragdoll, thrown away from the blast.
+  frames(3);
+  float fastest = 0;
+  for (engine::Rigidbody* limb : near.object().get_components_in_children<engine::Rigidbody>())
+    if (!limb->is_kinematic()) fastest = std::max(fastest, glm::length(limb->velocity()));
+  EXPECT_GT(fastest, 1.5f) << "the ragdoll was not thrown";
 }
 
 // With no grenade carried GRENADE is dimmed; a press says why and puts nothing in hand, so FIRE

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/hub/hub_fixture.h"
@@ -99,6 +101,24 @@ TEST_F(StoreTest, MoneyEqualToThePriceBuysAndShowsZero) {
   ASSERT_EQ(inventory().characterItems.size(), 1u);
   EXPECT_EQ(inventory().characterItems[0]->title, title);
   EXPECT_EQ(player_file()["money"], 0);  // saved at once
+}
+
+// The store is heard: every control clicks, a purchase chimes and a refusal buzzes.
+TEST_F(StoreTest, ClicksPurchasesAndRefusalsAreHeard) {
+  auto& audio = engine_.system<engine::AudioSystem>();
+  open_with_money(1000);
+  auto heard = [&] {
+    std::vector<std::string> out;
+    for (const auto& p : audio.null_backend()->plays()) out.push_back(p.clip);
+    audio.null_backend()->clear_plays();
+    return out;
+  };
+  heard();
+  ASSERT_TRUE(tap("BuyWeapon4 ConfirmBuy"));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"click", "click", "pickup"}));
+  ASSERT_TRUE(tap("BuyWeapon4 ConfirmBuy BuyWeapon4 ConfirmBuy"));
+  EXPECT_TRUE(showing(menu()->wepfulload));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"click", "click", "pickup", "click", "click", "refused"}));
 }
 
 TEST_F(StoreTest, TooLittleMoneyIsRefused) {

@@ -6,8 +6,9 @@
 //
 // On a desktop the Inventory key flips the show flag and Escape clears it (not while the player
 // is dead); on a phone the on-screen button calls mobile_toggle(). A scene played with the
-// on-screen controls on a desktop keeps both keys with `keys_with_touch_controls`. Anyone may
-// close it by clearing the flag (request_close): the window closes on its next frame.
+// on-screen controls on a desktop keeps both keys with `keys_with_touch_controls`. A key does
+// not open a window whose canvas group is not interactable. Anyone may close it by clearing the
+// flag (request_close): the window closes on its next frame.
 //
 // The window starts open, so the close at its start always runs once; `is_loaded` is set at the
 // end of that start-up. The tutorial freezes the game under its panels without opening the

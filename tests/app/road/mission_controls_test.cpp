@@ -143,6 +143,7 @@ TEST_F(MissionPlay, AThrownGrenadeHurtsTheZombiesWithinItsRadiusAndFreesItsSlot)
   EXPECT_TRUE(inventory().inventoryUI->slot(slot)->empty()) << "the grenade's slot stays taken";
   tap("CloseBagButton");
   EXPECT_EQ(in_hand_name(), "Knife") << "the weapon in hand before comes back";
+  EXPECT_EQ(heads_up(), "Knife | ");
   EXPECT_TRUE(has(sounds_played(), "toss"));
 
   kit::Grenade* thrown = engine_.find_component<kit::Grenade>();
@@ -272,7 +273,11 @@ TEST_F(MissionPlay, TheEndPanelAnswersOnlyOnceShownWithThePlayedMissionsPicture)
   EXPECT_EQ(mm->MissionImage->texture, content::hub::mission_picture(7));
   tap("ExitButton");
   tap("YesExitButton");
-  seconds(0.5);
+  // Once the mission is over the bag stays shut: frozen behind the panel, the end would never come.
+  key("tab");
+  EXPECT_FALSE(bag().is_open);
+  EXPECT_EQ(engine_.time().scale(), 1);
+  seconds(0.4);
   hands().tap("ContinueButton");
   frames(2);
   EXPECT_EQ(hands().taps_made, 1) << "the finger did not land on CONTINUE";

@@ -55,9 +55,14 @@ void Joystick::on_pointer_down(const engine::ui::PointerEvent& e) {
   held_ = true;
   pointer_id_ = e.pointer_id;
   if (floating && base) {
-    if (!rest_known_) start();
-    // The ring comes to the thumb, so the thumb starts at its centre.
-    base->anchored_position += (e.position - base->screen_center()) / canvas_scale();
+    // Where the ring rests now (the player's layout may have moved it since the scene began).
+    base_rest_ = base->anchored_position;
+    rest_known_ = true;
+    // A thumb on the ring itself works it where it is; anywhere else the ring comes to the
+    // thumb, so the thumb starts at its centre.
+    const float ring_radius_px = 0.5f * base->size().x * canvas_scale();
+    if (glm::distance(e.position, base->screen_center()) > ring_radius_px)
+      base->anchored_position += (e.position - base->screen_center()) / canvas_scale();
   }
   follow_point(e.position);
 }

@@ -6,8 +6,8 @@
 // touches.
 //
 // A floating stick (`floating`, with a `base`) sits on a larger touch area: the base, with the
-// handle inside it, jumps to where the thumb lands and goes back to its rest place when the
-// thumb lifts. Either way the stick keeps the finger that took it, also when that finger slides
+// handle inside it, jumps to where the thumb lands (a thumb landing on the resting ring works it
+// where it is) and goes back to its rest place when the thumb lifts. Either way the stick keeps the finger that took it, also when that finger slides
 // out of the stick's circle or off the area, until it lifts; other fingers are not its own.
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -146,6 +146,16 @@ TEST_F(TouchControlsTest, FloatingStickComesToTheThumbAndKeepsItsFingerAnywhere)
   EXPECT_EQ(published_move(), engine::Vec2(0, 0));
   EXPECT_EQ(stick.base->anchored_position, engine::Vec2(200, 150)) << "back to its rest place";
   EXPECT_EQ(stick.handle->anchored_position, engine::Vec2(0, 0));
+
+  // A thumb on the resting ring (radius 80) works it where it stands; just outside, it floats.
+  touch(engine::TouchAction::down, {200, 150 + 79});
+  EXPECT_EQ(stick.base->anchored_position, engine::Vec2(200, 150));
+  EXPECT_NEAR(published_move().y, 1.0f, 1e-4) << "pushed past the knob's range";
+  touch(engine::TouchAction::up, {200, 150 + 79});
+  touch(engine::TouchAction::down, {200, 150 + 81});
+  EXPECT_EQ(stick.base->screen_center(), engine::Vec2(200, 150 + 81));
+  EXPECT_EQ(published_move(), engine::Vec2(0, 0));
+  touch(engine::TouchAction::up, {200, 150 + 81});
 }
 
 TEST_F(TouchControlsTest, TwoThumbsAtOnceWalkAndLookInTheSameFrames) {

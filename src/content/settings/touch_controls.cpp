@@ -1,13 +1,19 @@
 #include "content/settings/touch_controls.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "content/ui_parts.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "kit/joystick.h"
+#include "kit/touch_look.h"
 
 namespace content::touch_controls {
 
@@ -79,8 +85,8 @@ std::vector<game::TouchControlSpec> specs() {
   return out;
 }
 
-engine::SceneObject& build_face(engine::SceneObject& parent, const Face& f) {
-  engine::SceneObject& obj = parent.create_child(f.spec.name);
+engine::SceneObject& build_face(engine::SceneObject& parent, const Face& f, std::string_view object_name) {
+  engine::SceneObject& obj = parent.create_child(object_name.empty() ? f.spec.name : std::string(object_name));
   auto& rt = obj.add_component<ui::RectTransform>();
   game::place_touch_control(rt, f.spec, {});
   auto& img = obj.add_component<ui::Image>();
@@ -106,6 +112,82 @@ engine::SceneObject& build_face(engine::SceneObject& parent, const Face& f) {
   caption.font_style = ui::FontStyle::bold;
   caption.wrap = false;
   return obj;
+}
+
+engine::SceneObject* PlayedControls::control(std::string_view object) const {
+  auto it = controls.find(object);
+  return it == controls.end() ? nullptr : it->second;
+}
+
+PlayedControls build_played_controls(engine::Scene& scene, int sort_order, std::span<const ControlUse> uses) {
+  PlayedControls out;
+  engine::SceneObject& canvas = ui_parts::canvas(scene, "MobileInputCanvas", sort_order);
+  canvas.add_component<ui::CanvasGroup>();
+  out.canvas = &canvas;
+
+  // The look field first, so every control lies over it: the right half, up to the top edge
+  // (the top row's controls take their own touches).
+  engine::SceneObject& look = canvas.create_child("TouchLook");
+  auto& look_rt = ui_parts::fill_parent(look);
+  look_rt.anchor_min = {0.5f, 0};
+  look_rt.size_delta = {0, 0};
+  look.add_component<ui::Image>().color = {0, 0, 0, 0};
+  out.touch_look = &look.add_component<kit::TouchLook>();
+  out.look = &look;
+
+  // The layer whose group takes the layout's opacity (the scene fades the canvas's own group).
+  engine::SceneObject& layer = canvas.create_child("Controls");
+  ui_parts::fill_parent(layer);
+  auto& layer_group = layer.add_component<ui::CanvasGroup>();
+  auto& applier = layer.add_component<game::TouchLayoutApplier>();
+  applier.group = &layer_group;
+  out.layout = &applier;
+
+  // The stick: a thumb anywhere in the lower-left quarter takes it, and its ring comes there.
+  engine::SceneObject& area = layer.create_child("Joystick");
+  auto& area_rt = ui_parts::fill_parent(area);
+  area_rt.anchor_max = {0.5f, 0.5f};
+  area_rt.size_delta = {0, 0};
+  area.add_component<ui::Image>().color = {0, 0, 0, 0};
+  const Face& ring_face = *face("Joystick");
+  engine::SceneObject& ring = build_face(area, ring_face, "JoystickRing");
+  ring.get_component<ui::Image>()->raycast_target = false;
+  engine::SceneObject& knob = ring.create_child("Handle");
+  auto& knob_rt = ui_parts::place(knob, ui_parts::centred({0, 0}, {ring_face.spec.diameter * 0.42f, ring_face.spec.diameter * 0.42f}));
+  auto& knob_image = knob.add_component<ui::Image>();
+  knob_image.sprite = disc();
+  knob_image.raycast_target = false;
+  auto& stick = area.add_component<kit::Joystick>();
+  stick.floating = true;
+  stick.base = ring.get_component<ui::RectTransform>();
+  stick.handle = &knob_rt;
+  stick.handle_range = ring_face.spec.diameter * 0.35f;
+  out.stick = &area;
+  out.joystick = &stick;
+  applier.controls.push_back({ring_face.spec, stick.base});
+
+  for (const ControlUse& use : uses) {
+    const Face* f = face(use.face);
+    if (!f) continue;
+    Face shown = *f;
+    if (!use.caption.empty()) shown.spec.caption = std::string(use.caption);
+    if (use.icon) shown.icon = *use.icon;
+    engine::SceneObject& obj = build_face(layer, shown, use.object);
+    if (use.press) {
+      auto& b = obj.add_component<ui::Button>();
+      b.target_graphic = obj.get_component<ui::Image>();
+      // The disc keeps its own look; the button only dims it when it cannot be used.
+      b.colors.normal = {1, 1, 1, 1};
+      b.colors.highlighted = {1, 1, 1, 1};
+      b.colors.selected = {1, 1, 1, 1};
+      b.colors.pressed = engine::Color::from_bytes(200, 200, 200);
+      b.colors.disabled = engine::Color::from_bytes(110, 110, 110, 120);
+      b.on_click.push_back(use.press);
+    }
+    applier.controls.push_back({f->spec, obj.get_component<ui::RectTransform>()});
+    out.controls[std::string(use.object)] = &obj;
+  }
+  return out;
 }
 
 }  // namespace content::touch_controls

@@ -14,7 +14,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "game/loadout/weapon_paint.h"
+#include "game/presentation/input_manager.h"
 #include "game/scenes/fade.h"
+#include "game/settings/settings_applier.h"
 #include "game/scenes/set_target_frame_rate.h"
 #include "game/tutorial/tutorial_menu.h"
 #include "kit/weapon.h"
@@ -74,6 +77,11 @@ void build_tutorial(engine::Scene& scene) {
   const tutorial_yard::Yard yard = tutorial_yard::build(scene);
   player::Player p = player::build(scene, player::Kind::tutorial);
   p.body->transform().set_position(tutorial_yard::kStart);
+  // The tutorial's keys press its own controls (tutorial_ui.h), so each counts as its button;
+  // the kit keeps only walking, running and the mouse's look.
+  for (int* key : {&p.bindings->Jump, &p.bindings->Crouch, &p.bindings->LeanLeft, &p.bindings->LeanRight, &p.bindings->Fire,
+                   &p.bindings->Aim, &p.bindings->Reload, &p.bindings->Use, &p.bindings->Inventory})
+    *key = 0;
   // A day sky behind the yard's haze.
   if (auto* camera = p.camera->get_component<engine::Camera>()) camera->background = engine::Color::from_bytes(150, 178, 206);
 
@@ -90,7 +98,10 @@ void build_tutorial(engine::Scene& scene) {
     pistol->add_component<engine::AudioSource>();
     pistol->add_component<engine::Animator>().controller = pistol_controller();
   }
-  if (rifle) rifle->get_component<kit::Weapon>()->currentAmmo = 30;
+  if (rifle) {
+    rifle->get_component<kit::Weapon>()->currentAmmo = 30;
+    game::paint_parts(game::weapon_paint_parts(*rifle), tutorial_yard::kRifleColor);
+  }
 
   engine::SceneObject& controller = scene.create_object("TutorialMenu");
   controller.add_component<game::SetTargetFrameRate>();
@@ -105,6 +116,7 @@ void build_tutorial(engine::Scene& scene) {
   tm.targetpointTutorial1 = yard.marker;
   tm.targetpointTutorial2 = yard.target;
   tutorial_ui::build(scene, tm);
+  scene.create_object("Settings").add_component<game::SettingsApplier>();
 
   tm.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 90);
   tm.fadeOut = build_fade_out_overlay(scene, "FadeOut", 95).object().parent();

@@ -7,6 +7,8 @@
 #include "content/catalogue/icons.h"
 #include "content/hub/hub_art.h"
 #include "content/hub/hub_ui.h"
+#include "content/pause_menu.h"
+#include "content/settings/touch_controls.h"
 #include "content/ui_parts.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
@@ -17,6 +19,9 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/presentation/control_keys.h"
+#include "game/scenes/pause_menu.h"
+#include "game/tutorial/tutorial_cursor.h"
 #include "game/tutorial/tutorial_menu.h"
 #include "kit/inventory_window.h"
 #include "kit/joystick.h"
@@ -51,26 +56,26 @@ struct Step {
 };
 const std::array<Step, 8> kSteps{{
     {"MOVING", "Walk to the green marker.",
-     "Put your left thumb on the stick in the lower left corner and push it the way you want to go. "
-     "Push it all the way to run; running tires you."},
+     "Put your left thumb on the stick in the lower left corner and push it the way you want to go; "
+     "push it all the way to run. Keys: W A S D, Shift to run."},
     {"LOOKING", "Look at the target board.",
-     "Drag your right thumb across the right side of the screen to look around. The target stands "
-     "somewhere to your right."},
+     "Drag your right thumb across the right half of the screen to look around (or move the mouse). "
+     "The target stands somewhere to your right."},
     {"WEAPONS", "Take the pistol, then reload it.",
-     "KNIFE takes the knife, WEAPON takes the gun from your weapon slots, RELOAD fills its magazine. "
-     "Out in the streets, reload before a fight, never in the middle of one."},
+     "KNIFE takes the knife, WEAPON the gun from your weapon slots, RELOAD fills its magazine "
+     "(keys 1, 2 and R). Out in the streets, reload before a fight, not in the middle of one."},
     {"AIM AND SHOOT", "Aim, then hit the target 5 times.",
-     "AIM raises the pistol to your eye: shots go where the cross points. FIRE pulls the trigger. "
-     "Only aimed hits count here."},
+     "AIM raises the pistol to your eye: shots go where the cross points. FIRE pulls the trigger "
+     "(right and left mouse buttons). Only aimed hits count here."},
     {"PICKING UP", "Find the rifle and take it.",
      "Weapons and supplies lie about the town. Walk up to the rifle on the table and look at it: "
-     "when USE appears, tap it."},
+     "when USE appears, tap it (key F)."},
     {"STANCES", "Crouch, jump, lean left and lean right.",
      "CROUCH to keep low behind cover, JUMP over obstacles, LEAN to peek round a corner without "
-     "stepping out. Tap a lean again to stand straight."},
+     "stepping out; tap a lean again to stand straight. Keys: C, Space, Q and E."},
     {"INVENTORY", game::tutorialMenu::kInventoryObjective,
      "That training left you thirsty: your stamina is down. Food, water and medicine in your bag "
-     "bring your vitals back up."},
+     "bring your vitals back up. Tab opens the bag."},
     {"TRAINING COMPLETE", "You are ready.",
      "You know the controls. In the hub, buy gear in the store, pick a mission on the world map, "
      "and keep yourself fed and watered out there."},
@@ -100,6 +105,8 @@ ui::RectTransform& bar(SceneObject& parent, std::string name, Vec2 at, Color c) 
 
 // --- the play screen ---
 
+// The top-left corner holds the readouts, SKIP and the step's objective; the top-right row and
+// the bottom corners are the controls'.
 void build_hud(engine::Scene& scene, game::tutorialMenu& tm) {
   SceneObject& hud = ui_parts::canvas(scene, "TutorialHUD", 5);
   ui::Image& vit = ui_parts::panel(hud, "Vitals", Color::from_bytes(10, 12, 14, 150), {{0, 1}, {0, 1}, {16, -16}, {220, 100}}, false);
@@ -111,81 +118,88 @@ void build_hud(engine::Scene& scene, game::tutorialMenu& tm) {
   tm.HungerText = &text(v, "HungerText", "Hunger: 100", 16, {{0, 1}, {0, 1}, {12, -72}, {200, 20}});
   tm.HungerBar = &bar(v, "HungerBar", {12, -96}, Color::from_bytes(214, 170, 60));
 
-  // The step's title and objective, top centre, over a shade so they read against the sky.
-  ui::Image& band = ui_parts::panel(hud, "ObjectiveBand", Color::from_bytes(10, 12, 14, 150),
-                                    {{0.5f, 1}, {0.5f, 1}, {0, -12}, {740, 96}}, false);
-  tm.MissiontitleText = &text(band.object(), "MissiontitleText", "BASIC TRAINING", 22, {{0.5f, 1}, {0.5f, 1}, {0, -6}, {720, 28}},
-                              ui::TextAnchor::middle_center, palette::kText, true);
-  tm.ObjectiveText = &text(band.object(), "ObjectiveText", "", 18, {{0.5f, 1}, {0.5f, 1}, {0, -36}, {720, 56}},
-                           ui::TextAnchor::upper_center, kObjective);
-  ui::Text& repeat = text(hud, "TutorialRepeatText", "Do what the objective says to go on.", 18,
-                          {{0.5f, 1}, {0.5f, 1}, {0, -114}, {720, 22}}, ui::TextAnchor::middle_center, palette::kTextMuted);
+  ui::Button& skip = ui_parts::button(hud, "SkipButton", "SKIP", from_top_left(248, 16, {110, 44}), ButtonStyle::secondary,
+                                      [&tm] { tm.open_skip_prompt(); });
+  if (ui::Text* c = hub::caption_of(skip.object())) c->font_size = 18;
+  tm.skipBtnGame = &skip.object();
+
+  // The step's title and objective, and under them the hint, over a shade so they read against
+  // the sky.
+  constexpr float band_w = 460;
+  ui::Image& band = ui_parts::panel(hud, "ObjectiveBand", Color::from_bytes(10, 12, 14, 160), from_top_left(16, 128, {band_w, 136}), false);
+  tm.MissiontitleText = &text(band.object(), "MissiontitleText", "BASIC TRAINING", 22, from_top_left(12, 8, {band_w - 24, 28}),
+                              ui::TextAnchor::middle_left, palette::kText, true);
+  tm.ObjectiveText = &text(band.object(), "ObjectiveText", "", 18, from_top_left(12, 38, {band_w - 24, 70}),
+                           ui::TextAnchor::upper_left, kObjective);
+  ui::Text& repeat = text(band.object(), "TutorialRepeatText", "Do what the objective says to go on.", 16,
+                          from_top_left(12, 110, {band_w - 24, 20}), ui::TextAnchor::middle_left, palette::kTextMuted);
   tm.TutorialRepeatText = &repeat.object();
   repeat.object().set_active(false);
 
   // A plain cross in the middle of the view, where shots and the look ray go.
   ui_parts::panel(hud, "CrosshairH", Color::from_bytes(255, 255, 255, 200), centred({0, 0}, {18, 2}), false);
   ui_parts::panel(hud, "CrosshairV", Color::from_bytes(255, 255, 255, 200), centred({0, 0}, {2, 18}), false);
-
-  ui::Button& skip = ui_parts::button(hud, "SkipButton", "SKIP", from_top_right(12, 12, {110, 44}), ButtonStyle::secondary,
-                                      [&tm] { tm.open_skip_prompt(); });
-  if (ui::Text* c = hub::caption_of(skip.object())) c->font_size = 18;
-  tm.skipBtnGame = &skip.object();
 }
 
 // --- the on-screen controls ---
 
-ui::Button& control(SceneObject& parent, std::string name, std::string caption, Vec2 at, std::function<void()> act) {
-  ui::Button& b = ui_parts::button(parent, std::move(name), std::move(caption), {{1, 0}, {0.5f, 0.5f}, at, {128, 84}},
-                                   ButtonStyle::secondary, std::move(act));
-  b.object().set_active(false);
-  return b;
-}
+// The round controls of a played scene, each bound to its handler. Every one but PAUSE waits,
+// hidden, for its step.
+touch_controls::PlayedControls build_controls(engine::Scene& scene, game::tutorialMenu& tm, game::PauseMenu& pause) {
+  using touch_controls::ControlUse;
+  const ControlUse uses[] = {
+      {"Fire", "FireButton", nullptr},
+      {"Aim", "AimButton", [&tm] { tm.Aim_weapon(); }},
+      {"Reload", "ReloadButton", [&tm] { tm.reload_gun(); }},
+      {"Jump", "JumpButton", [&tm] { tm.jump_player(); }},
+      {"Crouch", "CrouchButton", [&tm] { tm.crouch_player(); }},
+      {"Pause", "PauseButton", [&pause] { pause.open(); }},
+      {"Bag", "InventoryButton", [&tm] { tm.open_Inventory(); }},
+      {"Weapon", "WeaponButton", [&tm] { tm.change_to_gune(); }},
+      // No grenades here: the knife takes the grenade's place.
+      {"Grenade", "KnifeButton", [&tm] { tm.change_to_knife(); }, "KNIFE", engine::textures::Icon::knife},
+      {"Use", "UseButton", [&tm] { tm.use_item(); }},
+      {"LeanRight", "LeanRightButton", [&tm] { tm.leanRight_player(); }},
+      {"LeanLeft", "LeanLeftButton", [&tm] { tm.leanLeft_player(); }},
+  };
+  touch_controls::PlayedControls c = touch_controls::build_played_controls(scene, 6, uses);
+  tm.MobileInputCanvas = c.canvas;
+  tm.TouchLook = c.look;
+  tm.Joystick = c.stick;
+  auto button = [&](const char* name) { return c.control(name)->get_component<ui::Button>(); };
+  tm.Aim = button("AimButton");
+  tm.Reload = button("ReloadButton");
+  tm.ChangeWeapon = button("WeaponButton");
+  tm.Knife = button("KnifeButton");
+  tm.Jump = button("JumpButton");
+  tm.Crouch = button("CrouchButton");
+  tm.UseButton = c.control("UseButton");
+  tm.leanLeft = button("LeanLeftButton");
+  tm.leanRight = button("LeanRightButton");
+  tm.InventoryButton = button("InventoryButton");
 
-void build_controls(engine::Scene& scene, game::tutorialMenu& tm) {
-  SceneObject& mobile = ui_parts::canvas(scene, "MobileInputCanvas", 6);
-  group(mobile, 1, true);
-  tm.MobileInputCanvas = &mobile;
-
-  // The look field takes the right side below the top band (the skip control lives there).
-  SceneObject& look = mobile.create_child("TouchLook");
-  ui_parts::place(look, {{1, 0}, {1, 0}, {0, 0}, {660, 600}});
-  look.add_component<ui::Image>().color = {0, 0, 0, 0};
-  look.add_component<kit::TouchLook>();
-  look.set_active(false);
-  tm.TouchLook = &look;
-
-  ui::Image& stick = ui_parts::panel(mobile, "Joystick", Color::from_bytes(255, 255, 255, 40), {{0, 0}, {0.5f, 0.5f}, {150, 150}, {180, 180}});
-  ui::Image& knob = ui_parts::panel(stick.object(), "Handle", Color::from_bytes(255, 255, 255, 90), centred({0, 0}, {80, 80}), false);
-  stick.object().add_component<kit::Joystick>().handle = knob.object().get_component<ui::RectTransform>();
-  stick.object().set_active(false);
-  tm.Joystick = &stick.object();
-
-  // Fire answers the finger's landing, as a trigger does: one shot per press.
-  ui::Image& fire = ui_parts::panel(mobile, "FireButton", Color::from_bytes(214, 74, 46, 170), {{1, 0}, {0.5f, 0.5f}, {-105, 132}, {128, 180}});
-  text(fire.object(), "Caption", "FIRE", 24, centred({0, 0}, {120, 40}), ui::TextAnchor::middle_center, palette::kText, true);
-  auto& trigger = fire.object().add_component<ui::EventTrigger>();
+  // Fire answers the finger's landing, as a trigger does: one shot per press; the finger held
+  // on it turns the view as the look field would, so a thumb can fire and aim at once.
+  SceneObject& fire = *c.control("FireButton");
+  auto& trigger = fire.add_component<ui::EventTrigger>();
   trigger.down.push_back([&tm](const ui::PointerEvent&) { tm.Fire_weapon(); });
+  kit::TouchLook* look = c.touch_look;
+  auto turn = [look](const ui::PointerEvent& e) { look->add_movement(e.delta); };
+  trigger.begin_drag.push_back(turn);
+  trigger.drag.push_back(turn);
   trigger.set_enabled(false);
-  fire.object().set_active(false);
-  tm.Fire = &fire.object();
+  tm.Fire = &fire;
 
-  // The same places as in the mission, so what is learnt here holds there.
-  tm.Aim = &control(mobile, "AimButton", "AIM", {-245, 85}, [&tm] { tm.Aim_weapon(); });
-  tm.Reload = &control(mobile, "ReloadButton", "RELOAD", {-245, 180}, [&tm] { tm.reload_gun(); });
-  tm.ChangeWeapon = &control(mobile, "WeaponButton", "WEAPON", {-105, 275}, [&tm] { tm.change_to_gune(); });
-  tm.Knife = &control(mobile, "KnifeButton", "KNIFE", {-245, 275}, [&tm] { tm.change_to_knife(); });
-  tm.Jump = &control(mobile, "JumpButton", "JUMP", {-385, 85}, [&tm] { tm.jump_player(); });
-  tm.Crouch = &control(mobile, "CrouchButton", "CROUCH", {-385, 180}, [&tm] { tm.crouch_player(); });
-  tm.UseButton = &control(mobile, "UseButton", "USE", {-385, 275}, [&tm] { tm.use_item(); }).object();
-  tm.leanLeft = &control(mobile, "LeanLeftButton", "< LEAN", {-245, 370}, [&tm] { tm.leanLeft_player(); });
-  tm.leanRight = &control(mobile, "LeanRightButton", "LEAN >", {-105, 370}, [&tm] { tm.leanRight_player(); });
-  tm.InventoryButton = &control(mobile, "InventoryButton", "BAG", {-385, 370}, [&tm] { tm.open_Inventory(); });
+  for (const auto& [name, obj] : c.controls)
+    if (name != "PauseButton") obj->set_active(false);
+  c.look->set_active(false);
+  c.stick->set_active(false);
 
-  ui::Image& caption = ui_parts::panel(mobile, "UseItemText", Color::from_bytes(10, 12, 14, 170), centred({0, -70}, {360, 36}), false);
-  text(caption.object(), "Text", "AR15 rifle: tap USE to take it", 18, centred({0, 0}, {350, 30}), ui::TextAnchor::middle_center);
+  ui::Image& caption = ui_parts::panel(*c.canvas, "UseItemText", Color::from_bytes(10, 12, 14, 170), centred({0, -70}, {430, 36}), false);
+  text(caption.object(), "Text", "AR15 rifle: tap USE (or F) to take it", 18, centred({0, 0}, {420, 30}), ui::TextAnchor::middle_center);
   caption.object().set_active(false);
   tm.useitemtext = &caption.object();
+  return c;
 }
 
 // --- the inventory window ---
@@ -350,16 +364,60 @@ void build_end_panel(engine::Scene& scene, game::tutorialMenu& tm) {
                    [&tm] { tm.go_to_store_menu(); });
 }
 
+// The desktop's keys and mouse press the same controls (see ControlKeys), so each step's gates
+// hold for them too; the mouse is held captured while the player practises.
+void build_desktop(engine::Scene& scene, game::tutorialMenu& tm) {
+  using engine::Key;
+  SceneObject& obj = scene.create_object("DesktopControls");
+  auto& keys = obj.add_component<game::ControlKeys>();
+  const SceneObject* roots[] = {tm.MobileInputCanvas, tm.CanvasInventory, tm.TutorialStep.front()->parent(), tm.GameOverMenu};
+  auto find = [&](std::initializer_list<const char*> names) {
+    std::vector<SceneObject*> v;
+    for (const char* n : names)
+      for (const SceneObject* root : roots)
+        if (SceneObject* o = root->find_descendant(n)) {
+          v.push_back(o);
+          break;
+        }
+    return v;
+  };
+  keys.bindings = {
+      {Key::mouse0, find({"FireButton"})},
+      {Key::mouse1, find({"AimButton"})},
+      {Key::r, find({"ReloadButton"})},
+      {Key::d1, find({"KnifeButton"})},
+      {Key::d2, find({"WeaponButton"})},
+      {Key::space, find({"JumpButton"})},
+      {Key::c, find({"CrouchButton"})},
+      {Key::q, find({"LeanLeftButton"})},
+      {Key::e, find({"LeanRightButton"})},
+      {Key::f, find({"UseButton"})},
+      {Key::tab, find({"InventoryButton", "CloseInventory"})},
+      {Key::escape, find({"CloseInventory"})},
+      {Key::enter, find({"ConfirmStep0", "ConfirmStep1", "ConfirmStep2", "ConfirmStep3", "ConfirmStep4", "ConfirmStep5",
+                         "ConfirmStep6", "FinishTutorialButton", "ContinueButton"})},
+  };
+  keys.wheel_up = find({"WeaponButton"});
+  keys.wheel_down = find({"KnifeButton"});
+  auto& cursor = obj.add_component<game::TutorialCursor>();
+  cursor.tutorial = &tm;
+  cursor.skip_prompt = tm.SkipTutorialPrompt;
+}
+
 }  // namespace
 
 void build(engine::Scene& scene, game::tutorialMenu& tm) {
   build_hud(scene, tm);
-  build_controls(scene, tm);
+  // Leaving from the pause menu is skipping: the tutorial ends only through its end panel.
+  game::PauseMenu& pause = build_pause_menu(scene, 38, "SKIP TUTORIAL");
+  pause.on_leave.push_back([&tm] { tm.finish_tutorial(); });
+  build_controls(scene, tm, pause);
   build_inventory(scene, tm);
   build_panels(scene, tm);
   build_start_panel(scene, tm);
   build_skip_prompt(scene, tm);
   build_end_panel(scene, tm);
+  build_desktop(scene, tm);
 }
 
 }  // namespace content::tutorial_ui

@@ -229,6 +229,12 @@ float icon_shape(Icon kind, Vec2 p) {
     case Icon::menu:
       return unite(sd_box(p, {0, 0.5f}, {0.72f, 0.1f}, 0.08f),
                    unite(sd_box(p, {0, 0}, {0.72f, 0.1f}, 0.08f), sd_box(p, {0, -0.5f}, {0.72f, 0.1f}, 0.08f)));
+    case Icon::knife: {
+      // A blade pointing up and right, a guard and a grip.
+      float d = sd_polygon(p, {{-0.2f, -0.1f}, {0.66f, 0.76f}, {0.1f, 0.2f}, {0.02f, -0.28f}});
+      d = unite(d, sd_segment(p, {-0.36f, 0.06f}, {0.12f, -0.42f}, 0.07f));
+      return unite(d, sd_segment(p, {-0.14f, -0.22f}, {-0.62f, -0.7f}, 0.12f));
+    }
   }
   return 1;
 }

@@ -49,8 +49,9 @@ enum class Icon {
   reload,
   grenade,
   menu,
+  knife,
 };
-inline constexpr int kIconCount = static_cast<int>(Icon::menu) + 1;
+inline constexpr int kIconCount = static_cast<int>(Icon::knife) + 1;
 
 // A square icon in one colour on transparency.
 ui::TextureRef icon(Icon kind, int size, Color color);

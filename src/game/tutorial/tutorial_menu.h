@@ -186,6 +186,8 @@ class tutorialMenu : public engine::Cloneable<tutorialMenu> {
 
   void Game_Over();
   static std::string get_rank(int rank);
+  // A finish (or skip) was asked for: the steps stand still from then on.
+  bool finished() const { return finished_; }
 
   void start() override;
   void step() override;

@@ -1,11 +1,17 @@
 #include "content/ui_parts.h"
 
+#include "content/catalogue/sounds.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/presentation/click_sound.h"
+#include "game/presentation/sound_manager.h"
+#include "kit/inventory_grid.h"
 
 namespace content::ui_parts {
 
@@ -93,6 +99,8 @@ ui::Button& button(SceneObject& parent, std::string name, std::string caption, c
                    std::function<void()> on_click) {
   ui::Image& face = panel(parent, std::move(name), style == ButtonStyle::primary ? palette::kAccent : palette::kPanelRaised, p);
   SceneObject& obj = face.object();
+  // Before the button, so the click is heard ahead of whatever the press sets off.
+  obj.add_component<game::ClickSound>();
   auto& b = obj.add_component<ui::Button>();
   b.colors = colors_for();
   b.target_graphic = &face;
@@ -121,6 +129,38 @@ ui::Text& check_row(SceneObject& parent, std::string name, std::string caption, 
                          palette::kAccent);
   mark.font_style = ui::FontStyle::bold;
   return mark;
+}
+
+kit::InventoryGrid& item_grid(SceneObject& frame, int columns, int rows, float cell, float gap, float inset) {
+  auto& grid = frame.add_component<kit::InventoryGrid>();
+  for (int i = 0; i < columns * rows; ++i) {
+    const float x = inset + static_cast<float>(i % columns) * (cell + gap);
+    const float y = inset + static_cast<float>(i / columns) * (cell + gap);
+    ui::Image& view = panel(frame, "Slot" + std::to_string(i), palette::kPanelRaised, {{0, 1}, {0, 1}, {x, -y}, {cell, cell}});
+    SceneObject& icon_obj = view.object().create_child("Icon");
+    fill_parent(icon_obj, cell * 0.1f);
+    auto& icon = icon_obj.add_component<ui::Image>();
+    icon.raycast_target = false;
+    icon.preserve_aspect = true;
+    icon.color = {1, 1, 1, 0};
+    auto& slot = view.object().add_component<kit::InventorySlot>();
+    slot.index = i;
+    slot.icon = &icon;
+    grid.slots.push_back(&slot);
+  }
+  grid.slot_count = columns * rows;
+  return grid;
+}
+
+game::SoundManager& sound_manager(engine::Scene& scene) {
+  SceneObject& obj = scene.create_object("SoundManager");
+  obj.add_component<engine::AudioSource>();
+  auto& sounds = obj.add_component<game::SoundManager>();
+  sounds.clickSound = engine::sfx::click();
+  sounds.pickupSound = engine::sfx::pickup();
+  sounds.inventoryOpenSound = engine::sfx::inventory_open();
+  sounds.refusedSound = sounds::refused();
+  return sounds;
 }
 
 }  // namespace content::ui_parts

@@ -17,6 +17,12 @@ class Image;
 class RectTransform;
 }  // namespace ui
 }  // namespace engine
+namespace kit {
+class InventoryGrid;
+}
+namespace game {
+class SoundManager;
+}
 
 namespace content::ui_parts {
 
@@ -62,10 +68,18 @@ engine::ui::Text& label(engine::SceneObject& parent, std::string name, std::stri
 
 enum class ButtonStyle { primary, secondary };
 // A button with a centred caption; its object is named `name` (scripted taps find it by name).
+// A click sounds through the scene's sound manager (sound_manager below), when it has one.
 engine::ui::Button& button(engine::SceneObject& parent, std::string name, std::string caption, const Place& p,
                            ButtonStyle style, std::function<void()> on_click);
 // A square check box whose mark is its text ("X" or ""), beside a caption, as one button row.
 engine::ui::Text& check_row(engine::SceneObject& parent, std::string name, std::string caption, const Place& p,
                             std::function<void()> on_click);
+
+// The inventory grid on `frame`: `columns` × `rows` slot views of `cell` canvas units, `gap`
+// apart, `inset` inside the frame's top-left corner, each a raised square with its item's icon.
+kit::InventoryGrid& item_grid(engine::SceneObject& frame, int columns, int rows, float cell, float gap, float inset);
+
+// The scene's interface sounds: clicks, pickups, the bag opening, refusals.
+game::SoundManager& sound_manager(engine::Scene& scene);
 
 }  // namespace content::ui_parts

@@ -15,7 +15,7 @@ void InventorySlot::press() {
   if (!item) return;
   if (!panel)
     if (engine::Engine* e = engine()) panel = e->find_component<InventoryInteractionPanel>(true);
-  if (panel) panel->open(*item, index);
+  if (panel) panel->open(*item, index, &object());
 }
 
 void InventorySlot::wake() {

@@ -40,6 +40,11 @@ bool InventoryWindow::inventory_key_went_down() const {
   return bindings && bound_key_down(*e, bindings->Inventory);
 }
 
+bool InventoryWindow::escape_went_down() const {
+  engine::Engine* e = engine();
+  return e && e->system<engine::Input>().key_down(engine::Key::escape);
+}
+
 void InventoryWindow::open() {
   if (is_open) return;
   show_canvas(true);
@@ -113,8 +118,16 @@ void InventoryWindow::step() {
   engine::Engine* e = engine();
   if (!e) return;
   SharedState& s = shared(*e);
-  if (inventory_key_went_down() && !s.is_player_dead && !s.useMobileInput)
-    s.show_inventory = !s.show_inventory;
+  // A window whose canvas group the scene has made non-interactable (a mission that has ended)
+  // is not opened by a key: frozen behind an end panel, the game would wait for it.
+  const auto* group = object().get_component<engine::ui::CanvasGroup>();
+  const bool usable = !group || group->interactable;
+  if ((!s.useMobileInput || keys_with_touch_controls) && !s.is_player_dead && (usable || s.show_inventory)) {
+    if (inventory_key_went_down())
+      s.show_inventory = !s.show_inventory;
+    else if (s.show_inventory && escape_went_down())
+      s.show_inventory = false;
+  }
   if (s.show_inventory)
     open();
   else

@@ -4,9 +4,11 @@
 // frees the cursor, blurs the view, raises OnOpen and freezes the game (time scale 0); closing
 // undoes each of these, raises OnClose and lets game time run again (time scale 1).
 //
-// On a desktop the Inventory key flips the show flag (not while the player is dead); on a phone
-// the on-screen button calls mobile_toggle(). Anyone may close it by clearing the flag
-// (request_close): the window closes on its next frame.
+// On a desktop the Inventory key flips the show flag and Escape clears it (not while the player
+// is dead); on a phone the on-screen button calls mobile_toggle(). A scene played with the
+// on-screen controls on a desktop keeps both keys with `keys_with_touch_controls`. A key does
+// not open a window whose canvas group is not interactable. Anyone may close it by clearing the
+// flag (request_close): the window closes on its next frame.
 //
 // The window starts open, so the close at its start always runs once; `is_loaded` is set at the
 // end of that start-up. The tutorial freezes the game under its panels without opening the
@@ -33,6 +35,8 @@ class InventoryWindow : public engine::Cloneable<InventoryWindow> {
   engine::ui::Canvas* canvas = nullptr;
   // The scene's key bindings; looked up at start when not set.
   InputBindings* bindings = nullptr;
+  // The keys work while the on-screen controls are in use too (a desktop has both).
+  bool keys_with_touch_controls = false;
 
   bool is_open = true;     // the window is showing (starts true: the first close always runs)
   bool is_loaded = false;  // start-up is done
@@ -61,6 +65,7 @@ class InventoryWindow : public engine::Cloneable<InventoryWindow> {
   void set_cursor_free(bool free);
   void set_time_scale(float s);
   bool inventory_key_went_down() const;
+  bool escape_went_down() const;
 };
 
 }  // namespace kit

@@ -30,6 +30,9 @@ class ItemInventory {
   // The interaction panel's remove actions: the very item leaves the list and grid slot `slot`
   // is emptied, without dropping anything into the world.
   virtual void remove_item_at(InventoryItem& item, int slot) = 0;
+  // The interaction panel's drop: as remove_item_at, and the item's object comes back into the
+  // world in front of the player.
+  virtual void drop_item_at(InventoryItem& item, int slot) = 0;
 };
 
 class LoadoutHooks {

@@ -73,19 +73,45 @@ void Weapon::update_zoom(float dt) {
 }
 
 void Weapon::refresh_hud() {
-  if (kind != WeaponKind::firearm) return;  // the loadout writes the melee and grenade lines
+  if (kind == WeaponKind::melee) return;  // its lines were written when it came into hand
   // Rewritten only when a figure moved (or another weapon wrote the shared line), so a steady
   // frame builds no strings.
   if (ammo_text) {
-    const int carried = total_ammo();
+    const bool firearm = kind == WeaponKind::firearm;
+    const int carried = firearm ? total_ammo() : grenades_carried();
     if (currentAmmo != shown_loaded_ || carried != shown_carried_ || ammo_text->text != shown_ammo_line_) {
       shown_loaded_ = currentAmmo;
       shown_carried_ = carried;
-      shown_ammo_line_ = std::to_string(currentAmmo) + " / " + std::to_string(carried);
+      shown_ammo_line_ = firearm ? std::to_string(currentAmmo) + " / " + std::to_string(carried) : "x" + std::to_string(carried);
       ammo_text->text = shown_ammo_line_;
     }
   }
   if (name_text && name_text->text != weaponName) name_text->text = weaponName;
+}
+
+void Weapon::on_enable() {
+  if (kind == WeaponKind::melee) {
+    if (ammo_text) ammo_text->text.clear();
+    if (name_text) name_text->text = weaponName;
+    return;
+  }
+  shown_loaded_ = shown_carried_ = -1;
+  refresh_hud();
+}
+
+int Weapon::grenades_carried() const {
+  if (!inventory) return 0;
+  struct Count {
+    int id;
+    int n;
+  } count{ammo_item_id, 0};
+  inventory->visit_carried(
+      [](InventoryItem& item, void* context) {
+        auto& c = *static_cast<Count*>(context);
+        if (item.item_id() == c.id) ++c.n;
+      },
+      &count);
+  return count.n;
 }
 
 int Weapon::total_ammo() const {
@@ -152,6 +178,8 @@ bool Weapon::swing(double now) {
 
 bool Weapon::throw_grenade(double now) {
   last_shot_ = now;
+  // Taken in hand this frame, it has not started yet: the throw still needs its links.
+  if (!inventory || !loadout) look_up_links();
   engine::Engine* e = engine();
   const engine::Transform& aim = aim_origin ? *aim_origin : transform();
   if (grenade_template) {
@@ -160,8 +188,12 @@ bool Weapon::throw_grenade(double now) {
     body.set_active(true);
     if (auto* rb = body.get_component<engine::Rigidbody>())
       rb->set_velocity(aim.forward() * throw_speed + engine::kUp * (throw_speed * 0.2f));
+    // Heard from the body: the hand that threw it is put away at once, and its voices with it.
+    if (auto* voice = body.get_component<engine::AudioSource>(); voice && fire_sound) voice->play_one_shot(fire_sound);
   }
+  play_state(fire_state);
   if (inventory) inventory->remove_thrown_grenade(shared(*e).grenade_slot);
+  shared(*e).grenade_slot = -1;  // that slot is empty now
   if (loadout) loadout->grenade_thrown();
   return true;
 }

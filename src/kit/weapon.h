@@ -99,10 +99,13 @@ class Weapon : public engine::Cloneable<Weapon> {
   engine::SceneObject* impact_template = nullptr;  // left where a shot lands, facing back
   float impact_lifetime = 2;                       // [Units: s]
   engine::AudioSource* audio = nullptr;   // the one on its object if unset
-  engine::AudioClipRef fire_sound;        // per shot, swing or throw
+  engine::AudioClipRef fire_sound;        // per shot, swing or throw (a throw's on the thrown body's source)
   engine::AudioClipRef reload_sound;      // when a reload starts
   engine::AudioClipRef empty_sound;       // a trigger pull on an empty magazine
-  // The heads-up lines a firearm in hand keeps up to date: "loaded / carried" and its name.
+  // The heads-up lines of the weapon in hand: its name, and for a firearm "loaded / carried",
+  // kept up to date; a melee weapon shows no count, the grenade "x" and the grenades carried
+  // (the items whose id is `ammo_item_id`). Written when the weapon comes into hand, so a line
+  // the loadout writes after that (an empty slot) stands until a figure moves.
   engine::ui::Text* ammo_text = nullptr;
   engine::ui::Text* name_text = nullptr;
 
@@ -131,6 +134,7 @@ class Weapon : public engine::Cloneable<Weapon> {
   int total_ammo() const;
 
   void wake() override;
+  void on_enable() override;
   void start() override;
   void step() override;
   void on_disable() override;
@@ -147,6 +151,7 @@ class Weapon : public engine::Cloneable<Weapon> {
   void look_up_links();
   void read_desktop_input();
   void refresh_hud();
+  int grenades_carried() const;
   void play_state(const std::string& state);
   void play_sound(const engine::AudioClipRef& clip);
   InputBindings* bindings_ = nullptr;

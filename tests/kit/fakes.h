@@ -46,6 +46,10 @@ class FakeInventory : public engine::Cloneable<FakeInventory>, public kit::ItemI
     calls.push_back("remove " + std::string(item.item_title()) + " " + std::to_string(slot));
     erase(item);
   }
+  void drop_item_at(kit::InventoryItem& item, int slot) override {
+    calls.push_back("drop " + std::string(item.item_title()) + " " + std::to_string(slot));
+    erase(item);
+  }
 
  private:
   void erase(kit::InventoryItem& item) {

@@ -3,7 +3,11 @@
 #include "fakes.h"
 #include "kit/interaction_panel.h"
 #include "kit/inventory_grid.h"
+#include "kit/input_bindings.h"
 #include "kit/inventory_window.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "kit/shared_state.h"
 
 namespace {
@@ -89,14 +93,14 @@ TEST_F(PanelTest, OnlyConsumablesAreUsed) {
   EXPECT_EQ(kit::shared(engine_).grenade_slot, -1);
 }
 
-TEST_F(PanelTest, RemovingPutsAGrenadeInHandAwayAndOnlyRemoveSaves) {
+TEST_F(PanelTest, DropAndRemovePutAGrenadeInHandAwayAndOnlyRemoveSaves) {
   FakeItem& grenade = make_item("Grenade");
   inventory.items = {&grenade};
   loadout.grenade_in_hand = true;
   panel.open(grenade, 3);
   panel.drop_selected();
   EXPECT_EQ(loadout.calls, std::vector<std::string>{"put away"});
-  EXPECT_EQ(inventory.calls, std::vector<std::string>{"remove Grenade 3"});
+  EXPECT_EQ(inventory.calls, std::vector<std::string>{"drop Grenade 3"}) << "a drop lays the item in the world";
   EXPECT_EQ(panel.selected_item, nullptr);
 
   FakeItem& food = make_item("Canned beans");
@@ -150,6 +154,70 @@ TEST_F(WindowTest, StartsByClosingOnceThenFollowsTheSharedFlag) {
   EXPECT_EQ(closed, 2);
   EXPECT_EQ(engine_.time().scale(), 1);
   EXPECT_TRUE(kit::shared(engine_).cursor_locked);
+}
+
+// On a desktop the Inventory key opens and closes the window and Escape closes it; with the
+// on-screen controls in use the keys work only where the scene keeps them.
+TEST_F(WindowTest, KeysOpenAndCloseItWhereTheSceneKeepsThem) {
+  auto& bindings = scene().create_object("Bindings").add_component<kit::InputBindings>();
+  bindings.Inventory = static_cast<int>(engine::Key::tab);
+  frames(1);
+  auto press = [&](engine::Key k) {
+    engine_.system<engine::Input>().feed_key(k, true);
+    frames(1);
+    engine_.system<engine::Input>().feed_key(k, false);
+    frames(1);
+  };
+  press(engine::Key::tab);
+  EXPECT_TRUE(window.is_open);
+  press(engine::Key::escape);
+  EXPECT_FALSE(window.is_open);
+  press(engine::Key::escape);
+  EXPECT_FALSE(window.is_open) << "Escape does not open it";
+
+  kit::shared(engine_).useMobileInput = true;
+  press(engine::Key::tab);
+  EXPECT_FALSE(window.is_open) << "a touch scene that does not keep the keys opened on Tab";
+  window.keys_with_touch_controls = true;
+  press(engine::Key::tab);
+  EXPECT_TRUE(window.is_open);
+  press(engine::Key::escape);
+  EXPECT_FALSE(window.is_open);
+}
+
+// Placed beside the pressed slot: to its right with the tops level, or to its left where the
+// right has no room.
+TEST_F(InventoryUiTest, ThePanelOpensBesideThePressedSlot) {
+  auto& canvas = scene().create_object("Canvas");
+  canvas.add_component<engine::ui::RectTransform>();
+  canvas.add_component<engine::ui::Canvas>();
+  auto place = [](engine::SceneObject& o, engine::Vec2 at, engine::Vec2 size) {
+    auto& rt = o.add_component<engine::ui::RectTransform>();
+    rt.anchor_min = rt.anchor_max = {0, 0};
+    rt.pivot = {0, 0};
+    rt.anchored_position = at;
+    rt.size_delta = size;
+  };
+  auto& window_obj = canvas.create_child("Window");
+  place(window_obj, {100, 100}, {800, 500});
+  auto& left_slot = window_obj.create_child("Left");
+  place(left_slot, {20, 380}, {100, 100});
+  auto& right_slot = window_obj.create_child("Right");
+  place(right_slot, {680, 380}, {100, 100});
+  auto& panel_obj = window_obj.create_child("Panel");
+  place(panel_obj, {0, 0}, {250, 200});
+  auto& panel = panel_obj.add_component<kit::InventoryInteractionPanel>();
+  panel.place_beside_slot = true;
+  FakeItem& item = make_item("A");
+  frames(1);
+  const auto* rt = panel_obj.get_component<engine::ui::RectTransform>();
+  panel.open(item, 0, &left_slot);
+  engine::ui::Rect r = rt->screen_rect();
+  EXPECT_NEAR(r.x, 100 + 20 + 100 + panel.beside_gap, 0.5f);
+  EXPECT_NEAR(r.y + r.height, 100 + 380 + 100, 0.5f) << "the tops are level";
+  panel.open(item, 1, &right_slot);
+  r = rt->screen_rect();
+  EXPECT_NEAR(r.x + r.width, 100 + 680 - panel.beside_gap, 0.5f);
 }
 
 TEST_F(WindowTest, TutorialHooks) {

@@ -86,6 +86,9 @@ TEST_F(PhysicsHitsTest, GrenadeHitsEveryDamageableInItsRadiusWithTruncatedDamage
   Target& b = target_at("B", {0, 0, -4});
   Target& c = target_at("C", {-3, 1, 3});
   Target& outside = target_at("Outside", {0, 0, 9});
+  // The radius reaches a collider's surface: these spheres of 0.5 end 5.9 and 6.1 m out.
+  Target& edge_in = target_at("EdgeIn", {6.4f, 0, 0});
+  Target& edge_out = target_at("EdgeOut", {-6.6f, 0, 0});
   auto& crate = scene().create_object("Crate");
   crate.transform().set_position({1, 0, 1});
   crate.add_component<engine::BoxCollider>();
@@ -100,8 +103,9 @@ TEST_F(PhysicsHitsTest, GrenadeHitsEveryDamageableInItsRadiusWithTruncatedDamage
   frames(int(1.9 / kDt));
   EXPECT_TRUE(a.hits.empty()) << "nothing before the fuse burns down";
   frames(int(0.2 / kDt));
-  for (Target* t : {&a, &b, &c}) EXPECT_EQ(t->hits, std::vector<int>{150}) << t->object().name;
+  for (Target* t : {&a, &b, &c, &edge_in}) EXPECT_EQ(t->hits, std::vector<int>{150}) << t->object().name;
   EXPECT_TRUE(outside.hits.empty());
+  EXPECT_TRUE(edge_out.hits.empty());
   EXPECT_GT(glm::length(body.velocity()), 0.1f) << "loose bodies are pushed away";
   EXPECT_EQ(engine_.find("Grenade"), nullptr) << "the grenade is gone";
 }

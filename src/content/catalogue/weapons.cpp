@@ -5,8 +5,20 @@
 
 #include "content/catalogue/icons.h"
 #include "content/catalogue/models.h"
+#include "content/catalogue/sounds.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/loadout/item.h"
 #include "game/loadout/weapon_pickup.h"
+#include "kit/explosion_effect.h"
+#include "kit/grenade.h"
 
 namespace content {
 
@@ -31,6 +43,66 @@ kit::Weapon& held(engine::SceneObject& holder, std::string name, WeaponKind kind
   w.settings.icon = weapon_icon(w.weaponName);
   build_held_model(obj);
   return w;
+}
+
+void give_sounds(kit::Weapon& w) {
+  auto& audio = w.object().add_component<engine::AudioSource>();
+  w.audio = &audio;
+  switch (w.kind) {
+    case WeaponKind::firearm:
+      w.fire_sound = engine::sfx::shot();
+      w.reload_sound = engine::sfx::reload();
+      w.empty_sound = engine::sfx::click();
+      break;
+    case WeaponKind::melee: w.fire_sound = sounds::swing(); break;
+    case WeaponKind::grenade: w.fire_sound = sounds::toss(); break;
+  }
+}
+
+// The flash, light and smoke a grenade leaves, with the bang on its own source.
+engine::SceneObject& build_blast(engine::SceneObject& templates) {
+  engine::SceneObject& blast = templates.create_child("GrenadeBlast");
+  auto& light = blast.add_component<engine::Light>();
+  light.type = engine::LightType::point;
+  light.color = engine::Color::from_bytes(255, 170, 90);
+  light.intensity = 8;
+  light.range = 18;
+  // A hot core inside a wider, fainter glow.
+  engine::SceneObject& flash = blast.create_child("Flash");
+  engine::Material glow(engine::Color::from_bytes(255, 150, 60, 150), engine::Shading::unlit);
+  glow.blend = engine::BlendMode::additive;
+  flash.add_component<engine::MeshRenderer>(engine::meshes::sphere(1.6f), glow);
+  engine::Material core(engine::Color::from_bytes(255, 235, 170), engine::Shading::unlit);
+  core.blend = engine::BlendMode::additive;
+  flash.create_child("Core").add_component<engine::MeshRenderer>(engine::meshes::sphere(0.8f), core);
+  // Smoke: a few puffs of grey, heavier low down.
+  engine::SceneObject& smoke = blast.create_child("Smoke");
+  smoke.transform().set_local_position({0, 0.4f, 0});
+  const struct {
+    engine::Vec3 at;
+    float radius;
+    int grey;
+  } puffs[] = {{{0, 0, 0}, 1.0f, 92}, {{0.7f, 0.35f, 0.2f}, 0.75f, 110}, {{-0.6f, 0.5f, -0.3f}, 0.8f, 100}, {{0.1f, 0.9f, 0.5f}, 0.65f, 125}};
+  for (const auto& p : puffs) {
+    engine::Material cloud(engine::Color::from_bytes(p.grey, p.grey - 4, p.grey - 10, 150));
+    cloud.blend = engine::BlendMode::transparent;
+    engine::SceneObject& puff = smoke.create_child("Puff");
+    puff.transform().set_local_position(p.at);
+    puff.add_component<engine::MeshRenderer>(engine::meshes::sphere(p.radius), cloud);
+  }
+  auto& effect = blast.add_component<kit::ExplosionEffect>();
+  effect.flash = &flash;
+  effect.light = &light;
+  effect.smoke = &smoke;
+  effect.flash_time = 0.55f;
+  effect.flash_growth = 2;
+  effect.smoke_time = 3;
+  effect.smoke_growth = 2.2f;
+  auto& audio = blast.add_component<engine::AudioSource>();
+  audio.spatial_blend = 0.7f;
+  audio.min_distance = 6;
+  audio.max_distance = 160;
+  return blast;
 }
 
 }  // namespace
@@ -83,6 +155,36 @@ HeldWeapons build_held_weapons(engine::SceneObject& holder) {
   grenade.fire_rate = 1.0f;
   out.grenade = &grenade;
   return out;
+}
+
+void arm_held_weapons(const HeldWeapons& held, engine::SceneObject& templates) {
+  if (held.knife) give_sounds(*held.knife);
+  for (kit::Weapon* w : held.weapons)
+    if (w) give_sounds(*w);
+  if (!held.grenade) return;
+  kit::Weapon& hand = *held.grenade;
+  give_sounds(hand);
+  hand.ammo_item_id = game::kGrenadeId;  // the heads-up line counts the grenades carried
+  hand.throw_speed = 12;
+
+  // The thrown body: the grenade's model on a small ball that rolls to a stop, fuse lit.
+  engine::SceneObject& body = templates.create_child("ThrownGrenade");
+  build_item_model(body, game::kGrenadeTitle);
+  auto& ball = body.add_component<engine::SphereCollider>();
+  ball.center = {0, 0.05f, 0};
+  ball.radius = 0.06f;
+  auto& rb = body.add_component<engine::Rigidbody>();
+  rb.mass = 0.4f;
+  rb.drag = 0.5f;  // it comes to rest within a few metres of where it lands
+  rb.angular_drag = 0.6f;
+  body.add_component<engine::AudioSource>();  // the toss
+  auto& fuse = body.add_component<kit::Grenade>();
+  fuse.fuse_time = 3;
+  fuse.damage_radius = 6;
+  fuse.damage = 150;
+  fuse.explosion_template = &build_blast(templates);
+  fuse.explosion_sound = sounds::explosion();
+  hand.grenade_template = &body;
 }
 
 }  // namespace content

@@ -51,4 +51,8 @@ struct HeldWeapons {
 // five catalogue weapons and the grenade in hand.
 HeldWeapons build_held_weapons(engine::SceneObject& holder);
 
+// Makes the held weapons ready for play: their sounds (shots, reloads, swings, the throw) and
+// the grenade's thrown body with its blast, kept as templates under `templates` (hide it).
+void arm_held_weapons(const HeldWeapons& held, engine::SceneObject& templates);
+
 }  // namespace content

@@ -164,7 +164,7 @@ void build_header(SceneObject& canvas, game::MenuMain& m) {
 
 // A slot: its frame is drawn first (a sibling before it), so that the icon can be the slot's
 // first child with the name, quantity and price labels as its children 0, 1 and 2.
-SceneObject& store_slot(SceneObject& page, int k, const Place& p, bool weapon) {
+SceneObject& store_slot(SceneObject& page, int k, const Place& p, bool weapon, SceneObject*& rounds_caption) {
   ui::Image& frame = ui_parts::panel(page, "SlotFrame" + std::to_string(k), palette::kPanel, p, false);
   const Vec2 size = p.size;
   if (weapon)
@@ -183,8 +183,8 @@ SceneObject& store_slot(SceneObject& page, int k, const Place& p, bool weapon) {
     text(icon_obj, "Quantity", "0", 32, {{1, 1}, {0, 1}, {30, 0}, {150, 40}}, ui::TextAnchor::middle_left, palette::kText, true);
     text(icon_obj, "Price", kWeaponSlotPrices[k - game::kItemSlotCount], 32, {{1, 0}, {0, 0}, {30, 0}, {150, 44}},
          ui::TextAnchor::middle_left, kGold, true);
-    text(icon_obj, "RoundsCaption", "ROUNDS", 16, {{1, 1}, {0, 1}, {30, -40}, {150, 22}}, ui::TextAnchor::middle_left,
-         palette::kTextMuted);
+    rounds_caption = &text(icon_obj, "RoundsCaption", "ROUNDS", 16, {{1, 1}, {0, 1}, {30, -40}, {150, 22}},
+                           ui::TextAnchor::middle_left, palette::kTextMuted).object();
   } else {
     ui_parts::place(icon_obj, {{0.5f, 1}, {0.5f, 1}, {0, -16}, {128, 128}});
     text(icon_obj, "Name", "Item", 20, {{0.5f, 0}, {0.5f, 1}, {0, -12}, {size.x - 24, 28}}, ui::TextAnchor::middle_center,
@@ -201,15 +201,18 @@ void build_store_page(SceneObject& canvas, game::MenuMain& m) {
   m.storeobj = &page;
   constexpr float item_w = 296, item_h = 252, weapon_w = 608, weapon_h = 252, gap = 16;
   for (int k = 0; k < game::kItemSlotCount; ++k) {
-    SceneObject& slot = store_slot(page, k, from_top_left(kMargin + k * (item_w + gap), 0, {item_w, item_h}), false);
+    SceneObject* no_caption = nullptr;
+    SceneObject& slot = store_slot(page, k, from_top_left(kMargin + k * (item_w + gap), 0, {item_w, item_h}), false, no_caption);
     hub_button(slot, "BuyItem" + std::to_string(k), "BUY", from_bottom_right(14, 14, {130, 48}), ButtonStyle::primary,
            [&m] { m.buy_item(); });
     m.store_slots.push_back(&slot);
   }
   for (int i = 0; i < game::kWeaponSlotCount; ++i) {
     const int k = game::kItemSlotCount + i;
-    SceneObject& slot =
-        store_slot(page, k, from_top_left(kMargin + i * (weapon_w + gap), item_h + gap, {weapon_w, weapon_h}), true);
+    SceneObject* rounds_caption = nullptr;
+    SceneObject& slot = store_slot(page, k, from_top_left(kMargin + i * (weapon_w + gap), item_h + gap, {weapon_w, weapon_h}),
+                                   true, rounds_caption);
+    m.store_rounds_captions.push_back(rounds_caption);
     hub_button(slot, "BuyWeapon" + std::to_string(k), "BUY", from_bottom_right(20, 20, {150, 52}), ButtonStyle::primary,
            [&m] { m.buy_weapon(); });
     m.store_slots.push_back(&slot);
@@ -281,24 +284,7 @@ kit::InventoryGrid& build_grid(SceneObject& page) {
   text(page, "ItemsCaption", "ITEMS", 18, from_top_left(kMargin, 0, {200, 26}), ui::TextAnchor::middle_left,
        palette::kTextMuted, true);
   ui::Image& frame = ui_parts::panel(page, "Grid", palette::kPanel, from_top_left(kMargin, 32, {side, side}), false);
-  auto& grid = frame.object().add_component<kit::InventoryGrid>();
-  for (int i = 0; i < kGridColumns * kGridRows; ++i) {
-    const float x = 16 + (i % kGridColumns) * (kGridCell + kGridGap), y = 16 + (i / kGridColumns) * (kGridCell + kGridGap);
-    ui::Image& cell = ui_parts::panel(frame.object(), "Slot" + std::to_string(i), palette::kPanelRaised,
-                                      from_top_left(x, y, {kGridCell, kGridCell}));
-    SceneObject& icon_obj = cell.object().create_child("Icon");
-    ui_parts::fill_parent(icon_obj, 10);
-    auto& icon = icon_obj.add_component<ui::Image>();
-    icon.raycast_target = false;
-    icon.preserve_aspect = true;
-    icon.color = {1, 1, 1, 0};
-    auto& slot = cell.object().add_component<kit::InventorySlot>();
-    slot.index = i;
-    slot.icon = &icon;
-    grid.slots.push_back(&slot);
-  }
-  grid.slot_count = kGridColumns * kGridRows;
-  return grid;
+  return ui_parts::item_grid(frame.object(), kGridColumns, kGridRows, kGridCell, kGridGap, 16);
 }
 
 void build_inventory_page(SceneObject& canvas, game::MenuMain& m, const player::Player& loadout) {
@@ -394,7 +380,8 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
                      kGold, true);
 
   // The mission list: panel > content > text (the hub fades the text's grandparent).
-  ui::Image& list = ui_parts::panel(layout, "MissionList", palette::kPanel, from_top_left(kMargin, 100, {340, 280}), false);
+  // The list and the hint catch touches: a touch on them is not one on the map behind.
+  ui::Image& list = ui_parts::panel(layout, "MissionList", palette::kPanel, from_top_left(kMargin, 100, {340, 280}));
   list.object().add_component<ui::CanvasGroup>();
   ui_parts::panel(list.object(), "Rule", palette::kAccent, from_top_left(0, 0, {340, 4}), false);
   text(list.object(), "Header", "MISSIONS", 24, from_top_left(18, 14, {300, 34}), ui::TextAnchor::middle_left, palette::kText, true);
@@ -402,8 +389,7 @@ void build_map_page(engine::Scene& scene, game::MenuMain& m) {
   m.TopLeftObjectiveText = &text(content, "TopLeftObjectiveText", "", 20, from_top_left(0, 0, {304, 214}),
                                  ui::TextAnchor::upper_left);
   // On a backing of its own: bare text is lost on the fields and woods of the map.
-  ui::Image& hint = ui_parts::panel(layout, "MapHint", Color::from_bytes(12, 14, 17, 200), from_bottom_left(kMargin, 14, {756, 40}),
-                                    false);
+  ui::Image& hint = ui_parts::panel(layout, "MapHint", Color::from_bytes(12, 14, 17, 200), from_bottom_left(kMargin, 14, {756, 40}));
   text(hint.object(), "Text", "Tap a marker for its briefing. Drag to move the map; pinch or scroll to zoom.", 18,
        centred({0, 0}, {732, 28}), ui::TextAnchor::middle_left, palette::kText);
 
@@ -501,6 +487,8 @@ void build_hub(engine::Scene& scene) {
   SceneObject& store_menu = scene.create_object("StoreMenu");
   store_menu.add_component<game::advertsCode>().set_enabled(false);
   m.StoreMenu = &store_menu;
+
+  ui_parts::sound_manager(scene);
 
   m.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 50);
   m.fadeOut = build_fade_out_overlay(scene, "FadeOut", 60).object().parent();

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "content/hub/hub_art.h"
 #include "content/player/player.h"
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
@@ -19,9 +21,17 @@
 #include "engine/ui/texture.h"
 #include "game/enemies/zombie_detector.h"
 #include "game/hub/rank_ladder.h"
+#include "game/hub/selected_item_label.h"
+#include "game/loadout/grenade_button.h"
+#include "game/loadout/inventory.h"
 #include "game/loadout/weapon_manager.h"
+#include "game/loadout/weapon_slot_inventory.h"
+#include "game/presentation/sound_manager.h"
+#include "game/profile/save_load_inventory.h"
 #include "game/mission/mission_menu.h"
 #include "kit/first_person_controller.h"
+#include "kit/interaction_panel.h"
+#include "kit/inventory_grid.h"
 #include "kit/inventory_window.h"
 #include "kit/joystick.h"
 #include "kit/lean_controller.h"
@@ -55,41 +65,22 @@ ui::RectTransform& bar(SceneObject& parent, std::string name, Vec2 at, Color c) 
   return *fill.object().get_component<ui::RectTransform>();
 }
 
-// A rank badge: chevrons by the rank within its series, the metal by how high the rank is.
-ui::TextureRef rank_badge(int rank) {
-  auto t = std::make_shared<ui::Texture>(64, 64, Color{0, 0, 0, 0});
-  t->name = "rank" + std::to_string(rank);
-  static const std::array<Color, 5> metals{Color::from_bytes(176, 118, 70), Color::from_bytes(192, 196, 204),
-                                           Color::from_bytes(232, 190, 72), Color::from_bytes(120, 200, 220),
-                                           Color::from_bytes(214, 74, 46)};
-  const Color metal = metals[static_cast<std::size_t>(std::min(rank / 15, 4))];
-  const int chevrons = 1 + rank % 4;
-  for (int c = 0; c < chevrons; ++c) {
-    const int top = 10 + c * 12;
-    for (int x = 8; x < 56; ++x) {
-      const int dip = std::abs(x - 32) / 2;
-      for (int k = 0; k < 6; ++k) t->set_pixel(x, top + 12 - dip + k, metal);
-    }
-  }
-  return t;
-}
+// Placed from the parent's top-left corner, y going down.
+Place from_top_left(float x, float y, Vec2 size) { return {{0, 1}, {0, 1}, {x, -y}, size}; }
+Place from_top_right(float x, float y, Vec2 size) { return {{1, 1}, {1, 1}, {-x, -y}, size}; }
 
-// A sketch of the town with the mission's point marked, for the start card and the end panel.
-ui::TextureRef mission_picture(int m) {
-  auto t = std::make_shared<ui::Texture>(96, 96, Color::from_bytes(30, 32, 36));
-  t->name = "mission" + std::to_string(m);
-  for (int i = 0; i < 96; ++i)
-    for (int s : {16, 32, 48, 64, 80}) {
-      t->set_pixel(s, i, Color::from_bytes(70, 72, 78));
-      t->set_pixel(i, s, Color::from_bytes(70, 72, 78));
-    }
-  static const std::array<std::pair<int, int>, 16> grid{{{16, 16}, {48, 16}, {80, 16}, {16, 48}, {80, 48}, {16, 80},
-                                                         {48, 80}, {80, 80}, {32, 32}, {64, 32}, {48, 48}, {32, 64},
-                                                         {64, 64}, {48, 32}, {48, 64}, {64, 48}}};
-  auto [cx, cy] = grid[static_cast<std::size_t>(m)];
-  for (int dx = -4; dx <= 4; ++dx)
-    for (int dy = -4; dy <= 4; ++dy)
-      if (dx * dx + dy * dy <= 16) t->set_pixel(cx + dx, 95 - cy + dy, palette::kAccent);
+// --- the bag, at the 1280 × 720 reference ---
+constexpr Vec2 kBagSize{1040, 600};
+constexpr int kGridColumns = 4, kGridRows = 4;
+constexpr float kGridCell = 100, kGridGap = 10, kGridInset = 12;
+constexpr float kGridSide = kGridColumns * kGridCell + (kGridColumns - 1) * kGridGap + 2 * kGridInset;
+constexpr float kBagMargin = 24;
+constexpr float kColumnX = kBagMargin + kGridSide + kBagMargin;  // stats and weapon slots
+constexpr float kColumnW = kBagSize.x - kColumnX - kBagMargin;
+
+ui::Text& caption(SceneObject& parent, std::string name, std::string text, const Place& p) {
+  ui::Text& t = ui_parts::label(parent, std::move(name), std::move(text), 18, p, ui::TextAnchor::middle_left, palette::kTextMuted);
+  t.font_style = ui::FontStyle::bold;
   return t;
 }
 
@@ -98,17 +89,109 @@ ui::TextureRef mission_picture(int m) {
 Canvases build_canvases(engine::Scene& scene) {
   Canvases c;
   c.hud = &ui_parts::canvas(scene, "HUD", 5);
-  SceneObject& inv = ui_parts::canvas(scene, "CanvasInventory", 20);
+  // The bag is over the start card, which may still be fading when the bag is opened.
+  c.notices = &ui_parts::canvas(scene, "Notices", 33);
+
+  SceneObject& inv = ui_parts::canvas(scene, "CanvasInventory", 32);
   group(inv, 1, true);
-  inv.add_component<kit::InventoryWindow>().canvas = inv.get_component<ui::Canvas>();
-  ui::Image& window = ui_parts::panel(inv, "InventoryPanel", palette::kPanel, centred({0, 0}, {760, 520}));
-  ui_parts::label(window.object(), "Heading", "INVENTORY", 30, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {400, 40}})
+  auto& window = inv.add_component<kit::InventoryWindow>();
+  window.canvas = inv.get_component<ui::Canvas>();
+  window.keys_with_touch_controls = true;  // Tab and Escape on a desktop
+  // Around the window the play screen is dimmed and out of reach (the game is frozen behind
+  // it); a tap there closes the bag, as a second tap on BAG would.
+  ui::Image& shade = ui_parts::full_screen_image(inv, "BagShade", Color::from_bytes(0, 0, 0, 150));
+  auto& close_outside = shade.object().add_component<ui::Button>();
+  close_outside.transition = ui::ButtonTransition::none;
+  close_outside.on_click.push_back([&window] { window.request_close(); });
+
+  ui::Image& bag = ui_parts::panel(inv, "InventoryPanel", palette::kPanel, centred({0, 0}, kBagSize));
+  SceneObject& w = bag.object();
+  ui_parts::panel(w, "Rule", palette::kAccent, from_top_left(0, 0, {kBagSize.x, 4}), false);
+  ui_parts::label(w, "Heading", "BAG", 30, from_top_left(kBagMargin, 18, {300, 40}), ui::TextAnchor::middle_left)
       .font_style = ui::FontStyle::bold;
-  ui::Image& grid = ui_parts::panel(window.object(), "Grid", palette::kPanelRaised, {{0, 0}, {0, 0}, {24, 24}, {460, 420}});
-  c.inventory_panel = &grid.object();
+  ui_parts::button(w, "CloseBagButton", "CLOSE", from_top_right(kBagMargin, 14, {160, 50}), ui_parts::ButtonStyle::primary,
+                   [&window] { window.request_close(); });
+
+  caption(w, "ItemsCaption", "ITEMS", from_top_left(kBagMargin, 76, {200, 24}));
+  ui::Image& grid = ui_parts::panel(w, "Grid", palette::kBackdrop, from_top_left(kBagMargin, 104, {kGridSide, kGridSide}), false);
+  c.grid = &ui_parts::item_grid(grid.object(), kGridColumns, kGridRows, kGridCell, kGridGap, kGridInset);
   c.inventory = &inv;
+  c.bag_window = &w;
   return c;
 }
+
+namespace {
+
+// The panel beside a pressed item: its title and description, and what can be done with it.
+void build_item_actions(SceneObject& bag, const player::Player& player) {
+  constexpr float pw = 270, ph = 262, bw = (pw - 3 * 14) / 2;
+  ui::Image& actions = ui_parts::panel(bag, "ItemActions", palette::kPanelRaised, from_top_left(0, 0, {pw, ph}));
+  SceneObject& a = actions.object();
+  auto& panel = a.add_component<kit::InventoryInteractionPanel>();
+  panel.inventory = player.inventory;
+  panel.loadout = player.weapons;
+  panel.place_beside_slot = true;
+  ui_parts::panel(a, "Rule", palette::kAccent, from_top_left(0, 0, {pw, 3}), false);
+  // An edge, so the panel reads apart from the slots and stats it opens over.
+  const Color edge = Color::from_bytes(96, 102, 112);
+  ui_parts::panel(a, "EdgeLeft", edge, from_top_left(0, 0, {2, ph}), false);
+  ui_parts::panel(a, "EdgeRight", edge, from_top_right(0, 0, {2, ph}), false);
+  ui_parts::panel(a, "EdgeBottom", edge, {{0, 0}, {0, 0}, {0, 0}, {pw, 2}}, false);
+  ui::Text& title = ui_parts::label(a, "SelectedItem", "", 20, from_top_left(14, 10, {pw - 28, 30}), ui::TextAnchor::middle_left);
+  title.font_style = ui::FontStyle::bold;
+  auto& label = a.add_component<game::SelectedItemLabel>();
+  label.panel = &panel;
+  label.label = &title;
+  label.description = &ui_parts::label(a, "SelectedDescription", "", 16, from_top_left(14, 44, {pw - 28, 84}),
+                                       ui::TextAnchor::upper_left, palette::kTextMuted);
+  ui_parts::button(a, "UseItem", "USE", from_top_left(14, 138, {bw, 50}), ui_parts::ButtonStyle::primary,
+                   [&panel] { panel.use_selected(); });
+  ui_parts::button(a, "DropItem", "DROP", from_top_left(28 + bw, 138, {bw, 50}), ui_parts::ButtonStyle::secondary,
+                   [&panel] { panel.drop_selected(); });
+  ui_parts::button(a, "CloseItem", "BACK", from_top_left(14, 198, {pw - 28, 50}), ui_parts::ButtonStyle::secondary,
+                   [&panel] { panel.close(); });
+  a.set_active(false);
+}
+
+// The two weapon slots: the weapon's picture, name and rounds, and a control that drops it
+// (offered only while the slot holds one). The pictures are the slots' images the save
+// component colours.
+void build_weapon_slots(SceneObject& bag, const player::Player& player) {
+  caption(bag, "WeaponsCaption", "WEAPONS", from_top_left(kColumnX, 330, {200, 24}));
+  for (int s = 1; s <= 2; ++s) {
+    const float y = 358 + static_cast<float>(s - 1) * 114;
+    ui::Image& row = ui_parts::panel(bag, "WeaponSlot" + std::to_string(s), palette::kPanelRaised,
+                                     from_top_left(kColumnX, y, {kColumnW, 100}), false);
+    SceneObject& r = row.object();
+    ui_parts::label(r, "Caption", "SLOT " + std::to_string(s), 14, from_top_left(12, 6, {120, 20}), ui::TextAnchor::middle_left,
+                    palette::kTextMuted);
+    // Where the drop control stands, which covers it while the slot holds a weapon.
+    ui_parts::label(r, "Empty", "EMPTY", 18, from_top_right(14, 25, {120, 50}), ui::TextAnchor::middle_center, palette::kTextMuted)
+        .font_style = ui::FontStyle::bold;
+    SceneObject& view_obj = r.create_child("View");
+    ui_parts::place(view_obj, from_top_left(12, 28, {192, 64}));
+    auto& image = view_obj.add_component<ui::Image>();
+    image.raycast_target = false;
+    image.preserve_aspect = true;
+    image.color = {0, 0, 0, 0};
+    ui::Text& name = ui_parts::label(r, "Name", "", 22, from_top_left(220, 24, {150, 30}), ui::TextAnchor::middle_left);
+    name.font_style = ui::FontStyle::bold;
+    ui::Text& rounds = ui_parts::label(r, "Rounds", "", 18, from_top_left(220, 56, {150, 26}), ui::TextAnchor::middle_left,
+                                       palette::kTextMuted);
+    auto& view = view_obj.add_component<game::WeaponSlotInventory>();
+    view.slotIndex = s;
+    view.weaponName = &name;
+    view.ammoCount = &rounds;
+    view.image = &image;
+    view.weaponManager = player.weapons;
+    game::WeaponManager* wm = player.weapons;
+    view.dropButton = &ui_parts::button(r, "DropWeapon" + std::to_string(s), "DROP", from_top_right(14, 25, {120, 50}),
+                                        ui_parts::ButtonStyle::secondary, [wm, s] { if (wm) wm->DropWeaponFromSlot(s); });
+    if (player.save) (s == 1 ? player.save->PrimaryItem1 : player.save->PrimaryItem2) = &image;
+  }
+}
+
+}  // namespace
 
 void build(engine::Scene& scene, const Canvases& canvases, const player::Player& player, game::missionMenu& mm) {
   SceneObject& hud = *canvases.hud;
@@ -166,6 +249,13 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
   ui_parts::label(fire.object(), "Caption", "FIRE", 24, centred({0, 0}, {120, 40})).font_style = ui::FontStyle::bold;
   auto& weapon_controls = fire.object().add_component<kit::WeaponControls>();
 
+  // GRENADE takes a carried grenade in hand (FIRE throws it); with none it is dimmed and says so.
+  SceneObject& notices = *canvases.notices;
+  auto& grenade = mobile.add_component<game::GrenadeButton>();
+  grenade.inventory = player.inventory;
+  grenade.weaponManager = wm;
+  grenade.nogrenade = &player::notice(notices, "NoGrenadeText", "No grenade in the bag", 160);
+
   // The other controls are taps, in a column of pairs beside the fire control and a row above.
   struct Control {
     const char* name;
@@ -177,7 +267,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
       {"AimButton", "AIM", {-245, 85}, [&weapon_controls] { weapon_controls.aim(); }},
       {"ReloadButton", "RELOAD", {-245, 180}, [&weapon_controls] { weapon_controls.reload(); }},
       {"WeaponButton", "WEAPON", {-105, 275}, [wm] { if (wm) wm->ChangeWeaponMobile(false); }},
-      {"GrenadeButton", "GRENADE", {-245, 275}, [wm] { if (wm) wm->ShowGrenade(); }},
+      {"GrenadeButton", "GRENADE", {-245, 275}, [&grenade] { grenade.press(); }},
       {"JumpButton", "JUMP", {-385, 85}, [body] { if (body) body->jump(); }},
       {"CrouchButton", "CROUCH", {-385, 180}, [body] { if (body) body->toggle_crouch(); }},
       {"UseButton", "USE", {-385, 275}, [] {}},
@@ -185,14 +275,26 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
       {"LeanRightButton", "LEAN >", {-105, 370}, [lean] { if (lean) lean->lean_right(); }},
       {"InventoryButton", "BAG", {-385, 370}, [window] { if (window) window->mobile_toggle(); }},
   };
-  for (const Control& c : controls)
-    ui_parts::button(mobile, c.name, c.caption, {{1, 0}, {0.5f, 0.5f}, c.at, {128, 84}}, ui_parts::ButtonStyle::secondary, c.act);
+  for (const Control& c : controls) {
+    ui::Button& b =
+        ui_parts::button(mobile, c.name, c.caption, {{1, 0}, {0.5f, 0.5f}, c.at, {128, 84}}, ui_parts::ButtonStyle::secondary, c.act);
+    if (std::string_view(c.name) == "GrenadeButton") {
+      grenade.face = b.object().get_component<ui::Image>();
+      if (SceneObject* cap = b.object().find_child("Caption")) grenade.caption = cap->get_component<ui::Text>();
+    }
+  }
 
-  // --- inventory window: the player's stats beside the grid ---
-  SceneObject& inv_window = *canvases.inventory_panel->parent();
+  // --- the bag: the player's stats and weapon slots beside the grid, the item panel ---
+  SceneObject& bag = *canvases.bag_window;
   mm.CanvasInventory = canvases.inventory;
-  mm.playerStatstxt = &ui_parts::label(inv_window, "PlayerStatsText", "", 18, {{1, 0}, {1, 0}, {-24, 24}, {240, 420}},
+  caption(bag, "StatsCaption", "STATS", from_top_left(kColumnX, 76, {200, 24}));
+  ui::Image& stats = ui_parts::panel(bag, "Stats", palette::kPanelRaised, from_top_left(kColumnX, 104, {kColumnW, 214}), false);
+  mm.playerStatstxt = &ui_parts::label(stats.object(), "PlayerStatsText", "", 16, from_top_left(10, 8, {kColumnW - 20, 198}),
                                        ui::TextAnchor::upper_left);
+  build_weapon_slots(bag, player);
+  build_item_actions(bag, player);  // last: it opens over the grid and the column
+  game::SoundManager& sounds = ui_parts::sound_manager(scene);
+  if (window) window->OnOpen.push_back([&sounds] { sounds.InventoryOpen(); });
 
   // --- start card ---
   SceneObject& card_canvas = ui_parts::canvas(scene, "MissionStartMenu", 30);
@@ -207,9 +309,9 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
   pictures.set_active(false);  // one picture per mission, kept for the board's look
   for (int m = 0; m < 16; ++m) {
     SceneObject& pic = pictures.create_child("MissionImage" + std::to_string(m));
-    ui_parts::place(pic, centred({0, 0}, {96, 96}));
+    ui_parts::place(pic, centred({0, 0}, {192, 96}));
     auto& raw = pic.add_component<ui::RawImage>();
-    raw.texture = mission_picture(m);
+    raw.texture = hub::mission_picture(m);
     mm.MissionImage_chosen.push_back(&raw);
   }
 
@@ -245,11 +347,11 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
   mm.GameOverText = &lost.object();
   mm.MissiontitleText2 = &ui_parts::label(p, "MissiontitleText2", "", 20, {{0.5f, 1}, {0.5f, 1}, {0, -76}, {700, 28}},
                                           ui::TextAnchor::middle_center, palette::kTextMuted);
+  // The played mission's picture (the mission controller sets it from MissionImage_chosen).
   SceneObject& pic = p.create_child("MissionImage");
-  ui_parts::place(pic, {{0, 1}, {0, 1}, {30, -120}, {160, 160}});
+  ui_parts::place(pic, {{0, 1}, {0, 1}, {30, -120}, {300, 150}});
   mm.MissionImage = &pic.add_component<ui::RawImage>();
-  mm.MissionImage->texture = mission_picture(10);
-  mm.ObjectiveText2 = &ui_parts::label(p, "ObjectiveText2", "", 17, {{0, 1}, {0, 1}, {30, -300}, {300, 100}},
+  mm.ObjectiveText2 = &ui_parts::label(p, "ObjectiveText2", "", 17, {{0, 1}, {0, 1}, {30, -290}, {300, 110}},
                                        ui::TextAnchor::upper_left);
   mm.GameOverStatsText = &ui_parts::label(p, "GameOverStatsText", "", 17, {{0, 1}, {0, 1}, {360, -120}, {260, 300}},
                                           ui::TextAnchor::upper_left);
@@ -283,7 +385,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
                        .object()
                        .get_component<ui::RectTransform>();
   mm.EXPText = &ui_parts::label(rank_area, "EXPText", "", 16, centred({0, -106}, {200, 22}));
-  for (int r = 0; r < game::kRankCount; ++r) mm.rank_icons.push_back(rank_badge(r));
+  mm.rank_icons = hub::rank_badges();
 
   ui_parts::button(p, "ContinueButton", "CONTINUE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {280, 60}}, ui_parts::ButtonStyle::primary,
                    [&mm] { mm.go_to_store_menu(); });

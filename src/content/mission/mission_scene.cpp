@@ -68,7 +68,7 @@ void build_mission(engine::Scene& scene) {
   scene.engine().system<engine::Navigation>().bake(scene, nav);
 
   mission_hud::Canvases canvases = mission_hud::build_canvases(scene);
-  player::Player player = player::build(scene, player::Kind::mission, {canvases.hud, canvases.inventory_panel});
+  player::Player player = player::build(scene, player::Kind::mission, {canvases.hud, canvases.notices, canvases.grid});
 
   engine::SceneObject& items = scene.create_object("Items");
   build_items(items);

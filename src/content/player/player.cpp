@@ -9,12 +9,14 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/key.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/loadout/inventory.h"
 #include "game/loadout/use_objects.h"
 #include "game/loadout/weapon_manager.h"
+#include "game/loadout/weapon_pickup.h"
 #include "game/presentation/camera_shake.h"
 #include "game/presentation/input_manager.h"
 #include "game/presentation/recoil.h"
@@ -139,56 +141,64 @@ struct Hud {
   engine::Animator* notice = nullptr;
   ui::Text* ammo = nullptr;
   ui::Text* weapon_name = nullptr;
-  ui::Image* slot1 = nullptr;
-  ui::Image* slot2 = nullptr;
 };
-Hud build_weapon_hud(engine::SceneObject& hud) {
+Hud build_weapon_hud(engine::SceneObject& hud, engine::SceneObject& notices) {
   Hud h;
-  ui::Text& notice = ui_parts::label(hud, "StatsFullText", "", 26, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {600, 40}});
-  notice.color.a = 0;
-  h.notice = &notice.object().add_component<engine::Animator>();
-  h.notice->controller = notice_controller();
-  h.ammo = &ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 0}, {-40, 470}, {260, 40}}, ui::TextAnchor::middle_right);
-  h.weapon_name = &ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 505}, {260, 30}},
+  // Below the bag's window, where it reads over the dimmed screen while the bag is open.
+  h.notice = &notice(notices, "StatsFullText", "", -326, 26);
+  // The name over the rounds; the rounds line runs down from under it, so the three lines of an
+  // empty slot stay clear of the name and of the controls below.
+  h.weapon_name = &ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 560}, {260, 30}},
                                    ui::TextAnchor::middle_right, ui_parts::palette::kTextMuted);
-  h.slot1 = &ui_parts::panel(hud, "PrimaryItem1", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-40, 540}, {90, 30}}, false);
-  h.slot2 = &ui_parts::panel(hud, "PrimaryItem2", {1, 1, 1, 0}, {{1, 0}, {1, 0}, {-140, 540}, {90, 30}}, false);
+  h.ammo = &ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 1}, {-40, 558}, {260, 140}}, ui::TextAnchor::upper_right);
   return h;
 }
 
 // The use ray looks out of the camera; its cursor names what is in reach, and two notices say
 // why a pickup was refused.
-void build_use_ray(engine::SceneObject& hud, Player& p) {
+void build_use_ray(engine::SceneObject& hud, engine::SceneObject& notices, Player& p) {
   ui::Image& cursor = ui_parts::panel(hud, "UseCursor", engine::Color::from_bytes(10, 12, 14, 160),
                                       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {300, 34}}, false);
   ui_parts::label(cursor.object(), "UseText", "", 18, ui_parts::centred({0, 0}, {290, 30}));
   cursor.object().set_active(false);
-  auto notice_at = [&](const char* name, const char* text, float y) -> engine::Animator& {
-    ui::Text& t = ui_parts::label(hud, name, text, 22, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {600, 34}});
-    t.color = engine::Color::from_bytes(230, 80, 70, 0);
-    auto& a = t.object().add_component<engine::Animator>();
-    a.controller = notice_controller();
-    return a;
-  };
   auto& use = p.camera->add_component<game::UseObjects>();
+  // Far enough to reach what lies in the street at the player's feet without crouching (the
+  // eyes are 1.6 m up).
+  use.distance = 2.2f;
   use.inventory = p.inventory;
   use.sli = p.save;
-  use.wepfulload = &notice_at("WeaponsFullText", "Both weapon slots are taken", 80);
-  use.itemfulload = &notice_at("ItemsFullText", "No room in the inventory", 40);
+  use.wepfulload = &notice(notices, "WeaponsFullText", "Both weapon slots are taken", 80);
+  use.itemfulload = &notice(notices, "ItemsFullText", "No room in the inventory", 40);
+}
+
+// What the player drops from the mission's bag or slots is a copy of a catalogue entry: a body
+// lets it fall from the hand to the street.
+void give_bodies(const Catalogue& c) {
+  auto falls = [](engine::SceneObject& obj) {
+    auto& rb = obj.add_component<engine::Rigidbody>();
+    rb.mass = 2;
+    rb.drag = 0.2f;
+    rb.angular_drag = 0.5f;
+  };
+  for (game::Item* i : c.item_list) falls(i->object());
+  for (game::WeaponPickup* w : c.weapon_list) falls(w->object());
 }
 
 void build_loadout(engine::Scene& scene, Kind kind, const Surfaces& s, Player& p) {
   engine::SceneObject& inv = scene.create_object("Inventory");
   p.inventory = &inv.add_component<game::Inventory>();
   p.inventory->playerStats = p.vitals;
-  if (s.grid_parent) {
-    p.grid = &s.grid_parent->add_component<kit::InventoryGrid>();
+  if (s.grid) {
+    p.grid = s.grid;
     p.inventory->inventoryUI = p.grid;
   }
   Hud hud;
-  if (s.hud) hud = build_weapon_hud(*s.hud);
+  engine::SceneObject* notices = s.notices ? s.notices : s.hud;
+  if (s.hud) hud = build_weapon_hud(*s.hud, *notices);
+  p.notice = hud.notice;
 
   Catalogue catalogue = build_catalogue(scene);
+  if (kind == Kind::mission) give_bodies(catalogue);
   engine::SceneObject& save_obj = scene.create_object("SaveLoadInventory");
   p.save = &save_obj.add_component<game::SaveLoadInventory>();
   p.save->all_items = std::move(catalogue.item_list);
@@ -196,8 +206,6 @@ void build_loadout(engine::Scene& scene, Kind kind, const Surfaces& s, Player& p
   p.save->parent_item = catalogue.items;
   p.save->parent_weapons = catalogue.weapons;
   p.save->inventory = p.inventory;
-  p.save->PrimaryItem1 = hud.slot1;
-  p.save->PrimaryItem2 = hud.slot2;
 
   engine::SceneObject& wm = scene.create_object("WeaponManager");
   p.weapons = &wm.add_component<game::WeaponManager>();
@@ -216,7 +224,22 @@ void build_loadout(engine::Scene& scene, Kind kind, const Surfaces& s, Player& p
   p.save->weaponmanger = p.weapons;
   p.inventory->weaponManager = p.weapons;
 
-  if (s.hud && p.camera) build_use_ray(*s.hud, p);
+  // The weapon in hand keeps the heads-up lines: its name, and its rounds for a firearm.
+  std::vector<kit::Weapon*> held(p.held.weapons.begin(), p.held.weapons.end());
+  held.push_back(p.held.knife);
+  held.push_back(p.held.grenade);
+  for (kit::Weapon* w : held)
+    if (w) {
+      w->ammo_text = hud.ammo;
+      w->name_text = hud.weapon_name;
+    }
+  if (kind == Kind::mission) {
+    engine::SceneObject& templates = scene.create_object("HeldWeaponTemplates");
+    templates.set_active(false);
+    arm_held_weapons(p.held, templates);
+  }
+
+  if (s.hud && p.camera) build_use_ray(*s.hud, *notices, p);
 }
 
 // The tutorial keeps no loadout: it only shows the profile's rank and EXP.
@@ -228,6 +251,16 @@ void build_profile_reader(engine::Scene& scene, Player& p) {
 }
 
 }  // namespace
+
+engine::Animator& notice(engine::SceneObject& parent, const char* name, const char* text, float y, int font_size) {
+  ui::Text& t = ui_parts::label(parent, name, text, font_size, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {640, 36}});
+  t.color = engine::Color::from_bytes(230, 80, 70, 0);
+  t.font_style = ui::FontStyle::bold;
+  auto& a = t.object().add_component<engine::Animator>();
+  a.controller = notice_controller();
+  a.update_mode = engine::AnimatorUpdateMode::unscaled;
+  return a;
+}
 
 Player build(engine::Scene& scene, Kind kind, const Surfaces& surfaces) {
   Player p;

@@ -4,8 +4,9 @@
 //   hub       the loadout without a body: vitals, inventory, weapon manager (hub mode), the
 //             held weapons under a top-level sway holder, the save component and its catalogues
 //   mission   the body (tag "Player"; capsule, vitals, first-person controller, camera holder,
-//             lean, view kick, camera, weapon holder with the held weapons), the scene's key
-//             bindings, and the loadout with its heads-up texts, notice, slot images and use ray
+//             lean, view kick, camera, weapon holder with the held weapons, armed with their
+//             sounds and the grenade's body), the scene's key bindings, and the loadout with
+//             its heads-up lines, notices and use ray; what the player drops falls to the ground
 //   tutorial  the same body and bindings with the held weapons as plain objects the tutorial
 //             shows and hides; no weapon manager and no inventory; a save component that only
 //             reads the player record (rank and EXP), loaded on the first frame, never writing
@@ -37,10 +38,12 @@ namespace content::player {
 enum class Kind { hub, mission, tutorial };
 
 // Where the player's own interface goes (the mission's canvases; the hub and the tutorial pass
-// nothing and wire their pages themselves).
+// nothing and wire their pages themselves). The slot images the save component colours are the
+// scene's to set (the views of the weapon slots).
 struct Surfaces {
-  engine::SceneObject* hud = nullptr;          // heads-up texts, the notice, slot images, use cursor
-  engine::SceneObject* grid_parent = nullptr;  // the inventory window's panel that shows the grid
+  engine::SceneObject* hud = nullptr;      // heads-up weapon lines and the use cursor
+  engine::SceneObject* notices = nullptr;  // the short notices, over the bag too; `hud` if null
+  kit::InventoryGrid* grid = nullptr;      // the bag's grid
 };
 
 struct Player {
@@ -58,9 +61,15 @@ struct Player {
   game::SaveLoadInventory* save = nullptr;
   // The loadout (hub, mission).
   game::Inventory* inventory = nullptr;
-  kit::InventoryGrid* grid = nullptr;  // made on `grid_parent`; the hub sets its own
+  kit::InventoryGrid* grid = nullptr;  // the surfaces' grid; the hub sets its own
   game::WeaponManager* weapons = nullptr;
+  engine::Animator* notice = nullptr;  // the weapon manager's notice ("Health Restored", ...)
 };
+
+// A short notice on `parent` in the notice contract (bool "show", state "fadeout"): shown, held
+// and faded out, on real time so it reads while the game is frozen behind the bag.
+engine::Animator& notice(engine::SceneObject& parent, const char* name, const char* text, float y,
+                         int font_size = 22);
 
 Player build(engine::Scene& scene, Kind kind, const Surfaces& surfaces = {});
 

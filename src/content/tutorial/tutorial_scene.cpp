@@ -14,6 +14,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "game/loadout/weapon_paint.h"
 #include "game/presentation/input_manager.h"
 #include "game/scenes/fade.h"
 #include "game/settings/settings_applier.h"
@@ -97,7 +98,10 @@ void build_tutorial(engine::Scene& scene) {
     pistol->add_component<engine::AudioSource>();
     pistol->add_component<engine::Animator>().controller = pistol_controller();
   }
-  if (rifle) rifle->get_component<kit::Weapon>()->currentAmmo = 30;
+  if (rifle) {
+    rifle->get_component<kit::Weapon>()->currentAmmo = 30;
+    game::paint_parts(game::weapon_paint_parts(*rifle), tutorial_yard::kRifleColor);
+  }
 
   engine::SceneObject& controller = scene.create_object("TutorialMenu");
   controller.add_component<game::SetTargetFrameRate>();

@@ -195,8 +195,8 @@ touch_controls::PlayedControls build_controls(engine::Scene& scene, game::tutori
   c.look->set_active(false);
   c.stick->set_active(false);
 
-  ui::Image& caption = ui_parts::panel(*c.canvas, "UseItemText", Color::from_bytes(10, 12, 14, 170), centred({0, -70}, {360, 36}), false);
-  text(caption.object(), "Text", "AR15 rifle: tap USE to take it", 18, centred({0, 0}, {350, 30}), ui::TextAnchor::middle_center);
+  ui::Image& caption = ui_parts::panel(*c.canvas, "UseItemText", Color::from_bytes(10, 12, 14, 170), centred({0, -70}, {430, 36}), false);
+  text(caption.object(), "Text", "AR15 rifle: tap USE (or F) to take it", 18, centred({0, 0}, {420, 30}), ui::TextAnchor::middle_center);
   caption.object().set_active(false);
   tm.useitemtext = &caption.object();
   return c;

@@ -12,6 +12,8 @@
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shapes.h"
+#include "game/loadout/weapon_colors.h"
+#include "game/loadout/weapon_paint.h"
 
 namespace content::tutorial_yard {
 
@@ -164,6 +166,7 @@ SceneObject& build_rifle_pack(SceneObject& root, SceneObject& geometry, SceneObj
   rifle.transform().set_local_position({0, 0.97f, 0});
   rifle.transform().set_local_euler_angles({0, 90, 90});  // on its side, along the table
   build_pickup_model(rifle);
+  game::paint_parts(game::pickup_paint_parts(rifle), kRifleColor);
   rifle.name = "TutorialRifle";
   rifle.tag = "ar15tutorial";
   // A box a little larger than the rifle, so a glance at the table finds it.
@@ -175,6 +178,8 @@ SceneObject& build_rifle_pack(SceneObject& root, SceneObject& geometry, SceneObj
 }
 
 }  // namespace
+
+const engine::Color kRifleColor = game::to_color(game::kDarkGrey);
 
 Yard build(engine::Scene& scene) {
   Yard yard;

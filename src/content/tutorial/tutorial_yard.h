@@ -19,6 +19,9 @@ inline constexpr engine::Vec3 kMarker{0, 0, -8};      // the walk-to marker's ce
 inline constexpr engine::Vec3 kTarget{11, 0, -6};     // the target's post on the ground
 inline constexpr engine::Vec3 kRifleTable{-7, 0, -1};  // the rifle table's centre on the ground
 
+// The colour of the rifle on the table, and of the one in the hands once it is taken.
+extern const engine::Color kRifleColor;
+
 struct Yard {
   engine::SceneObject* marker = nullptr;       // targetpointTutorial1 (inactive until its step)
   engine::SceneObject* target = nullptr;       // targetpointTutorial2 (inactive until its step)

@@ -15,6 +15,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "engine/util/log.h"
 #include "game/ads/adverts_code.h"
 #include "game/common/approach.h"
@@ -268,7 +269,7 @@ void MenuMain::map_steps() {
   approach_group_alpha(CanvasInventory, is_worldmap ? 0.0f : 1.0f, t);
   approach_group_alpha(worldmapCanvasInventory, is_worldmap ? 1.0f : 0.0f, t);
 
-  // 8. Selection, in every page.
+  // 8. Selection, on the world map only.
   if (!mission_start) try_select_mission_point();
 
   // 9. Focus.
@@ -295,10 +296,14 @@ void MenuMain::map_steps() {
 }
 
 void MenuMain::try_select_mission_point() {
+  // Only the map the player sees: the store and inventory pages hide it, and a touch that an
+  // interface element takes (the mission list, the bar, a button) is not meant for the map.
+  if (!is_worldmap) return;
   const engine::Input* input = engine()->find_system<engine::Input>();
   if (!input || input->touch_count() < 1) return;
   const engine::Touch* first = input->touch(0);
   if (!first || first->phase != engine::TouchPhase::began) return;
+  if (const auto* ui = engine()->find_system<engine::ui::UiSystem>(); ui && ui->is_over_ui(first->position)) return;
   engine::SceneObject* hit = pick_in_world(*engine(), first->position);
   if (hit && hit->name == kMissionPointName) select_point(*hit);
 }
@@ -399,6 +404,7 @@ void MenuMain::remap_refs(engine::RefRemap& r) {
   r(DailyLogin);
   r(StoreMenu);
   r(cameraHandler);
+  r(store_rounds_captions);
 }
 
 }  // namespace game

@@ -140,6 +140,9 @@ class MenuMain : public engine::Cloneable<MenuMain> {
 
   // The map camera's pan-and-zoom component; null: the one on the main camera.
   engine::Component* cameraHandler = nullptr;
+  // The "ROUNDS" caption beside the quantity of weapon slots 4 and 5; hidden for a melee weapon,
+  // whose quantity reads "MELEE". Entries may be null.
+  std::vector<engine::SceneObject*> store_rounds_captions;
 
   // --- navigation (buttons) ---
   void go_to_store();

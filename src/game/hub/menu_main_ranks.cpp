@@ -35,8 +35,8 @@ void MenuMain::load_rankingData() {
     RankIcon->texture = rank_icons[index];
   }
 
-  // Ranks off the ladder keep the title the scene gives the label.
-  if (RankingText && on_ladder(rank)) RankingText->text = std::string(kRankTitles[static_cast<std::size_t>(rank)]);
+  // A rank past the top keeps the top title; a negative one keeps the title the scene gives.
+  if (RankingText && rank >= 0) RankingText->text = std::string(rank_title(rank));
 }
 
 void MenuMain::show_stats_page() {

@@ -18,7 +18,9 @@
 #include "game/loadout/weapon_colors.h"
 #include "game/loadout/weapon_manager.h"
 #include "game/loadout/weapon_pickup.h"
+#include "game/presentation/sound_manager.h"
 #include "game/profile/save_load_inventory.h"
+#include "kit/weapon.h"
 #include "kit/interaction_panel.h"
 #include "kit/item_inventory.h"
 
@@ -63,6 +65,8 @@ void MenuMain::show_store_message(engine::Animator* message) {
   for (engine::Animator* other : {insuffunds, purchasefunds, wepfulload, itemfulload, soldmessage})
     if (other && other != message && other->current_state_name() == kNoticeFadeState) other->play(kNoticeFadeState, -1, 1);
   show_notice(message);
+  if (SoundManager* sounds = sound_manager_of(*engine()))
+    message == purchasefunds || message == soldmessage ? sounds->Pickup() : sounds->Refused();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -101,7 +105,12 @@ void MenuMain::randomize_items_and_weapons() {
     set_icon(image_of(icon), weapon->icon, kWeaponIconSize);
     random_gun_color(store_slots[slot]);
     set_label(icon, 0, weapon->weaponNameToEquip);
-    set_label(icon, 1, std::to_string(weapon->ammoInWeaponCount));
+    const WeaponManager* manager = sli->weaponmanger;
+    const kit::Weapon* held = manager ? manager->held_weapon(weapon->weaponNameToEquip) : nullptr;
+    const bool melee = held && held->kind == kit::WeaponKind::melee;
+    set_label(icon, 1, melee ? std::string(kMeleeQuantityLabel) : std::to_string(weapon->ammoInWeaponCount));
+    if (static_cast<std::size_t>(k) < store_rounds_captions.size() && store_rounds_captions[static_cast<std::size_t>(k)])
+      store_rounds_captions[static_cast<std::size_t>(k)]->set_active(!melee);
   }
 }
 

@@ -31,7 +31,8 @@ const std::array<std::string_view, kRankCount> kRankTitles{
 };
 
 std::string_view rank_title(int rank) {
-  if (rank < 2 || rank >= kRankCount) return kDefaultRankTitle;
+  if (rank >= kRankCount) return kRankTitles.back();
+  if (rank < 2) return kDefaultRankTitle;
   return kRankTitles[static_cast<std::size_t>(rank)];
 }
 

@@ -19,8 +19,8 @@ inline constexpr std::string_view kDefaultRankTitle = "TRAINEE I";
 
 extern const std::array<std::string_view, kRankCount> kRankTitles;
 
-// The title of a rank index; "TRAINEE I" for anything outside 0..73 (negative, or above the
-// top of the ladder, which names no higher rank).
+// The title of a rank index. Past the top (a win at rank 73 still raises the rank) the title
+// stays the top one's, "REVENANT"; below the ladder it is "TRAINEE I".
 std::string_view rank_title(int rank);
 // Whether the ladder defines a title for this index (0..73).
 inline bool on_ladder(int rank) { return rank >= 0 && rank < kRankCount; }

@@ -22,6 +22,7 @@ inline constexpr int kItemSalePay = 5;     // a sold item pays this
 inline constexpr std::string_view kWeaponSaleLabel = "$50";
 inline constexpr std::string_view kItemSaleLabel = "$5";
 inline constexpr std::string_view kSaleQuantityLabel = "x1";
+inline constexpr std::string_view kMeleeQuantityLabel = "MELEE";  // a melee weapon has no rounds
 
 inline constexpr engine::Vec2 kItemIconSize{128, 128};    // [Units: canvas units]
 inline constexpr engine::Vec2 kWeaponIconSize{384, 128};  // [Units: canvas units]

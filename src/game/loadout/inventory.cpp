@@ -183,7 +183,19 @@ void Inventory::remove_spent_item(kit::InventoryItem& item) {
   if (auto* i = dynamic_cast<Item*>(&item)) RemoveItem(*i, true);
 }
 
-void Inventory::remove_thrown_grenade(int slot) { RemoveGrenadeItem(kGrenadeTitle, true, slot); }
+void Inventory::remove_thrown_grenade(int slot) {
+  // The grenade in hand is the one in its recorded slot when that slot still shows a carried
+  // grenade: taking the first of the title instead would leave the slot showing an item no
+  // longer carried when several are. Without such a slot the first grenade goes with its own slot.
+  kit::InventorySlot* view = inventoryUI ? inventoryUI->slot(slot) : nullptr;
+  auto* shown = view ? dynamic_cast<Item*>(view->item) : nullptr;
+  if (shown && shown->title == kGrenadeTitle && CheckForItem(*shown)) {
+    take_out(*shown, true);
+    inventoryUI->remove_item_at(slot);
+    return;
+  }
+  RemoveItem(kGrenadeTitle, true);
+}
 
 void Inventory::use_item(kit::InventoryItem& item) {
   if (auto* i = dynamic_cast<Item*>(&item)) UseItem(*i, false);
@@ -191,6 +203,14 @@ void Inventory::use_item(kit::InventoryItem& item) {
 
 void Inventory::remove_item_at(kit::InventoryItem& item, int slot) {
   if (auto* i = dynamic_cast<Item*>(&item)) RemoveItembyID2(*i, slot);
+}
+
+void Inventory::drop_item_at(kit::InventoryItem& item, int slot) {
+  auto* i = dynamic_cast<Item*>(&item);
+  if (!i) return;
+  if (!CheckForItem(*i)) return log("No item found");
+  take_out(*i, false);
+  if (inventoryUI) inventoryUI->remove_item_at(slot);
 }
 
 void Inventory::remap_refs(engine::RefRemap& r) {

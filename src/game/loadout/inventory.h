@@ -41,6 +41,8 @@ class Inventory : public engine::Cloneable<Inventory>, public kit::ItemInventory
   Item* CheckForItem(const Item& item) const;
   // Whether an item with exactly this title is carried.
   bool CheckIfItemExist(std::string_view name) const;
+  // The first carried item with exactly this title, or null.
+  Item* first_titled(std::string_view name) const;
   // Removes the first item of that title, or this very item. With `destroy` false the object is
   // put 0.5 in front of the main camera and shown; with true it stays hidden.
   void RemoveItem(std::string_view name, bool destroy);
@@ -62,6 +64,7 @@ class Inventory : public engine::Cloneable<Inventory>, public kit::ItemInventory
   void remove_thrown_grenade(int slot) override;
   void use_item(kit::InventoryItem& item) override;
   void remove_item_at(kit::InventoryItem& item, int slot) override;
+  void drop_item_at(kit::InventoryItem& item, int slot) override;
 
   void start() override;
   void remap_refs(engine::RefRemap& r) override;
@@ -70,7 +73,6 @@ class Inventory : public engine::Cloneable<Inventory>, public kit::ItemInventory
   void log(std::string_view line) const;
   kit::PlayerVitals* vitals();
   WeaponManager* manager();
-  Item* first_titled(std::string_view name) const;
   // Drops or hides the found item, then takes it off the list.
   void take_out(Item& item, bool destroy);
   void spend(Item& item);

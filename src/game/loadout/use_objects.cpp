@@ -12,6 +12,7 @@
 #include "game/common/notice.h"
 #include "game/loadout/weapon_manager.h"
 #include "game/loadout/weapon_pickup.h"
+#include "game/presentation/sound_manager.h"
 #include "game/profile/save_load_inventory.h"
 #include "kit/input_bindings.h"
 #include "kit/key_input.h"
@@ -49,6 +50,7 @@ void UseObjects::start() {
     if (engine::SceneObject* b = e->find("UseButton", true)) useButton = b->get_component<engine::ui::Button>();
   if (mobile() && useButton) useButton->object().set_active(false);
   if (!sli) sli = e->find_component<SaveLoadInventory>(true);
+  if (!sounds) sounds = sound_manager_of(*e);
   // Made here, not copied: a copy of this component must act for itself.
   use_action_ = [this] { take_bound(); };
 }
@@ -116,7 +118,9 @@ void UseObjects::take_item(engine::Weak<Item> target) {
   if (!item || !item->object().active_in_hierarchy() || !inventory) return;
   inventory->GiveItem(*item);
   // A refused item stays where it lies.
-  if (!inventory->CheckForItem(*item) && itemfulload) show_notice(itemfulload);
+  const bool taken = inventory->CheckForItem(*item) != nullptr;
+  if (!taken && itemfulload) show_notice(itemfulload);
+  if (sounds) taken ? sounds->Pickup() : sounds->Refused();
 }
 
 void UseObjects::take_weapon(engine::Weak<WeaponPickup> target) {
@@ -125,6 +129,7 @@ void UseObjects::take_weapon(engine::Weak<WeaponPickup> target) {
   const int n = sli->which_slot_is_free();
   if (n != 1 && n != 2) {
     show_notice(wepfulload);
+    if (sounds) sounds->Refused();
     return;
   }
   (n == 1 ? sli->weapon1_Ammo : sli->weapon2_Ammo) = pickup->ammoInWeaponCount;
@@ -140,6 +145,7 @@ void UseObjects::take_weapon(engine::Weak<WeaponPickup> target) {
   pickup->equipnewpikcup(n);
   pickup->object().set_active(false);
   m->weapon_prime1 = n == 1;
+  if (sounds) sounds->Pickup();
 }
 
 void UseObjects::remap_refs(engine::RefRemap& r) {
@@ -151,6 +157,7 @@ void UseObjects::remap_refs(engine::RefRemap& r) {
   r(sli);
   r(wepfulload);
   r(itemfulload);
+  r(sounds);
 }
 
 }  // namespace game

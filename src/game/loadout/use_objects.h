@@ -27,6 +27,7 @@ namespace game {
 class Inventory;
 class Item;
 class SaveLoadInventory;
+class SoundManager;
 class WeaponPickup;
 
 class UseObjects : public engine::Cloneable<UseObjects> {
@@ -41,6 +42,7 @@ class UseObjects : public engine::Cloneable<UseObjects> {
   SaveLoadInventory* sli = nullptr;
   engine::Animator* wepfulload = nullptr;     // both weapon slots taken
   engine::Animator* itemfulload = nullptr;    // no room in the inventory; may be absent
+  SoundManager* sounds = nullptr;             // pickups and refusals are heard; looked up
 
   void start() override;
   void step() override;

@@ -166,7 +166,8 @@ void WeaponManager::ChangeWeaponMobile(bool equipMelee) {
     switchSlotIndex = 0;
     change_weapon_new(0);
     melleeDefaultWeapon->set_aim(false);
-    set_text(ammotext, "x1");
+    // A melee weapon has no count to show.
+    set_text(ammotext, "");
     set_text(weapontext, "Knife");
     return;
   }
@@ -347,6 +348,12 @@ int WeaponManager::which_slot_int() const {
 bool WeaponManager::checkweaponsfree() const { return which_slot_int() < static_cast<int>(slots.size()); }
 
 bool WeaponManager::IsWeaponAlreadyPicked(std::string_view weaponName) const { return FindWeaponByName(weaponName) != nullptr; }
+
+const kit::Weapon* WeaponManager::held_weapon(std::string_view name) const {
+  for (const kit::Weapon* w : weapons)
+    if (w && w->weaponName == name) return w;
+  return nullptr;
+}
 
 kit::Weapon* WeaponManager::FindWeaponByName(std::string_view name) const {
   for (const WeaponSlot& s : slots)

@@ -99,6 +99,8 @@ class WeaponManager : public engine::Cloneable<WeaponManager>, public kit::Loado
   bool checkweaponsfree() const;
   bool IsWeaponAlreadyPicked(std::string_view weaponName) const;
   kit::Weapon* FindWeaponByName(std::string_view name) const;
+  // The held weapon of that name, whether a slot holds it or not (null when none is).
+  const kit::Weapon* held_weapon(std::string_view name) const;
   // Rounds loaded in the weapon of `slot`. Held weapon objects are shared per model and the hub
   // never takes one in hand, so a weapon's currentAmmo speaks only for the slot last taken in
   // hand; slots 1 and 2 otherwise read the rounds kept for them (weapon1_Ammo / weapon2_Ammo).

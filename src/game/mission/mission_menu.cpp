@@ -99,6 +99,9 @@ void missionMenu::set_up_before_profile() {
 
   scatter_items();
   set_text(MissiontitleText, "  " + choose_mission_title + "  ");
+  // The end panel shows the picture of the mission being played.
+  if (MissionImage && choose_mission < static_cast<int>(MissionImage_chosen.size()) && MissionImage_chosen[choose_mission])
+    MissionImage->texture = MissionImage_chosen[choose_mission]->texture;
 }
 
 void missionMenu::scatter_items() {
@@ -378,7 +381,12 @@ void missionMenu::Game_Over(bool is_win) {
   set_active(GameOverText, !is_win);
   if (is_win) engine()->prefs().set_int(kDoOnceMission.name, 0);
 
-  set_group_switches(GameOverMenu, true);
+  // The panel catches touches from now on, but its controls answer only once it is shown
+  // (game_over_flag): a tap in the second before it appears must not leave the mission.
+  if (auto* g = group_of(GameOverMenu)) {
+    g->interactable = false;
+    g->blocks_raycasts = true;
+  }
   set_group_switches(CanvasInventory, false);
   set_group_switches(MobileInputCanvas, false);
   set_text(MissiontitleText2, choose_mission_title);
@@ -429,10 +437,14 @@ void missionMenu::Game_Over(bool is_win) {
   set_text(RankingText, get_rank(rank));
   set_text(EXPText, exp_counter_text(exp, rank));
   if (RankIcon) {
-    if (rank >= 0 && rank < static_cast<int>(rank_icons.size()))
+    if (rank >= 0 && rank < static_cast<int>(rank_icons.size())) {
       RankIcon->texture = rank_icons[rank];
-    else
+    } else if (rank >= 0 && !rank_icons.empty()) {
+      // Past the last badge the highest is worn, as in the hub.
+      RankIcon->texture = rank_icons.back();
+    } else {
       engine::log::warning("missionMenu: no rank badge for rank " + std::to_string(rank));
+    }
   }
   // The ladder's bar width is empty for a rank of 0 or less instead of dividing by zero.
   set_size(expbarFront, {exp_bar_width(exp, rank), mission::kEndExpBarHeight});
@@ -455,6 +467,7 @@ engine::Sequence missionMenu::activate_consuming() {
 engine::Sequence missionMenu::game_over_flag() {
   co_await engine::wait_seconds(kEndPanelDelay);
   Game_Over_flag = true;
+  set_group_switches(GameOverMenu, true);
 }
 
 void missionMenu::remap_refs(engine::RefRemap& r) {

@@ -18,6 +18,10 @@
 // has already hurt, so the last kill and a fatal blow of the same frame are both seen, and the
 // counters are checked first.
 //
+// The end panel catches touches from the end of the mission, but its controls answer only once
+// it is shown (the end panel stage, a second later): a tap in between leaves nothing. It shows
+// the played mission's picture (MissionImage takes the texture of MissionImage_chosen[mission]).
+//
 // Sound fallbacks for bad input: a stored mission number outside 0..15 plays mission 0 (logged);
 // enemy placement gives up redrawing after kPlacementDraws draws and takes the farthest spawn
 // point it saw (logged); a rank of 0 or less shows an empty EXP bar instead of dividing by 0.

@@ -17,7 +17,9 @@
 #include "app/road/road_world.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/hub/rank_ladder.h"
@@ -449,6 +451,55 @@ TEST_F(Tutorial, TheHubsTutorialButtonLeadsInAndFinishingLeadsBack) {
   advance_to(20);
   act("tap FinishTutorialButton\ntap ContinueButton 10\nwait-scene Menu 30\n", "finish");
   EXPECT_EQ(prefs().get_int("tutorial_first", 0), 1);
+}
+
+}  // namespace
+}  // namespace road
+
+namespace road {
+namespace {
+
+// On a desktop the keys and mouse buttons press the very controls, gates included: a key does
+// nothing while its control is hidden or locked, and exactly what the control does once shown.
+TEST_F(Tutorial, KeysAndMouseButtonsPressTheControlsTheirStepShows) {
+  // A desktop: a mouse on the window.
+  engine_.system<engine::Input>().feed_pointer_move({640, 360});
+  open_tutorial();
+  advance_to(1);
+  act("key enter\n", "confirm with enter");
+  EXPECT_EQ(phase(), 2);
+  advance_to(5);
+  act("key 2\nkey r\n", "pistol and reload before the panel is confirmed");
+  EXPECT_FALSE(tm()->gun_changed) << "a key under a panel presses nothing";
+  act("key enter\nkey 2\nkey r\n", "confirm, pistol, reload");
+  EXPECT_TRUE(tm()->gun_changed);
+  EXPECT_TRUE(tm()->reloaded_is);
+  ASSERT_TRUE(until_phase(7, 3));
+  act("key enter\n", "confirm 3");
+  ASSERT_EQ(phase(), 8);
+  // The mouse is captured while the player practises: its buttons aim and fire. (The aim
+  // helper's finger lifts first: a finger held on the screen holds the pointer's first button.)
+  ASSERT_TRUE(engine_.system<engine::Input>().pointer_captured());
+  aim().enabled = false;
+  frames(2);
+  std::string shots = "key mouse1\nwait 0.5\n";
+  for (int i = 0; i < 5; ++i) shots += "key mouse0\nwait 0.25\n";
+  act(shots, "aim and fire with the mouse");
+  EXPECT_GE(tm()->shots_fired, 5);
+  aim().enabled = true;
+  advance_to(16);
+  act("key c\nkey space\nkey q\n", "three stances by key");
+  EXPECT_TRUE(tm()->crouch_touched && tm()->jump_touched && tm()->leanleft_touched);
+  EXPECT_EQ(phase(), 16);
+  act("key e\n", "the fourth");
+  EXPECT_EQ(phase(), 17);
+  advance_to(18);
+  EXPECT_FALSE(engine_.system<engine::Input>().pointer_captured()) << "the bag's step wants the pointer";
+  act("key tab\n", "open the bag");
+  EXPECT_EQ(time_scale(), 0);
+  act("key escape\n", "close it");
+  EXPECT_EQ(time_scale(), 1);
+  EXPECT_EQ(phase(), 18);
 }
 
 }  // namespace

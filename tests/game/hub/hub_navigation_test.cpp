@@ -149,12 +149,48 @@ TEST_F(HubTest, OnlyATouchOnAShownPointSelects) {
   EXPECT_FALSE(m.mission_start);
   touch_world(m.all_missionPoints[9]->transform().position() + Vec3{0, 0, 30});
   EXPECT_FALSE(m.mission_start);
-  // Selection runs on every page, the store page too.
-  ASSERT_TRUE(tap("ReturnToStore"));
+  // A shown point under a touch selects it.
   look_at_point(*m.all_missionPoints[3]);
   touch_world(m.all_missionPoints[3]->transform().position());
   EXPECT_TRUE(m.mission_start);
   EXPECT_EQ(m.missionPointTemp, m.all_missionPoints[3]);
+}
+
+// The store and inventory pages hide the map, and the map's own panels take the touches that
+// land on them: neither selects a mission point behind.
+TEST_F(HubTest, OnlyTheMapShownSelectsAndNeverThroughAPanel) {
+  skip_rewards();
+  prefs().set_int("do_once_mission", 1);
+  prefs().set_string("missionsstored", "3");
+  open_hub();
+  game::MenuMain& m = *menu();
+  engine::SceneObject& three = *m.all_missionPoints[3];
+  for (const char* page : {"StoreTab", "InventoryTab"}) {
+    ASSERT_TRUE(tap(page));
+    look_at_point(three);
+    touch_world(three.transform().position());
+    EXPECT_FALSE(m.mission_start) << "a tap on the page behind " << page << " chose a mission";
+    EXPECT_TRUE(m.MissionPanel->get_component<engine::ui::CanvasGroup>()->alpha < 0.01f);
+  }
+
+  ASSERT_TRUE(tap("WorldMapButton"));
+  frames(60);
+  // Slide the map until the point lies under the mission list, as a drag would.
+  engine::Camera& cam = *camera();
+  const auto* list = engine_.find("MissionList")->get_component<engine::ui::RectTransform>();
+  const engine::Vec2 target = list->screen_center();
+  const engine::Vec3 at = cam.world_to_screen_point(three.transform().position());
+  const float px_per_unit = static_cast<float>(engine_.screen().height()) / (2 * cam.orthographic_size);
+  cam.transform().set_position(cam.transform().position() - cam.transform().right() * ((target.x - at.x) / px_per_unit) -
+                               cam.transform().up() * ((target.y - at.y) / px_per_unit));
+  const engine::Vec3 now = cam.world_to_screen_point(three.transform().position());
+  ASSERT_TRUE(list->contains_screen_point({now.x, now.y}));
+  touch_world(three.transform().position());
+  EXPECT_FALSE(m.mission_start) << "a touch on the mission list went through to the map";
+  // The same point in the open selects.
+  look_at_point(three);
+  touch_world(three.transform().position());
+  EXPECT_TRUE(m.mission_start);
 }
 
 TEST_F(HubTest, APointPlacedAboveTheDragBoxCanStillBeTouched) {

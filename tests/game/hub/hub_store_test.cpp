@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/hub/hub_fixture.h"
@@ -50,9 +52,34 @@ TEST_F(StoreTest, TheStockIsFourItemsAndTwoTintedWeapons) {
   for (int k = 4; k < 6; ++k) {
     const game::WeaponPickup* w = m.weapons_for_sale_random[static_cast<std::size_t>(k - 4)];
     EXPECT_EQ(label(k, 0), w->weaponNameToEquip);
-    EXPECT_EQ(label(k, 1), std::to_string(w->ammoInWeaponCount));
+    EXPECT_EQ(label(k, 1), w->weaponNameToEquip == "Bat" ? "MELEE" : std::to_string(w->ammoInWeaponCount));
     EXPECT_TRUE(game::read_price(label(k, 2)).has_value());
   }
+}
+
+// A melee weapon has no rounds: its slot reads "MELEE" with no rounds caption, and so does the
+// purchase it opens; a firearm beside it keeps its count.
+TEST_F(StoreTest, AMeleeWeaponIsOfferedAsMeleeNotAsRounds) {
+  skip_rewards();
+  int bat_slot = -1;
+  for (int visit = 0; visit < 40 && bat_slot < 0; ++visit) {
+    open_hub();
+    for (int k = 0; k < 2; ++k)
+      if (menu()->weapons_for_sale_random[static_cast<std::size_t>(k)]->weaponNameToEquip == "Bat") bat_slot = 4 + k;
+  }
+  ASSERT_GE(bat_slot, 0) << "no visit offered the Bat";
+  game::MenuMain& m = *menu();
+  auto rounds_caption = [&](int slot) { return m.store_slots[static_cast<std::size_t>(slot)]->child(0)->find_child("RoundsCaption"); };
+  EXPECT_EQ(label(bat_slot, 1), "MELEE");
+  EXPECT_FALSE(rounds_caption(bat_slot)->active_self());
+  const int other = bat_slot == 4 ? 5 : 4;
+  if (m.weapons_for_sale_random[static_cast<std::size_t>(other - 4)]->weaponNameToEquip != "Bat") {
+    EXPECT_EQ(label(other, 1), std::to_string(m.weapons_for_sale_random[static_cast<std::size_t>(other - 4)]->ammoInWeaponCount));
+    EXPECT_TRUE(rounds_caption(other)->active_self());
+  }
+  ASSERT_TRUE(tap("BuyWeapon" + std::to_string(bat_slot)));
+  EXPECT_EQ(m.buyitempanel_name->text, "Bat");
+  EXPECT_EQ(m.buyitempanel_quantity->text, "MELEE");
 }
 
 TEST_F(StoreTest, MoneyEqualToThePriceBuysAndShowsZero) {
@@ -74,6 +101,24 @@ TEST_F(StoreTest, MoneyEqualToThePriceBuysAndShowsZero) {
   ASSERT_EQ(inventory().characterItems.size(), 1u);
   EXPECT_EQ(inventory().characterItems[0]->title, title);
   EXPECT_EQ(player_file()["money"], 0);  // saved at once
+}
+
+// The store is heard: every control clicks, a purchase chimes and a refusal buzzes.
+TEST_F(StoreTest, ClicksPurchasesAndRefusalsAreHeard) {
+  auto& audio = engine_.system<engine::AudioSystem>();
+  open_with_money(1000);
+  auto heard = [&] {
+    std::vector<std::string> out;
+    for (const auto& p : audio.null_backend()->plays()) out.push_back(p.clip);
+    audio.null_backend()->clear_plays();
+    return out;
+  };
+  heard();
+  ASSERT_TRUE(tap("BuyWeapon4 ConfirmBuy"));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"click", "click", "pickup"}));
+  ASSERT_TRUE(tap("BuyWeapon4 ConfirmBuy BuyWeapon4 ConfirmBuy"));
+  EXPECT_TRUE(showing(menu()->wepfulload));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"click", "click", "pickup", "click", "click", "refused"}));
 }
 
 TEST_F(StoreTest, TooLittleMoneyIsRefused) {

@@ -32,8 +32,9 @@ TEST(RankLadder, TitlesReadWordForWord) {
   EXPECT_EQ(distinct.count("LIEUTENANT I"), 0u);
 }
 
-TEST(RankLadder, TitlesOffTheLadderAreTheFirst) {
-  for (int r : {-1, 74, 1000, -2147483647 - 1}) EXPECT_EQ(rank_title(r), "TRAINEE I") << r;
+TEST(RankLadder, PastTheTopTheTitleStaysTheTopOnesAndBelowItIsTheFirst) {
+  for (int r : {74, 1000, 2147483647}) EXPECT_EQ(rank_title(r), "REVENANT") << r;
+  for (int r : {-1, -2147483647 - 1}) EXPECT_EQ(rank_title(r), "TRAINEE I") << r;
 }
 
 TEST(RankLadder, CounterAndBar) {

@@ -186,6 +186,24 @@ TEST_F(InventoryTest, TheGrenadeGoesToTheHandAndStaysListedUntilThrown) {
   EXPECT_TRUE(rig.held.knife->object().active_self());  // the weapon in hand before comes back
 }
 
+// With two grenades carried, the one thrown is the one taken in hand: its slot is freed and the
+// other stays carried and shown where it was.
+TEST_F(InventoryTest, AThrowRemovesTheGrenadeOfTheSlotInHand) {
+  auto& panel = engine_.current_scene()->create_object("Panel").add_component<kit::InventoryInteractionPanel>();
+  game::Item& first = world_item("Grenade");
+  game::Item& second = world_item("Grenade");
+  rig.inventory->GiveItem(first);
+  rig.inventory->GiveItem(second);
+  frames(1);
+  panel.open(second, 1);
+  panel.use_selected();
+  ASSERT_TRUE(rig.held.grenade->fire_once());
+  EXPECT_EQ(rig.inventory->CheckForItem(second), nullptr);
+  EXPECT_EQ(rig.inventory->CheckForItem(first), &first);
+  EXPECT_EQ(grid_items()[0], &first);
+  EXPECT_EQ(grid_items()[1], nullptr);
+}
+
 TEST_F(InventoryTest, AnAmmunitionBoxEmptiedByAReloadLeavesWithoutBeingDropped) {
   game::WeaponPickup& ar15 = world_pickup("AR15");
   ar15.ammoInWeaponCount = 25;

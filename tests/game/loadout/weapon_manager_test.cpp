@@ -45,7 +45,7 @@ class WeaponManagerTest : public LoadoutWorld {
 
 TEST_F(WeaponManagerTest, AMissionStartsWithTheKnifeInHand) {
   EXPECT_EQ(in_hand(), rig.held.knife);
-  EXPECT_EQ(rig.ammo_text->text, "x1");
+  EXPECT_EQ(rig.ammo_text->text, "") << "a melee weapon shows no count";
   EXPECT_EQ(rig.weapon_text->text, "Knife");
   EXPECT_EQ(rig.manager->weapons.size(), 7u);  // knife, five catalogue weapons, grenade
 }

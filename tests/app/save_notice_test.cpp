@@ -40,8 +40,11 @@ TEST_F(SaveNotice, TheHubSaysOnceWhyATradeCouldNotBeSavedAndPlayGoesOn) {
   // The store goes on working; the next failing saves show nothing new.
   play("tap AcceptWelcome 10\ntap BuyItem0\ntap ConfirmBuy\nwait 0.5\n", "welcome and buy");
   EXPECT_EQ(notices_shown(), 1);
-  play("wait 9\n", "read it");
-  EXPECT_EQ(notice(), nullptr) << "it goes after a while";
+  // Eight seconds of reading from when it came up (one second has gone by above).
+  play("wait 6.5\n", "read it");
+  EXPECT_NE(notice(), nullptr) << "still up just before eight seconds";
+  play("wait 1\n", "read on");
+  EXPECT_EQ(notice(), nullptr) << "gone just after";
   // The money and the gift's key went into one commit: the journal that could not be finished holds both.
   std::ifstream journal(data_dir_ + "/save.journal");
   std::stringstream held;

@@ -268,3 +268,43 @@ TEST(JsonRecord, MutatedDocumentsNeverCrashOrThrow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each limit on both sides of its bound; keys count as values.
+TEST(JsonDocument, LimitsHoldOnEachSideOfTheirBound) {
+  engine::JsonLimits small;
+  small.max_bytes = 20;
+  small.max_depth = 3;
+  small.max_values = 5;
+  struct Case {
+    const char* text;
+    const char* error;  // empty: it parses
+  };
+  const Case cases[] = {
+      {"[[[1]]]", ""},
+      {"[[[[1]]]]", "nested deeper than 3 levels"},
+      {"[1,2,3,4]", ""},
+      {"[1,2,3,4,5]", "more than 5 values"},
+      {"{\"a\":1,\"b\":2}", ""},
+      {"{\"a\":1,\"b\":2,\"c\":3}", "more than 5 values"},
+      {"[\"0123456789abcdef\"]", ""},
+      {"[\"0123456789abcdefg\"]", "21 bytes, more than the 20"},
+  };
+  for (const Case& c : cases) {
+    engine::detail::JsonDocument d(c.text, small);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(d.ok()) << c.text << ": " << d.error();
+    } else {
+      EXPECT_FALSE(d.ok()) << c.text;
+      EXPECT_NE(d.error().find(c.error), std::string::npos) << c.text << " gave: " << d.error();
+    }
+  }
+  // The defaults: a document of a million values reads, one more does not.
+  std::string million = "[0";
+  for (int i = 1; i < 999'999; ++i) million += ",0";
+  EXPECT_TRUE(engine::detail::JsonDocument(million + "]").ok());
+  EXPECT_FALSE(engine::detail::JsonDocument(million + ",0]").ok());
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
@@ -284,7 +285,9 @@ void Weapon::step() {
   if (!e) return;
   if (reloading_ && e->time().now() >= reload_ends_) finish_reload();
   if (muzzle_flash && muzzle_flash->active_self() && e->time().now() >= flash_until_) muzzle_flash->set_active(false);
-  if (!shared(*e).useMobileInput) read_desktop_input();
+  // Beside the on-screen controls the desktop's keys and mouse work too, while the mouse is
+  // captured: then it is no finger on the interface, so a click is never also a tap.
+  if (!shared(*e).useMobileInput || e->system<engine::Input>().pointer_captured()) read_desktop_input();
   if (trigger_held_ && automatic) fire_once();
   // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
   if (animator && is_aiming != shown_aim_ && animator->has_parameter("Aim")) animator->set_bool("Aim", is_aiming);

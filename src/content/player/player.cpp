@@ -77,11 +77,11 @@ game::InputManager& build_bindings(engine::Scene& scene) {
   b.Jump = static_cast<int>(Key::space);
   b.Crouch = static_cast<int>(Key::c);
   b.Reload = static_cast<int>(Key::r);
-  b.Use = static_cast<int>(Key::e);
+  b.Use = static_cast<int>(Key::f);
   b.Fire = static_cast<int>(Key::mouse0);
   b.Aim = static_cast<int>(Key::mouse1);
   b.LeanLeft = static_cast<int>(Key::q);
-  b.LeanRight = static_cast<int>(Key::z);
+  b.LeanRight = static_cast<int>(Key::e);
   b.Inventory = static_cast<int>(Key::tab);
   return b;
 }

@@ -57,24 +57,9 @@ using engine::Vec2;
 using ui_parts::centred;
 using ui_parts::Place;
 
-ui::CanvasGroup& group(SceneObject& obj, float alpha, bool on) {
-  auto& g = obj.add_component<ui::CanvasGroup>();
-  g.alpha = alpha;
-  g.interactable = on;
-  g.blocks_raycasts = on;
-  return g;
-}
-
-// A bar that grows to the right from its left edge: its size is set every frame.
-ui::RectTransform& bar(SceneObject& parent, std::string name, Vec2 at, Color c) {
-  ui_parts::panel(parent, name + "Back", Color::from_bytes(0, 0, 0, 140), {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
-  ui::Image& fill = ui_parts::panel(parent, std::move(name), c, {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
-  return *fill.object().get_component<ui::RectTransform>();
-}
-
-// Placed from the parent's top-left corner, y going down.
-Place from_top_left(float x, float y, Vec2 size) { return {{0, 1}, {0, 1}, {x, -y}, size}; }
-Place from_top_right(float x, float y, Vec2 size) { return {{1, 1}, {1, 1}, {-x, -y}, size}; }
+using ui_parts::from_top_left;
+using ui_parts::from_top_right;
+ui::CanvasGroup& group(SceneObject& obj, float alpha, bool on) { return ui_parts::canvas_group(obj, alpha, on); }
 
 // --- the bag, at the 1280 × 720 reference ---
 constexpr Vec2 kBagSize{1040, 600};
@@ -302,16 +287,13 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
   // the top-right row and the bottom corners are the controls' ---
   build_minimap(hud, from_top_left(16, 16, {kMapSize, kMapSize}));
   constexpr float left_x = 16 + kMapSize + 12;
-  ui::Image& vit = ui_parts::panel(hud, "Vitals", Color::from_bytes(10, 12, 14, 150), from_top_left(left_x, 16, {220, 100}), false);
-  mm.HealthText = &ui_parts::label(vit.object(), "HealthText", "Health: 100", 16, {{0, 1}, {0, 1}, {12, -8}, {200, 20}},
-                                   ui::TextAnchor::middle_left);
-  mm.HealthBar = &bar(vit.object(), "HealthBar", {12, -34}, Color::from_bytes(200, 56, 48));
-  mm.StaminaText = &ui_parts::label(vit.object(), "StaminaText", "Stamina: 100", 16, {{0, 1}, {0, 1}, {12, -40}, {200, 20}},
-                                    ui::TextAnchor::middle_left);
-  mm.StaminaBar = &bar(vit.object(), "StaminaBar", {12, -66}, Color::from_bytes(70, 150, 220));
-  mm.HungerText = &ui_parts::label(vit.object(), "HungerText", "Hunger: 100", 16, {{0, 1}, {0, 1}, {12, -72}, {200, 20}},
-                                   ui::TextAnchor::middle_left);
-  mm.HungerBar = &bar(vit.object(), "HungerBar", {12, -96}, Color::from_bytes(214, 170, 60));
+  const ui_parts::VitalsReadout vitals = ui_parts::vitals_readout(hud, from_top_left(left_x, 16, {220, 100}));
+  mm.HealthText = vitals.health;
+  mm.HealthBar = vitals.health_bar;
+  mm.StaminaText = vitals.stamina;
+  mm.StaminaBar = vitals.stamina_bar;
+  mm.HungerText = vitals.hunger;
+  mm.HungerBar = vitals.hunger_bar;
   ui_parts::button(hud, "ExitButton", "EXIT", from_top_left(left_x, 124, {100, 44}), ui_parts::ButtonStyle::secondary,
                    [&mm] { mm.open_exitMenu(); });
 

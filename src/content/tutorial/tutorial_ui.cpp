@@ -63,7 +63,7 @@ const std::array<Step, 8> kSteps{{
      "The target stands somewhere to your right."},
     {"WEAPONS", "Take the pistol, then reload it.",
      "KNIFE takes the knife, WEAPON the gun from your weapon slots, RELOAD fills its magazine "
-     "(keys 1, 2 and R). Out in the streets, reload before a fight, not in the middle of one."},
+     "(keys 3, 1 and R). Out in the streets, reload before a fight, not in the middle of one."},
     {"AIM AND SHOOT", "Aim, then hit the target 5 times.",
      "AIM raises the pistol to your eye: shots go where the cross points. FIRE pulls the trigger "
      "(right and left mouse buttons). Only aimed hits count here."},
@@ -371,8 +371,10 @@ void build_desktop(engine::Scene& scene, game::tutorialMenu& tm) {
       {Key::mouse0, find({"FireButton"})},
       {Key::mouse1, find({"AimButton"})},
       {Key::r, find({"ReloadButton"})},
-      {Key::d1, find({"KnifeButton"})},
+      // As in the mission: 1 and 2 the weapon slots (here the pistol), 3 the knife.
+      {Key::d1, find({"WeaponButton"})},
       {Key::d2, find({"WeaponButton"})},
+      {Key::d3, find({"KnifeButton"})},
       {Key::space, find({"JumpButton"})},
       {Key::c, find({"CrouchButton"})},
       {Key::q, find({"LeanLeftButton"})},

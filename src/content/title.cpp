@@ -31,16 +31,9 @@ using ui_parts::centred;
 using ui_parts::kMargin;
 using ui_parts::Place;
 
-// Placed from a panel's top-left corner, y going down.
-Place from_top_left(float x, float y, engine::Vec2 size) { return {{0, 1}, {0, 1}, {x, -y}, size}; }
+using ui_parts::from_top_left;
 
-ui::CanvasGroup& hidden_group(engine::SceneObject& obj) {
-  auto& g = obj.add_component<ui::CanvasGroup>();
-  g.alpha = 0;
-  g.interactable = false;
-  g.blocks_raycasts = false;
-  return g;
-}
+ui::CanvasGroup& hidden_group(engine::SceneObject& obj) { return ui_parts::canvas_group(obj, 0, false); }
 
 void build_options_window(engine::SceneObject& canvas, game::TitleScreen& title) {
   constexpr float w = 600, h = 560, row_w = w - 2 * kMargin, row_h = 48, row_step = 56;

@@ -163,4 +163,34 @@ game::SoundManager& sound_manager(engine::Scene& scene) {
   return sounds;
 }
 
+ui::CanvasGroup& canvas_group(SceneObject& obj, float alpha, bool on) {
+  auto& g = obj.add_component<ui::CanvasGroup>();
+  g.alpha = alpha;
+  g.interactable = on;
+  g.blocks_raycasts = on;
+  return g;
+}
+
+namespace {
+// A bar that grows to the right from its left edge: its size is set every frame.
+ui::RectTransform& vitals_bar(SceneObject& parent, std::string name, engine::Vec2 at, engine::Color c) {
+  panel(parent, name + "Back", engine::Color::from_bytes(0, 0, 0, 140), {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
+  ui::Image& fill = panel(parent, std::move(name), c, {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
+  return *fill.object().get_component<ui::RectTransform>();
+}
+}  // namespace
+
+VitalsReadout vitals_readout(SceneObject& parent, const Place& p) {
+  VitalsReadout r;
+  ui::Image& box = panel(parent, "Vitals", engine::Color::from_bytes(10, 12, 14, 150), p, false);
+  SceneObject& v = box.object();
+  r.health = &label(v, "HealthText", "Health: 100", 16, {{0, 1}, {0, 1}, {12, -8}, {200, 20}}, ui::TextAnchor::middle_left);
+  r.health_bar = &vitals_bar(v, "HealthBar", {12, -34}, engine::Color::from_bytes(200, 56, 48));
+  r.stamina = &label(v, "StaminaText", "Stamina: 100", 16, {{0, 1}, {0, 1}, {12, -40}, {200, 20}}, ui::TextAnchor::middle_left);
+  r.stamina_bar = &vitals_bar(v, "StaminaBar", {12, -66}, engine::Color::from_bytes(70, 150, 220));
+  r.hunger = &label(v, "HungerText", "Hunger: 100", 16, {{0, 1}, {0, 1}, {12, -72}, {200, 20}}, ui::TextAnchor::middle_left);
+  r.hunger_bar = &vitals_bar(v, "HungerBar", {12, -96}, engine::Color::from_bytes(214, 170, 60));
+  return r;
+}
+
 }  // namespace content::ui_parts

@@ -13,6 +13,7 @@ class SceneObject;
 class Scene;
 namespace ui {
 class Button;
+class CanvasGroup;
 class Image;
 class RectTransform;
 }  // namespace ui
@@ -49,6 +50,26 @@ struct Place {
   engine::Vec2 size{100, 100};
 };
 inline Place centred(engine::Vec2 offset, engine::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
+// Placed from a corner of the parent, x and y going inward (from the top: y going down).
+inline Place from_top_left(float x, float y, engine::Vec2 size) { return {{0, 1}, {0, 1}, {x, -y}, size}; }
+inline Place from_top_right(float x, float y, engine::Vec2 size) { return {{1, 1}, {1, 1}, {-x, -y}, size}; }
+inline Place from_bottom_left(float x, float y, engine::Vec2 size) { return {{0, 0}, {0, 0}, {x, y}, size}; }
+inline Place from_bottom_right(float x, float y, engine::Vec2 size) { return {{1, 0}, {1, 0}, {-x, y}, size}; }
+
+// A canvas group on `obj` at this alpha, interactable and blocking pointer rays or neither.
+engine::ui::CanvasGroup& canvas_group(engine::SceneObject& obj, float alpha, bool on);
+
+// The vitals readout of a played scene: a shaded box at `p` with "Health", "Stamina" (the
+// hydration) and "Hunger" lines, each over a bar that grows from its left edge (150 wide at 100).
+struct VitalsReadout {
+  engine::ui::Text* health = nullptr;
+  engine::ui::Text* stamina = nullptr;
+  engine::ui::Text* hunger = nullptr;
+  engine::ui::RectTransform* health_bar = nullptr;
+  engine::ui::RectTransform* stamina_bar = nullptr;
+  engine::ui::RectTransform* hunger_bar = nullptr;
+};
+VitalsReadout vitals_readout(engine::SceneObject& parent, const Place& p);
 
 // A root object with a screen canvas drawn at `sort_order` (higher is on top).
 engine::SceneObject& canvas(engine::Scene& scene, std::string name, int sort_order);

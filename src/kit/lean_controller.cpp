@@ -23,7 +23,8 @@ void LeanController::remap_refs(engine::RefRemap& r) { r(bindings); }
 void LeanController::step() {
   engine::Engine* e = engine();
   if (!e) return;
-  if (bindings && !shared(*e).useMobileInput && !shared(*e).is_player_dead) {
+  // Keys lean beside the on-screen buttons too: a key is never also a tap.
+  if (bindings && !shared(*e).is_player_dead) {
     if (bound_key_down(*e, bindings->LeanLeft)) lean_left();
     if (bound_key_down(*e, bindings->LeanRight)) lean_right();
   }

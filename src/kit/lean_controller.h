@@ -1,8 +1,8 @@
 #pragma once
 // Leaning round a corner: the object it sits on (the first child of the camera holder) rolls
 // and slides sideways toward the lean of `lean_state`, and back when it is 0. The state is
-// written directly by whoever leans the player (the lean buttons, the tutorial); on a desktop
-// the LeanLeft and LeanRight keys toggle it as the buttons do.
+// written directly by whoever leans the player (the lean buttons, the tutorial); the LeanLeft and
+// LeanRight keys toggle it as the buttons do, beside the buttons too.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

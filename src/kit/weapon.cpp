@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
@@ -227,7 +228,10 @@ void Weapon::start_firing() {
   fire_once();
 }
 
-void Weapon::stop_firing() { trigger_held_ = false; }
+void Weapon::stop_firing() {
+  key_trigger_ = false;
+  trigger_held_ = false;
+}
 
 void Weapon::set_aim(bool on) {
   // A melee weapon or a grenade has no sights.
@@ -267,14 +271,18 @@ void Weapon::read_desktop_input() {
   engine::Engine* e = engine();
   if (!e || !bindings_) return;
   // With the cursor free a window is open: clicks belong to it, not to the trigger.
-  if (!shared(*e).cursor_locked) return;
+  if (!shared(*e).cursor_locked) {
+    if (key_trigger_) stop_firing();
+    return;
+  }
   if (bound_key_down(*e, bindings_->FiremodeSingle)) automatic = false;
   if (bound_key_down(*e, bindings_->FiremodeAuto)) automatic = allow_automatic;
   if (bound_key_down(*e, bindings_->Aim)) toggle_aim();
   if (bound_key_down(*e, bindings_->Reload)) reload();
   if (bound_key_down(*e, bindings_->Fire)) {
     start_firing();
-  } else if (trigger_held_ && !bound_key_held(*e, bindings_->Fire)) {
+    key_trigger_ = true;
+  } else if (key_trigger_ && !bound_key_held(*e, bindings_->Fire)) {
     stop_firing();
   }
 }
@@ -284,7 +292,12 @@ void Weapon::step() {
   if (!e) return;
   if (reloading_ && e->time().now() >= reload_ends_) finish_reload();
   if (muzzle_flash && muzzle_flash->active_self() && e->time().now() >= flash_until_) muzzle_flash->set_active(false);
-  if (!shared(*e).useMobileInput) read_desktop_input();
+  // Beside the on-screen controls the desktop's keys and mouse work too, while the mouse is
+  // captured: then it is no finger on the interface, so a click is never also a tap.
+  if (!shared(*e).useMobileInput || e->system<engine::Input>().pointer_captured()) read_desktop_input();
+  // A trigger the key pulled is let go when the keys stop counting (the mouse let go for a
+  // window or the end panel), or the weapon would fire on by itself.
+  else if (key_trigger_) stop_firing();
   if (trigger_held_ && automatic) fire_once();
   // Pushed on change only, so a direct write of the animator's "Aim" stands until the flag moves.
   if (animator && is_aiming != shown_aim_ && animator->has_parameter("Aim")) animator->set_bool("Aim", is_aiming);

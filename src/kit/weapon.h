@@ -160,6 +160,7 @@ class Weapon : public engine::Cloneable<Weapon> {
   double reload_ends_ = 0;
   bool reloading_ = false;
   bool trigger_held_ = false;
+  bool key_trigger_ = false;  // the trigger was pulled by the Fire key, not the on-screen control
   bool shown_aim_ = false;  // the "Aim" value last given to the animator
   float rest_field_of_view_ = -1;  // the camera's own view, taken when first zoomed
   double flash_until_ = 0;         // [Units: s, game clock] the muzzle flash goes out

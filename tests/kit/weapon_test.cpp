@@ -4,6 +4,9 @@
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "fakes.h"
+#include "engine/input/input.h"
+#include "engine/input/key.h"
+#include "kit/input_bindings.h"
 #include "kit/shared_state.h"
 #include "kit/weapon_controls.h"
 #include "kit/weapon_sway.h"
@@ -218,6 +221,35 @@ TEST_F(WeaponTest, OnScreenFireControlHoldsTheTriggerOfTheWeaponInHand) {
   EXPECT_FALSE(weapon.firing());
   fire.aim();
   EXPECT_TRUE(weapon.is_aiming);
+}
+
+}  // namespace
+
+namespace {
+
+// Beside the on-screen controls the Fire key (a mouse button) fires while the mouse is captured;
+// if the mouse is let go with the button still down (a window opens), the trigger is let go too.
+TEST_F(WeaponTest, TheFireKeyFiresWhileCapturedAndLetsGoWhenTheMouseIs) {
+  auto& bindings = scene().create_object("Bindings").add_component<kit::InputBindings>();
+  bindings.Fire = static_cast<int>(engine::Key::mouse0);
+  kit::shared(engine_).useMobileInput = true;  // played with the on-screen controls
+  weapon.currentAmmo = 30;
+  weapon.fire_rate = 0.1f;
+  frames(1);  // the weapon finds the bindings at its start
+  weapon.start();
+  auto& in = engine_.system<engine::Input>();
+  in.feed_pointer_move({640, 360});
+  in.set_pointer_capture(true);
+  frames(1);
+  in.feed_key(engine::Key::mouse0, true);
+  run_seconds(0.5);
+  const int fired = 30 - weapon.currentAmmo;
+  EXPECT_GE(fired, 4) << "the held button fires the automatic";
+  in.set_pointer_capture(false);  // a window takes the pointer, the button still down
+  run_seconds(0.5);
+  EXPECT_FALSE(weapon.firing());
+  EXPECT_LE(30 - weapon.currentAmmo, fired + 1);
+  in.feed_key(engine::Key::mouse0, false);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "content/hub/hub_world_map.h"
 #include "content/loading_screen.h"
 #include "content/player/player.h"
+#include "content/settings/settings_page.h"
 #include "content/ui_parts.h"
 #include "engine/anim/animator.h"
 #include "engine/core/scene_object.h"
@@ -35,6 +36,7 @@
 #include "game/presentation/camera_handler.h"
 #include "game/profile/save_load_inventory.h"
 #include "game/scenes/fade.h"
+#include "game/settings/settings_panel.h"
 #include "kit/interaction_panel.h"
 #include "kit/inventory_grid.h"
 #include "kit/vitals.h"
@@ -157,6 +159,10 @@ void build_header(SceneObject& canvas, game::MenuMain& m) {
          ButtonStyle::secondary, [&m] { m.go_to_titlescreen(); }, 18);
   hub_button(nav, "TutorialButton", "TUTORIAL", {{1, 0.5f}, {1, 0.5f}, {-kMargin - 464, 0}, {160, 48}}, ButtonStyle::secondary,
          [&m] { m.go_to_tutorial(); }, 18);
+  // The player's settings, over everything but the fades (their own canvas).
+  game::SettingsPanel* settings = build_settings_page(*canvas.scene(), 58).panel;
+  hub_button(nav, "SettingsButton", "SETTINGS", {{1, 0.5f}, {1, 0.5f}, {-kMargin - 636, 0}, {160, 48}}, ButtonStyle::secondary,
+         [settings] { if (settings) settings->open(); }, 18);
 }
 
 // ---------------------------------------------------------------------------------------------

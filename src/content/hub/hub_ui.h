@@ -16,13 +16,11 @@ class Text;
 
 namespace content::hub {
 
+using ui_parts::from_bottom_left;
+using ui_parts::from_bottom_right;
+using ui_parts::from_top_left;
+using ui_parts::from_top_right;
 using ui_parts::Place;
-
-// Placed from the parent's top-left corner, y going down.
-inline Place from_top_left(float x, float y, engine::Vec2 size) { return {{0, 1}, {0, 1}, {x, -y}, size}; }
-inline Place from_top_right(float x, float y, engine::Vec2 size) { return {{1, 1}, {1, 1}, {-x, -y}, size}; }
-inline Place from_bottom_left(float x, float y, engine::Vec2 size) { return {{0, 0}, {0, 0}, {x, y}, size}; }
-inline Place from_bottom_right(float x, float y, engine::Vec2 size) { return {{1, 0}, {1, 0}, {-x, y}, size}; }
 
 // A canvas group that starts hidden: transparent, not interactable, letting pointers through.
 engine::ui::CanvasGroup& hidden_group(engine::SceneObject& obj);

@@ -7,6 +7,13 @@
 #include <string_view>
 
 #include "content/hub/hub_art.h"
+#include "kit/weapon.h"
+#include "game/scenes/pause_menu.h"
+#include "game/presentation/reticle_spread.h"
+#include "game/presentation/control_keys.h"
+#include "content/settings/touch_controls.h"
+#include "content/pause_menu.h"
+#include "content/minimap.h"
 #include "content/player/player.h"
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
@@ -50,24 +57,9 @@ using engine::Vec2;
 using ui_parts::centred;
 using ui_parts::Place;
 
-ui::CanvasGroup& group(SceneObject& obj, float alpha, bool on) {
-  auto& g = obj.add_component<ui::CanvasGroup>();
-  g.alpha = alpha;
-  g.interactable = on;
-  g.blocks_raycasts = on;
-  return g;
-}
-
-// A bar that grows to the right from its left edge: its size is set every frame.
-ui::RectTransform& bar(SceneObject& parent, std::string name, Vec2 at, Color c) {
-  ui_parts::panel(parent, name + "Back", Color::from_bytes(0, 0, 0, 140), {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
-  ui::Image& fill = ui_parts::panel(parent, std::move(name), c, {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
-  return *fill.object().get_component<ui::RectTransform>();
-}
-
-// Placed from the parent's top-left corner, y going down.
-Place from_top_left(float x, float y, Vec2 size) { return {{0, 1}, {0, 1}, {x, -y}, size}; }
-Place from_top_right(float x, float y, Vec2 size) { return {{1, 1}, {1, 1}, {-x, -y}, size}; }
+using ui_parts::from_top_left;
+using ui_parts::from_top_right;
+ui::CanvasGroup& group(SceneObject& obj, float alpha, bool on) { return ui_parts::canvas_group(obj, alpha, on); }
 
 // --- the bag, at the 1280 × 720 reference ---
 constexpr Vec2 kBagSize{1040, 600};
@@ -121,6 +113,101 @@ Canvases build_canvases(engine::Scene& scene) {
 }
 
 namespace {
+
+// --- the play screen's layout, at the 1280 x 720 reference ---
+constexpr float kMapSize = 170;    // [Units: canvas units] the minimap's diameter
+constexpr float kBandWidth = 440;  // [Units: canvas units] the objectives' shade
+
+// A crosshair tick or bar, centred on its place.
+ui::RectTransform& tick(SceneObject& parent, std::string name, Vec2 at, Vec2 size) {
+  ui::Image& i = ui_parts::panel(parent, std::move(name), Color::from_bytes(255, 255, 255, 215), centred(at, size), false);
+  return *i.object().get_component<ui::RectTransform>();
+}
+
+// A scope's view: a round window onto the zoomed world, black around it, with fine cross lines.
+ui::TextureRef scope_picture() {
+  constexpr int n = 256;
+  auto t = std::make_shared<ui::Texture>(n, n, Color{0, 0, 0, 1});
+  t->name = "scope";
+  const float r = n * 0.47f;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = static_cast<float>(x) - n / 2.0f + 0.5f, dy = static_cast<float>(y) - n / 2.0f + 0.5f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d < r - 3) {
+        const bool line = (std::abs(dx) < 0.8f || std::abs(dy) < 0.8f) && d > 6;
+        t->set_pixel(x, y, line ? Color{0, 0, 0, 0.85f} : Color{0, 0, 0, 0});
+      } else if (d < r) {
+        t->set_pixel(x, y, Color{0.1f, 0.1f, 0.1f, 1});
+      }
+    }
+  return t;
+}
+
+void build_reticles(SceneObject& hud, const player::Player& player) {
+  game::WeaponManager* wm = player.weapons;
+  SceneObject& plain = hud.create_child("ReticleStatic");
+  ui_parts::place(plain, centred({0, 0}, {40, 40}));
+  for (Vec2 d : {Vec2{0, 1}, Vec2{0, -1}, Vec2{-1, 0}, Vec2{1, 0}})
+    tick(plain, "Bar", d * 9.0f, d.x != 0 ? Vec2{10, 2} : Vec2{2, 10});
+  tick(plain, "Dot", {0, 0}, {2, 2});
+
+  SceneObject& spread = hud.create_child("ReticleDynamic");
+  ui_parts::place(spread, centred({0, 0}, {100, 100}));
+  auto& s = spread.add_component<game::ReticleSpread>();
+  s.controller = player.controller;
+  const Vec2 dirs[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+  for (std::size_t i = 0; i < 4; ++i)
+    s.ticks[i] = &tick(spread, "Tick" + std::to_string(i), dirs[i] * s.rest_gap, dirs[i].x != 0 ? Vec2{10, 2} : Vec2{2, 10});
+  spread.set_active(false);
+
+  // The sniper rifle's scope fills the screen while it aims: a square picture as tall as the
+  // screen, black beyond its sides on any width.
+  SceneObject& scope = hud.create_child("ScopeOverlay");
+  ui_parts::fill_parent(scope);
+  SceneObject& view = scope.create_child("View");
+  auto& view_rt = ui_parts::fill_parent(view);
+  view_rt.anchor_min = {0.5f, 0};
+  view_rt.anchor_max = {0.5f, 1};
+  view_rt.size_delta = {720, 0};
+  auto& pic = view.add_component<ui::RawImage>();
+  pic.texture = scope_picture();
+  pic.raycast_target = false;
+  for (float side : {-1.0f, 1.0f})
+    ui_parts::panel(scope, side < 0 ? "Left" : "Right", Color{0, 0, 0, 1},
+                    {{0.5f, 0.5f}, {side < 0 ? 1.0f : 0.0f, 0.5f}, {side * 359, 0}, {3000, 3000}}, false);
+  scope.set_active(false);
+  for (kit::Weapon* w : player.held.weapons)
+    if (w && w->weaponName == "M82A1") {
+      w->scope_overlay = &scope;
+      w->aim_field_of_view = 18;
+    }
+
+  if (wm) {
+    wm->reticleStatic = &plain;
+    wm->reticleDynamic = &spread;
+    wm->scopeImage = &scope;
+  }
+}
+
+// The desktop's keys for what the kit does not read itself (it walks, jumps, crouches, leans,
+// fires, aims and reloads by key, and the bag takes Tab and Escape): each presses its control.
+void build_desktop_keys(engine::Scene& scene, const touch_controls::PlayedControls& c, game::WeaponManager* wm,
+                        SceneObject& end_panel) {
+  using engine::Key;
+  auto& keys = scene.create_object("DesktopControls").add_component<game::ControlKeys>();
+  SceneObject* weapon = c.control("WeaponButton");
+  keys.bindings = {
+      {Key::f, {c.control("UseButton")}},
+      {Key::g, {c.control("GrenadeButton")}},
+      {Key::enter, {end_panel.find_descendant("ContinueButton")}},
+  };
+  keys.wheel_up = {weapon};
+  keys.wheel_down = {weapon};
+  if (wm)
+    for (auto [key, slot] : {std::pair{Key::d1, 1}, std::pair{Key::d2, 2}, std::pair{Key::d3, 0}})
+      keys.actions.push_back({key, weapon, [wm, slot = slot] { wm->take_slot(slot); }});
+}
 
 // The panel beside a pressed item: its title and description, and what can be done with it.
 void build_item_actions(SceneObject& bag, const player::Player& player) {
@@ -196,26 +283,33 @@ void build_weapon_slots(SceneObject& bag, const player::Player& player) {
 void build(engine::Scene& scene, const Canvases& canvases, const player::Player& player, game::missionMenu& mm) {
   SceneObject& hud = *canvases.hud;
 
-  // --- play screen ---
-  ui::Image& vit = ui_parts::panel(hud, "Vitals", Color::from_bytes(10, 12, 14, 150), {{0, 1}, {0, 1}, {16, -16}, {220, 100}}, false);
-  mm.HealthText = &ui_parts::label(vit.object(), "HealthText", "Health: 100", 16, {{0, 1}, {0, 1}, {12, -8}, {200, 20}},
-                                   ui::TextAnchor::middle_left);
-  mm.HealthBar = &bar(vit.object(), "HealthBar", {12, -34}, Color::from_bytes(200, 56, 48));
-  mm.StaminaText = &ui_parts::label(vit.object(), "StaminaText", "Stamina: 100", 16, {{0, 1}, {0, 1}, {12, -40}, {200, 20}},
-                                    ui::TextAnchor::middle_left);
-  mm.StaminaBar = &bar(vit.object(), "StaminaBar", {12, -66}, Color::from_bytes(70, 150, 220));
-  mm.HungerText = &ui_parts::label(vit.object(), "HungerText", "Hunger: 100", 16, {{0, 1}, {0, 1}, {12, -72}, {200, 20}},
-                                   ui::TextAnchor::middle_left);
-  mm.HungerBar = &bar(vit.object(), "HungerBar", {12, -96}, Color::from_bytes(214, 170, 60));
+  // --- play screen: the top-left corner holds the map, the readouts, EXIT and the objectives;
+  // the top-right row and the bottom corners are the controls' ---
+  build_minimap(hud, from_top_left(16, 16, {kMapSize, kMapSize}));
+  constexpr float left_x = 16 + kMapSize + 12;
+  const ui_parts::VitalsReadout vitals = ui_parts::vitals_readout(hud, from_top_left(left_x, 16, {220, 100}));
+  mm.HealthText = vitals.health;
+  mm.HealthBar = vitals.health_bar;
+  mm.StaminaText = vitals.stamina;
+  mm.StaminaBar = vitals.stamina_bar;
+  mm.HungerText = vitals.hunger;
+  mm.HungerBar = vitals.hunger_bar;
+  ui_parts::button(hud, "ExitButton", "EXIT", from_top_left(left_x, 124, {100, 44}), ui_parts::ButtonStyle::secondary,
+                   [&mm] { mm.open_exitMenu(); });
 
-  mm.MissiontitleText = &ui_parts::label(hud, "MissiontitleText", "", 22, {{0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 30}});
+  // The mission's title and its objective list, over a shade so they read against the sky.
+  ui::Image& band = ui_parts::panel(hud, "ObjectiveBand", Color::from_bytes(10, 12, 14, 150),
+                                    from_top_left(16, 16 + kMapSize + 12, {kBandWidth, 116}), false);
+  mm.MissiontitleText = &ui_parts::label(band.object(), "MissiontitleText", "", 20, from_top_left(6, 6, {kBandWidth - 12, 26}),
+                                         ui::TextAnchor::middle_left);
   mm.MissiontitleText->font_style = ui::FontStyle::bold;
-  mm.ObjectiveText = &ui_parts::label(hud, "ObjectiveText", "", 18, {{1, 1}, {1, 1}, {-80, -20}, {330, 90}},
-                                      ui::TextAnchor::upper_right);
+  mm.ObjectiveText = &ui_parts::label(band.object(), "ObjectiveText", "", 17, from_top_left(12, 36, {kBandWidth - 24, 76}),
+                                      ui::TextAnchor::upper_left);
 
-  // The marker strip: one mark per enemy slides along it with the enemy's x.
+  // The marker strip at the bottom, between the thumbs: one mark per enemy slides along it
+  // with the enemy's x.
   ui::Image& strip = ui_parts::panel(hud, "ZombieDetectorBar", Color::from_bytes(10, 12, 14, 150),
-                                     {{0.5f, 1}, {0.5f, 1}, {0, -50}, {480, 14}}, false);
+                                     {{0.5f, 0}, {0.5f, 0}, {0, 22}, {400, 14}}, false);
   ui::Image& mark = ui_parts::panel(strip.object(), "ZombieDetectorArrow", palette::kAccent,
                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4, 14}}, false);
   mark.object().set_active(false);
@@ -224,65 +318,51 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
   detector.zombiedetectorArrow = &mark.object();
   detector.missionmenuz = &mm;
 
-  ui_parts::button(hud, "ExitButton", "EXIT", {{1, 1}, {1, 1}, {-12, -12}, {60, 40}}, ui_parts::ButtonStyle::secondary,
-                   [&mm] { mm.open_exitMenu(); });
+  // The crosshairs (the plain one unless the loadout asks for the one that spreads) and a sniper
+  // scope's own view, which takes their place while it is looked through.
+  build_reticles(hud, player);
 
   // --- on-screen controls ---
-  SceneObject& mobile = ui_parts::canvas(scene, "MobileInputCanvas", 6);
-  group(mobile, 1, true);
-  mm.MobileInputCanvas = &mobile;
-  SceneObject& look = mobile.create_child("TouchLookField");
-  ui_parts::place(look, {{1, 0.5f}, {1, 0.5f}, {0, -50}, {640, 620}});
-  look.add_component<ui::Image>().color = {0, 0, 0, 0};
-  look.add_component<kit::TouchLook>();
-  ui::Image& stick = ui_parts::panel(mobile, "Joystick", Color::from_bytes(255, 255, 255, 40), {{0, 0}, {0.5f, 0.5f}, {150, 150}, {180, 180}});
-  ui::Image& knob = ui_parts::panel(stick.object(), "Handle", Color::from_bytes(255, 255, 255, 90), centred({0, 0}, {80, 80}), false);
-  stick.object().add_component<kit::Joystick>().handle = knob.object().get_component<ui::RectTransform>();
-
   game::WeaponManager* wm = player.weapons;
   kit::FirstPersonController* body = player.controller;
   kit::LeanController* lean = player.lean;
   auto* window = canvases.inventory->get_component<kit::InventoryWindow>();
-
-  // Fire is held: a finger on it keeps the trigger pulled.
-  ui::Image& fire = ui_parts::panel(mobile, "FireButton", Color::from_bytes(214, 74, 46, 170), {{1, 0}, {0.5f, 0.5f}, {-105, 132}, {128, 180}});
-  ui_parts::label(fire.object(), "Caption", "FIRE", 24, centred({0, 0}, {120, 40})).font_style = ui::FontStyle::bold;
-  auto& weapon_controls = fire.object().add_component<kit::WeaponControls>();
-
-  // GRENADE takes a carried grenade in hand (FIRE throws it); with none it is dimmed and says so.
   SceneObject& notices = *canvases.notices;
-  auto& grenade = mobile.add_component<game::GrenadeButton>();
+  auto& grenade = hud.add_component<game::GrenadeButton>();
   grenade.inventory = player.inventory;
   grenade.weaponManager = wm;
   grenade.nogrenade = &player::notice(notices, "NoGrenadeText", "No grenade in the bag", 160);
+  game::PauseMenu& pause = build_pause_menu(scene, 38, "LEAVE MISSION");
+  // Leaving from the pause menu counts as the exit window's leave.
+  pause.on_leave.push_back([&mm] { mm.yes_exitMenu(); });
 
-  // The other controls are taps, in a column of pairs beside the fire control and a row above.
-  struct Control {
-    const char* name;
-    const char* caption;
-    Vec2 at;
-    std::function<void()> act;
+  using touch_controls::ControlUse;
+  const ControlUse uses[] = {
+      {"Fire", "FireButton", nullptr},
+      {"Aim", "AimButton", [] {}},  // bound below, to the fire control's weapon controls
+      {"Reload", "ReloadButton", [] {}},
+      {"Jump", "JumpButton", [body] { if (body) body->jump(); }},
+      {"Crouch", "CrouchButton", [body] { if (body) body->toggle_crouch(); }},
+      {"Pause", "PauseButton", [&pause] { pause.open(); }},
+      {"Bag", "InventoryButton", [window] { if (window) window->mobile_toggle(); }},
+      {"Weapon", "WeaponButton", [wm] { if (wm) wm->ChangeWeaponMobile(false); }},
+      {"Grenade", "GrenadeButton", [&grenade] { grenade.press(); }},
+      // The use ray binds what USE takes each time something comes into reach.
+      {"Use", "UseButton", [] {}},
+      {"LeanRight", "LeanRightButton", [lean] { if (lean) lean->lean_right(); }},
+      {"LeanLeft", "LeanLeftButton", [lean] { if (lean) lean->lean_left(); }},
   };
-  const Control controls[] = {
-      {"AimButton", "AIM", {-245, 85}, [&weapon_controls] { weapon_controls.aim(); }},
-      {"ReloadButton", "RELOAD", {-245, 180}, [&weapon_controls] { weapon_controls.reload(); }},
-      {"WeaponButton", "WEAPON", {-105, 275}, [wm] { if (wm) wm->ChangeWeaponMobile(false); }},
-      {"GrenadeButton", "GRENADE", {-245, 275}, [&grenade] { grenade.press(); }},
-      {"JumpButton", "JUMP", {-385, 85}, [body] { if (body) body->jump(); }},
-      {"CrouchButton", "CROUCH", {-385, 180}, [body] { if (body) body->toggle_crouch(); }},
-      {"UseButton", "USE", {-385, 275}, [] {}},
-      {"LeanLeftButton", "< LEAN", {-245, 370}, [lean] { if (lean) lean->lean_left(); }},
-      {"LeanRightButton", "LEAN >", {-105, 370}, [lean] { if (lean) lean->lean_right(); }},
-      {"InventoryButton", "BAG", {-385, 370}, [window] { if (window) window->mobile_toggle(); }},
-  };
-  for (const Control& c : controls) {
-    ui::Button& b =
-        ui_parts::button(mobile, c.name, c.caption, {{1, 0}, {0.5f, 0.5f}, c.at, {128, 84}}, ui_parts::ButtonStyle::secondary, c.act);
-    if (std::string_view(c.name) == "GrenadeButton") {
-      grenade.face = b.object().get_component<ui::Image>();
-      if (SceneObject* cap = b.object().find_child("Caption")) grenade.caption = cap->get_component<ui::Text>();
-    }
-  }
+  touch_controls::PlayedControls c = touch_controls::build_played_controls(scene, 6, uses);
+  mm.MobileInputCanvas = c.canvas;
+  // Fire is held: a finger on it keeps the trigger pulled, and sliding it turns the view.
+  auto& weapon_controls = c.control("FireButton")->add_component<kit::WeaponControls>();
+  weapon_controls.look = c.touch_look;
+  c.control("AimButton")->get_component<ui::Button>()->on_click.assign(1, [&weapon_controls] { weapon_controls.aim(); });
+  c.control("ReloadButton")->get_component<ui::Button>()->on_click.assign(1, [&weapon_controls] { weapon_controls.reload(); });
+  SceneObject& grenade_face = *c.control("GrenadeButton");
+  grenade.face = grenade_face.get_component<ui::Image>();
+  if (SceneObject* cap = grenade_face.find_child("Caption")) grenade.caption = cap->get_component<ui::Text>();
+
 
   // --- the bag: the player's stats and weapon slots beside the grid, the item panel ---
   SceneObject& bag = *canvases.bag_window;
@@ -389,6 +469,8 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
 
   ui_parts::button(p, "ContinueButton", "CONTINUE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {280, 60}}, ui_parts::ButtonStyle::primary,
                    [&mm] { mm.go_to_store_menu(); });
+
+  build_desktop_keys(scene, c, wm, end);
 }
 
 }  // namespace content::mission_hud

@@ -21,7 +21,9 @@
 #include "game/loadout/item.h"
 #include "game/loadout/weapon_pickup.h"
 #include "game/mission/mission_menu.h"
+#include "game/presentation/player_aim_assist.h"
 #include "game/scenes/fade.h"
+#include "game/settings/settings_applier.h"
 #include "game/scenes/set_target_frame_rate.h"
 
 namespace content {
@@ -91,6 +93,10 @@ void build_mission(engine::Scene& scene) {
   mm.AllEnemySpawnPoints = level.enemy_spawn_points;
   mm.playerStatsz = player.vitals;
   mission_hud::build(scene, canvases, player, mm);
+  // The player's own settings (look speeds, comfort switches) and aim help.
+  engine::SceneObject& helpers = scene.create_object("PlayerSettings");
+  helpers.add_component<game::SettingsApplier>();
+  helpers.add_component<game::PlayerAimAssist>().controller = player.controller;
 
   mm.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 90);
   mm.fadeOut = build_fade_out_overlay(scene, "FadeOut", 95).object().parent();

@@ -77,11 +77,11 @@ game::InputManager& build_bindings(engine::Scene& scene) {
   b.Jump = static_cast<int>(Key::space);
   b.Crouch = static_cast<int>(Key::c);
   b.Reload = static_cast<int>(Key::r);
-  b.Use = static_cast<int>(Key::e);
+  b.Use = static_cast<int>(Key::f);
   b.Fire = static_cast<int>(Key::mouse0);
   b.Aim = static_cast<int>(Key::mouse1);
   b.LeanLeft = static_cast<int>(Key::q);
-  b.LeanRight = static_cast<int>(Key::z);
+  b.LeanRight = static_cast<int>(Key::e);
   b.Inventory = static_cast<int>(Key::tab);
   return b;
 }
@@ -146,11 +146,12 @@ Hud build_weapon_hud(engine::SceneObject& hud, engine::SceneObject& notices) {
   Hud h;
   // Below the bag's window, where it reads over the dimmed screen while the bag is open.
   h.notice = &notice(notices, "StatsFullText", "", -326, 26);
-  // The name over the rounds; the rounds line runs down from under it, so the three lines of an
-  // empty slot stay clear of the name and of the controls below.
-  h.weapon_name = &ui_parts::label(hud, "WeaponText", "", 20, {{1, 0}, {1, 0}, {-40, 560}, {260, 30}},
+  // At the top right, under the row of controls: the name over the rounds, the rounds line
+  // running down from under it, so the three lines of an empty slot stay clear of the name and
+  // end above JUMP and CROUCH on the shortest screens.
+  h.weapon_name = &ui_parts::label(hud, "WeaponText", "", 20, {{1, 1}, {1, 1}, {-24, -112}, {260, 30}},
                                    ui::TextAnchor::middle_right, ui_parts::palette::kTextMuted);
-  h.ammo = &ui_parts::label(hud, "AmmoText", "", 30, {{1, 0}, {1, 1}, {-40, 558}, {260, 140}}, ui::TextAnchor::upper_right);
+  h.ammo = &ui_parts::label(hud, "AmmoText", "", 26, {{1, 1}, {1, 1}, {-24, -142}, {260, 110}}, ui::TextAnchor::upper_right);
   return h;
 }
 

@@ -34,7 +34,7 @@ using ui_parts::Place;
 constexpr float kWindowW = 1120, kWindowH = 600;
 constexpr float kRowH = 52, kRowStep = 62;
 
-Place from_top_left(float x, float y, engine::Vec2 size) { return {{0, 1}, {0, 1}, {x, -y}, size}; }
+using ui_parts::from_top_left;
 
 constexpr ControlLine kKeys[] = {
     {"W A S D", "move"},          {"Shift (held)", "run"},     {"Mouse", "look"},

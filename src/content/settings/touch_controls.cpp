@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/presentation/click_sound.h"
 #include "kit/joystick.h"
 #include "kit/touch_look.h"
 
@@ -174,6 +175,7 @@ PlayedControls build_played_controls(engine::Scene& scene, int sort_order, std::
     if (use.icon) shown.icon = *use.icon;
     engine::SceneObject& obj = build_face(layer, shown, use.object);
     if (use.press) {
+      obj.add_component<game::ClickSound>();  // heard ahead of what the press sets off
       auto& b = obj.add_component<ui::Button>();
       b.target_graphic = obj.get_component<ui::Image>();
       // The disc keeps its own look; the button only dims it when it cannot be used.

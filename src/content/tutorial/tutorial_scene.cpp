@@ -5,6 +5,7 @@
 #include "content/fades.h"
 #include "content/loading_screen.h"
 #include "content/player/player.h"
+#include "content/ui_parts.h"
 #include "content/tutorial/tutorial_ui.h"
 #include "content/tutorial/tutorial_yard.h"
 #include "engine/anim/animation_clip.h"
@@ -116,6 +117,7 @@ void build_tutorial(engine::Scene& scene) {
   tm.targetpointTutorial1 = yard.marker;
   tm.targetpointTutorial2 = yard.target;
   tutorial_ui::build(scene, tm);
+  ui_parts::sound_manager(scene);  // the controls' clicks
   scene.create_object("Settings").add_component<game::SettingsApplier>();
 
   tm.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 90);

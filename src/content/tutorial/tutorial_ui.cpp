@@ -63,7 +63,7 @@ const std::array<Step, 8> kSteps{{
      "The target stands somewhere to your right."},
     {"WEAPONS", "Take the pistol, then reload it.",
      "KNIFE takes the knife, WEAPON the gun from your weapon slots, RELOAD fills its magazine "
-     "(keys 1, 2 and R). Out in the streets, reload before a fight, not in the middle of one."},
+     "(keys 3, 1 and R). Out in the streets, reload before a fight, not in the middle of one."},
     {"AIM AND SHOOT", "Aim, then hit the target 5 times.",
      "AIM raises the pistol to your eye: shots go where the cross points. FIRE pulls the trigger "
      "(right and left mouse buttons). Only aimed hits count here."},
@@ -88,20 +88,7 @@ ui::Text& text(SceneObject& parent, std::string name, std::string s, int size, c
   return t;
 }
 
-ui::CanvasGroup& group(SceneObject& obj, float alpha, bool on) {
-  auto& g = obj.add_component<ui::CanvasGroup>();
-  g.alpha = alpha;
-  g.interactable = on;
-  g.blocks_raycasts = on;
-  return g;
-}
-
-// A bar that grows to the right from its left edge: its size is set every frame.
-ui::RectTransform& bar(SceneObject& parent, std::string name, Vec2 at, Color c) {
-  ui_parts::panel(parent, name + "Back", Color::from_bytes(0, 0, 0, 140), {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
-  ui::Image& fill = ui_parts::panel(parent, std::move(name), c, {{0, 1}, {0, 0.5f}, at, {150, 10}}, false);
-  return *fill.object().get_component<ui::RectTransform>();
-}
+ui::CanvasGroup& group(SceneObject& obj, float alpha, bool on) { return ui_parts::canvas_group(obj, alpha, on); }
 
 // --- the play screen ---
 
@@ -109,14 +96,13 @@ ui::RectTransform& bar(SceneObject& parent, std::string name, Vec2 at, Color c) 
 // the bottom corners are the controls'.
 void build_hud(engine::Scene& scene, game::tutorialMenu& tm) {
   SceneObject& hud = ui_parts::canvas(scene, "TutorialHUD", 5);
-  ui::Image& vit = ui_parts::panel(hud, "Vitals", Color::from_bytes(10, 12, 14, 150), {{0, 1}, {0, 1}, {16, -16}, {220, 100}}, false);
-  SceneObject& v = vit.object();
-  tm.HealthText = &text(v, "HealthText", "Health: 100", 16, {{0, 1}, {0, 1}, {12, -8}, {200, 20}});
-  tm.HealthBar = &bar(v, "HealthBar", {12, -34}, Color::from_bytes(200, 56, 48));
-  tm.StaminaText = &text(v, "StaminaText", "Stamina: 100", 16, {{0, 1}, {0, 1}, {12, -40}, {200, 20}});
-  tm.StaminaBar = &bar(v, "StaminaBar", {12, -66}, Color::from_bytes(70, 150, 220));
-  tm.HungerText = &text(v, "HungerText", "Hunger: 100", 16, {{0, 1}, {0, 1}, {12, -72}, {200, 20}});
-  tm.HungerBar = &bar(v, "HungerBar", {12, -96}, Color::from_bytes(214, 170, 60));
+  const ui_parts::VitalsReadout vitals = ui_parts::vitals_readout(hud, from_top_left(16, 16, {220, 100}));
+  tm.HealthText = vitals.health;
+  tm.HealthBar = vitals.health_bar;
+  tm.StaminaText = vitals.stamina;
+  tm.StaminaBar = vitals.stamina_bar;
+  tm.HungerText = vitals.hunger;
+  tm.HungerBar = vitals.hunger_bar;
 
   ui::Button& skip = ui_parts::button(hud, "SkipButton", "SKIP", from_top_left(248, 16, {110, 44}), ButtonStyle::secondary,
                                       [&tm] { tm.open_skip_prompt(); });
@@ -385,8 +371,10 @@ void build_desktop(engine::Scene& scene, game::tutorialMenu& tm) {
       {Key::mouse0, find({"FireButton"})},
       {Key::mouse1, find({"AimButton"})},
       {Key::r, find({"ReloadButton"})},
-      {Key::d1, find({"KnifeButton"})},
+      // As in the mission: 1 and 2 the weapon slots (here the pistol), 3 the knife.
+      {Key::d1, find({"WeaponButton"})},
       {Key::d2, find({"WeaponButton"})},
+      {Key::d3, find({"KnifeButton"})},
       {Key::space, find({"JumpButton"})},
       {Key::c, find({"CrouchButton"})},
       {Key::q, find({"LeanLeftButton"})},

@@ -256,7 +256,9 @@ void Input::drive_pointer_from_touch() {
 
   for (std::size_t b = 0; b < static_cast<std::size_t>(kPointerButtons); ++b) {
     const bool was = button_held_[b];
-    const bool now = mouse_held_[b] || (b == 0 && finger_held);
+    // A finger holds the first button as the mouse would, but not while the mouse is captured:
+    // then the buttons are the mouse's own (fire, aim), and a thumb on the stick must not fire.
+    const bool now = mouse_held_[b] || (b == 0 && finger_held && !pointer_captured());
     button_held_[b] = now;
     button_down_[b] = !was && now;
     button_up_[b] = was && !now;

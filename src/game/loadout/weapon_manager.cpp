@@ -14,6 +14,8 @@
 #include "game/loadout/weapon_pickup.h"
 #include "game/profile/save_load_inventory.h"
 #include "kit/weapon.h"
+#include "kit/shared_state.h"
+#include "kit/weapon_controls.h"
 #include "kit/weapon_sway.h"
 
 namespace game {
@@ -40,6 +42,19 @@ SaveLoadInventory* WeaponManager::save_component() {
   if (!save_load_inventory)
     if (engine::Engine* e = engine()) save_load_inventory = e->find_component<SaveLoadInventory>(true);
   return save_load_inventory;
+}
+
+void WeaponManager::update_reticles() {
+  engine::Engine* e = engine();
+  if (!e) return;
+  // A scope's own sights take the crosshair's place while it is looked through; a dead player
+  // aims at nothing.
+  const kit::Weapon* w = kit::weapon_in_hand(*e);
+  const bool hide = kit::shared(*e).is_player_dead || (w && w->is_aiming && w->scope_overlay);
+  if (reticleStatic && reticleStatic->active_self() != (!hide && UseNonPhysicalReticle))
+    reticleStatic->set_active(!hide && UseNonPhysicalReticle);
+  if (reticleDynamic && reticleDynamic->active_self() != (!hide && !UseNonPhysicalReticle))
+    reticleDynamic->set_active(!hide && !UseNonPhysicalReticle);
 }
 
 void WeaponManager::show_reticles() {
@@ -77,6 +92,7 @@ void WeaponManager::start() {
 }
 
 void WeaponManager::step() {
+  if (!is_menu) update_reticles();
   if (!load_wep_inventory) return;
   if (SaveLoadInventory* sli = save_component()) {
     if (is_tutorial) sli->LoadPlayerStats();
@@ -185,6 +201,16 @@ void WeaponManager::ChangeWeaponMobile(bool equipMelee) {
   } else {
     take_knife_for_empty_slot(target);
   }
+}
+
+void WeaponManager::take_slot(int slot) {
+  if (slot != 1 && slot != 2) {
+    ChangeWeaponMobile(true);
+    return;
+  }
+  // The button goes to slot 1 when weapon_prime1 is false, to slot 2 when true.
+  weapon_prime1 = slot == 2;
+  ChangeWeaponMobile(false);
 }
 
 void WeaponManager::change_weapon_new(int slotnum) {

@@ -74,6 +74,9 @@ class WeaponManager : public engine::Cloneable<WeaponManager>, public kit::Loado
 
   // The weapon button (false), or the knife (true: the first frame, drops, the grenade put away).
   void ChangeWeaponMobile(bool equipMelee);
+  // The desktop's number keys: slot 1 or 2 as the weapon button would take it (the knife for an
+  // empty slot), 0 the knife. The button's next press goes on to the other slot.
+  void take_slot(int slot);
   // Shows the weapon of slot `slotnum` with that slot's rounds and colour.
   void change_weapon_new(int slotnum);
   // Shows slot switchSlotIndex again, without touching rounds.
@@ -135,6 +138,9 @@ class WeaponManager : public engine::Cloneable<WeaponManager>, public kit::Loado
   int rounds(int slot);
   void play_holder(std::string_view state);
   void show_reticles();
+  // Every frame outside the hub: the crosshair (static or dynamic) shown unless a scope is looked
+  // through or the player is dead.
+  void update_reticles();
   void notice(std::string_view line, float r, float g, float b);
   SaveLoadInventory* save_component();
 

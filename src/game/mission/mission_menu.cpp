@@ -22,6 +22,7 @@
 #include "game/scenes/loading_screen_bar_system.h"
 #include "game/scenes/scene_ids.h"
 #include "kit/inventory_window.h"
+#include "kit/shared_state.h"
 #include "kit/vitals.h"
 
 namespace game {
@@ -247,6 +248,7 @@ void missionMenu::late_step() {
 
   engine::Time& time = engine()->time();
   const float udt = time.unscaled_delta();
+  if (!start_game) kit::shared(*engine()).cursor_locked = false;  // the end panel's pointer
 
   set_group_alpha_toward(ExitMissionWindowMenu, show_ExitMissionWindowMenu ? 1.0f : 0.0f, udt * 3);
 
@@ -346,14 +348,18 @@ void missionMenu::close_inventory_window() {
 // ---------------------------------------------------------------------------------------------
 // Controls
 
+// The exit window and the end panel want the desktop's pointer: the mouse is let go while they
+// are up (the game runs on behind them, so nothing else frees it).
 void missionMenu::open_exitMenu() {
   set_group_switches(ExitMissionWindowMenu, true);
   show_ExitMissionWindowMenu = true;
+  kit::shared(*engine()).cursor_locked = false;
 }
 
 void missionMenu::no_exitMenu() {
   set_group_switches(ExitMissionWindowMenu, false);
   show_ExitMissionWindowMenu = false;
+  if (start_game) kit::shared(*engine()).cursor_locked = true;
 }
 
 void missionMenu::yes_exitMenu() {

@@ -26,17 +26,22 @@ bool reachable(engine::Engine& e, engine::SceneObject& control) {
 
 }  // namespace
 
-bool ControlKeys::press_first(const std::vector<engine::SceneObject*>& controls) {
+bool ControlKeys::pressable(engine::SceneObject& c) const {
   engine::Engine* e = engine();
-  if (!e) return false;
+  if (!e || !c.active_in_hierarchy() || !reachable(*e, c)) return false;
+  if (const auto* b = c.get_component<engine::ui::Button>()) return b->is_interactable();
+  const auto* t = c.get_component<engine::ui::EventTrigger>();
+  return t && t->enabled();
+}
+
+bool ControlKeys::press_first(const std::vector<engine::SceneObject*>& controls) {
   for (engine::SceneObject* c : controls) {
-    if (!c || !c->active_in_hierarchy() || !reachable(*e, *c)) continue;
+    if (!c || !pressable(*c)) continue;
     if (auto* b = c->get_component<engine::ui::Button>()) {
-      if (!b->is_interactable()) continue;
       b->press();
       return true;
     }
-    if (auto* t = c->get_component<engine::ui::EventTrigger>(); t && t->enabled()) {
+    if (auto* t = c->get_component<engine::ui::EventTrigger>()) {
       engine::ui::PointerEvent ev;
       ev.pointer_id = engine::Input::kMousePointerId;
       ev.position = ev.press_position = c->get_component<engine::ui::RectTransform>()->screen_center();
@@ -61,12 +66,15 @@ void ControlKeys::step() {
   const float scroll = in.axis("Mouse ScrollWheel");
   if (scroll > 0) press_first(wheel_up);
   else if (scroll < 0) press_first(wheel_down);
+  for (const Action& a : actions)
+    if (a.key != engine::Key::none && in.key_down(a.key) && a.gate && a.act && pressable(*a.gate)) a.act();
 }
 
 void ControlKeys::remap_refs(engine::RefRemap& r) {
   for (Binding& b : bindings) r(b.controls);
   r(wheel_up);
   r(wheel_down);
+  for (Action& a : actions) r(a.gate);
 }
 
 }  // namespace game

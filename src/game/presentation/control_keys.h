@@ -7,6 +7,7 @@
 // its middle by another element, and (for a button) interactable; a control with an event
 // trigger instead of a button gets a press and a release. Mouse buttons count only while the
 // pointer is captured: otherwise the mouse is a finger on the interface already.
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,7 +28,17 @@ class ControlKeys : public engine::Cloneable<ControlKeys> {
   std::vector<Binding> bindings;
   std::vector<engine::SceneObject*> wheel_up;    // a notch of the scroll wheel up
   std::vector<engine::SceneObject*> wheel_down;  // ... down
+  // A key for something no single control does (a number key for a weapon slot): it acts only
+  // when `gate`, the control closest to it, could be pressed now.
+  struct Action {
+    engine::Key key = engine::Key::none;
+    engine::SceneObject* gate = nullptr;
+    std::function<void()> act;
+  };
+  std::vector<Action> actions;
 
+  // Whether a tap could press the control now (active, reached at its middle, interactable).
+  bool pressable(engine::SceneObject& control) const;
   // Presses the first control of `controls` that can be pressed now; false when none could.
   bool press_first(const std::vector<engine::SceneObject*>& controls);
 

@@ -71,7 +71,7 @@ inline constexpr float kMaxControlOpacity = 1.0f;
 //   "opacity=0.60;Fire=0.8800,0.2200,1.20;Jump=..."
 // Names are letters, digits and '_'; an entry that does not read is skipped with a log line.
 struct TouchLayout {
-  static constexpr float kDefaultOpacity = 0.6f;
+  static constexpr float kDefaultOpacity = 0.8f;
   float opacity = kDefaultOpacity;  // [Limit: kMinControlOpacity..kMaxControlOpacity]
   std::map<std::string, ControlPlace, std::less<>> places;
 

@@ -177,6 +177,15 @@ TEST_F(InputTest, ACapturedMouseTurnsTheAxesAndNeitherTouchesNorReachesTheInterf
   frames(2);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(in.axis("Mouse X"), 0) << "motion counts in its own frame only";
+  // Nor does a finger stand in for the mouse's button: a thumb on the stick must not fire.
+  in.feed_touch(4, TouchAction::down, {100, 100});
+  frames(1);
+  EXPECT_FALSE(in.pointer_button_down(0));
+  EXPECT_FALSE(in.pointer_button(0));
+  in.feed_touch(4, TouchAction::up, {100, 100});
+  frames(1);
+  in.feed_pointer_move({640, 360});  // the finger took the pointer with it
+  frames(1);
 
   in.set_pointer_capture(false);
   in.feed_pointer_button(0, true);

@@ -234,7 +234,7 @@ game::TouchLayoutEditor& build_editor_page(engine::SceneObject& page, game::Sett
     auto& handle = face.add_component<game::TouchControlHandle>();
     handle.editor = &editor;
     handle.index = index++;
-    editor.controls.push_back({f.spec, face.get_component<ui::RectTransform>()});
+    editor.controls.push_back({f.info, face.get_component<ui::RectTransform>()});
   }
   size.on_change.push_back([&editor](float v) { editor.set_scale(v); });
   opacity.on_change.push_back([&editor](float v) { editor.set_opacity(v); });

@@ -76,23 +76,23 @@ const std::vector<Face>& faces() {
 
 const Face* face(std::string_view name) {
   for (const Face& f : faces())
-    if (f.spec.name == name) return &f;
+    if (f.info.name == name) return &f;
   return nullptr;
 }
 
-std::vector<game::TouchControlSpec> specs() {
-  std::vector<game::TouchControlSpec> out;
-  for (const Face& f : faces()) out.push_back(f.spec);
+std::vector<game::TouchControlInfo> specs() {
+  std::vector<game::TouchControlInfo> out;
+  for (const Face& f : faces()) out.push_back(f.info);
   return out;
 }
 
 engine::SceneObject& build_face(engine::SceneObject& parent, const Face& f, std::string_view object_name) {
-  engine::SceneObject& obj = parent.create_child(object_name.empty() ? f.spec.name : std::string(object_name));
+  engine::SceneObject& obj = parent.create_child(object_name.empty() ? f.info.name : std::string(object_name));
   auto& rt = obj.add_component<ui::RectTransform>();
-  game::place_touch_control(rt, f.spec, {});
+  game::place_touch_control(rt, f.info, {});
   auto& img = obj.add_component<ui::Image>();
   img.sprite = f.has_icon ? disc() : ring();
-  const float d = f.spec.diameter;
+  const float d = f.info.diameter;
   if (f.has_icon) {
     // Icon in the upper part of the disc, caption under it; both scale with the control.
     engine::SceneObject& icon = obj.create_child("Icon");
@@ -105,7 +105,7 @@ engine::SceneObject& build_face(engine::SceneObject& parent, const Face& f, std:
     iimg.preserve_aspect = true;
     iimg.raycast_target = false;
   }
-  ui::Text& caption = ui_parts::label(obj, "Caption", f.spec.caption, d >= 120 ? 20 : 15, ui_parts::centred({0, 0}, {d, 24}));
+  ui::Text& caption = ui_parts::label(obj, "Caption", f.info.caption, d >= 120 ? 20 : 15, ui_parts::centred({0, 0}, {d, 24}));
   auto* crt = caption.object().get_component<ui::RectTransform>();
   crt->anchor_min = {0.08f, f.has_icon ? 0.14f : 0.40f};
   crt->anchor_max = {0.92f, f.has_icon ? 0.38f : 0.60f};
@@ -154,7 +154,7 @@ PlayedControls build_played_controls(engine::Scene& scene, int sort_order, std::
   engine::SceneObject& ring = build_face(area, ring_face, "JoystickRing");
   ring.get_component<ui::Image>()->raycast_target = false;
   engine::SceneObject& knob = ring.create_child("Handle");
-  auto& knob_rt = ui_parts::place(knob, ui_parts::centred({0, 0}, {ring_face.spec.diameter * 0.42f, ring_face.spec.diameter * 0.42f}));
+  auto& knob_rt = ui_parts::place(knob, ui_parts::centred({0, 0}, {ring_face.info.diameter * 0.42f, ring_face.info.diameter * 0.42f}));
   auto& knob_image = knob.add_component<ui::Image>();
   knob_image.sprite = disc();
   knob_image.raycast_target = false;
@@ -162,16 +162,16 @@ PlayedControls build_played_controls(engine::Scene& scene, int sort_order, std::
   stick.floating = true;
   stick.base = ring.get_component<ui::RectTransform>();
   stick.handle = &knob_rt;
-  stick.handle_range = ring_face.spec.diameter * 0.35f;
+  stick.handle_range = ring_face.info.diameter * 0.35f;
   out.stick = &area;
   out.joystick = &stick;
-  applier.controls.push_back({ring_face.spec, stick.base});
+  applier.controls.push_back({ring_face.info, stick.base});
 
   for (const ControlUse& use : uses) {
     const Face* f = face(use.face);
     if (!f) continue;
     Face shown = *f;
-    if (!use.caption.empty()) shown.spec.caption = std::string(use.caption);
+    if (!use.caption.empty()) shown.info.caption = std::string(use.caption);
     if (use.icon) shown.icon = *use.icon;
     engine::SceneObject& obj = build_face(layer, shown, use.object);
     if (use.press) {
@@ -186,7 +186,7 @@ PlayedControls build_played_controls(engine::Scene& scene, int sort_order, std::
       b.colors.disabled = engine::Color::from_bytes(110, 110, 110, 120);
       b.on_click.push_back(use.press);
     }
-    applier.controls.push_back({f->spec, obj.get_component<ui::RectTransform>()});
+    applier.controls.push_back({f->info, obj.get_component<ui::RectTransform>()});
     out.controls[std::string(use.object)] = &obj;
   }
   return out;

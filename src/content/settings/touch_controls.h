@@ -31,7 +31,7 @@ class TouchLayoutApplier;
 namespace content::touch_controls {
 
 struct Face {
-  game::TouchControlSpec spec;
+  game::TouchControlInfo info;
   engine::textures::Icon icon = engine::textures::Icon::crosshair;
   bool has_icon = true;  // false: a plain ring (the stick)
 };
@@ -40,7 +40,7 @@ struct Face {
 // "Crouch", "Pause", "Bag", "Weapon", "Grenade", "Use", "LeanRight", "LeanLeft".
 const std::vector<Face>& faces();
 const Face* face(std::string_view name);
-std::vector<game::TouchControlSpec> specs();
+std::vector<game::TouchControlInfo> specs();
 
 // A control's face under `parent`, placed at its default: an object named after it (or
 // `object_name`) with a round image (pointer target), the icon and the caption. The caller adds

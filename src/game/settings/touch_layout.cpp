@@ -16,18 +16,18 @@
 
 namespace game {
 
-void place_touch_control(engine::ui::RectTransform& rect, const TouchControlSpec& spec, const TouchLayout& layout) {
+void place_touch_control(engine::ui::RectTransform& rect, const TouchControlInfo& info, const TouchLayout& layout) {
   rect.pivot = {0.5f, 0.5f};
   float scale = 1;
-  if (auto it = layout.places.find(spec.name); it != layout.places.end()) {
+  if (auto it = layout.places.find(info.name); it != layout.places.end()) {
     rect.anchor_min = rect.anchor_max = it->second.centre;
     rect.anchored_position = {0, 0};
     scale = it->second.scale;
   } else {
-    rect.anchor_min = rect.anchor_max = spec.anchor;
-    rect.anchored_position = spec.offset;
+    rect.anchor_min = rect.anchor_max = info.anchor;
+    rect.anchored_position = info.offset;
   }
-  rect.set_size(engine::Vec2(spec.diameter * scale));
+  rect.set_size(engine::Vec2(info.diameter * scale));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -41,7 +41,7 @@ void TouchLayoutApplier::apply() {
   height_ = e->screen().height();
   const TouchLayout layout = s.layout(s.current_aspect());
   for (TouchControl& c : controls)
-    if (c.rect) place_touch_control(*c.rect, c.spec, layout);
+    if (c.rect) place_touch_control(*c.rect, c.info, layout);
   opacity_ = layout.opacity;
   if (group) group->alpha = hidden_ ? 0.0f : opacity_;
 }
@@ -87,10 +87,10 @@ float TouchLayoutEditor::canvas_scale() const {
 ControlPlace TouchLayoutEditor::place_of(int index) const {
   if (index < 0 || index >= static_cast<int>(controls.size())) return {};
   const TouchControl& c = controls[static_cast<std::size_t>(index)];
-  if (auto it = layout.places.find(c.spec.name); it != layout.places.end()) return it->second;
+  if (auto it = layout.places.find(c.info.name); it != layout.places.end()) return it->second;
   // The default place, as a fraction of this screen.
   const engine::Vec2 units = screen_size() / canvas_scale();
-  const engine::Vec2 centre = c.spec.anchor + c.spec.offset / units;
+  const engine::Vec2 centre = c.info.anchor + c.info.offset / units;
   return {glm::clamp(centre, engine::Vec2(0), engine::Vec2(1)), 1};
 }
 
@@ -105,14 +105,14 @@ void TouchLayoutEditor::open() {
 
 void TouchLayoutEditor::refresh() {
   for (TouchControl& c : controls)
-    if (c.rect) place_touch_control(*c.rect, c.spec, layout);
+    if (c.rect) place_touch_control(*c.rect, c.info, layout);
   if (group) group->alpha = layout.opacity;
   if (opacity_slider) opacity_slider->set(layout.opacity);
   if (size_slider) size_slider->set(place_of(selected).scale);
   if (snap_mark) snap_mark->text = snap ? "X" : "";
   if (status) {
     std::string s = "Layout for " + aspect + " screens";
-    if (selected >= 0) s += ": " + controls[static_cast<std::size_t>(selected)].spec.caption;
+    if (selected >= 0) s += ": " + controls[static_cast<std::size_t>(selected)].info.caption;
     else s += ": tap a control to pick it";
     engine::ui::set_text(status, s);
   }
@@ -140,7 +140,7 @@ void TouchLayoutEditor::drag(int index, engine::Vec2 start_px, engine::Vec2 now_
   }
   ControlPlace p = drag_from_;
   p.centre = glm::clamp(centre, engine::Vec2(0), engine::Vec2(1));
-  const std::string& name = controls[static_cast<std::size_t>(index)].spec.name;
+  const std::string& name = controls[static_cast<std::size_t>(index)].info.name;
   if (layout.places.count(name) && layout.places[name] == p) return;
   layout.places[name] = p;
   store();
@@ -150,7 +150,7 @@ void TouchLayoutEditor::set_scale(float scale) {
   if (selected < 0 || !std::isfinite(scale)) return;
   ControlPlace p = place_of(selected);
   p.scale = std::clamp(scale, kMinControlScale, kMaxControlScale);
-  layout.places[controls[static_cast<std::size_t>(selected)].spec.name] = p;
+  layout.places[controls[static_cast<std::size_t>(selected)].info.name] = p;
   store();
 }
 

@@ -32,7 +32,7 @@ namespace game {
 
 class Slider;
 
-struct TouchControlSpec {
+struct TouchControlInfo {
   std::string name;                // the control's object name and its key in a layout
   std::string caption;             // the short caption on its face
   engine::Vec2 anchor{0, 0};       // [Limit: 0..1] the screen corner (or edge point) it keeps to
@@ -41,12 +41,12 @@ struct TouchControlSpec {
 };
 
 struct TouchControl {
-  TouchControlSpec spec;
+  TouchControlInfo info;
   engine::ui::RectTransform* rect = nullptr;
 };
 
 // Puts one control where `layout` says, or at its default place.
-void place_touch_control(engine::ui::RectTransform& rect, const TouchControlSpec& spec, const TouchLayout& layout);
+void place_touch_control(engine::ui::RectTransform& rect, const TouchControlInfo& info, const TouchLayout& layout);
 
 class TouchLayoutApplier : public engine::Cloneable<TouchLayoutApplier> {
  public:

@@ -205,15 +205,15 @@ TEST_F(TitleSettingsTest, TheTitlesSettingsPageChangesAndKeepsSettingsAndTheLayo
   engine::SceneObject& probe = engine_.current_scene()->create_object("Probe");
   probe.add_component<engine::ui::RectTransform>();
   auto& applier = probe.add_component<game::TouchLayoutApplier>();
-  game::TouchControlSpec spec{"Fire", "FIRE", {1, 0}, {-170, 170}, 160};
+  game::TouchControlInfo info{"Fire", "FIRE", {1, 0}, {-170, 170}, 160};
   auto& rect = engine_.current_scene()->create_object("ProbeFire").add_component<engine::ui::RectTransform>();
-  applier.controls.push_back({spec, &rect});
+  applier.controls.push_back({info, &rect});
   engine_.run_frame(1.0 / 30);
   EXPECT_EQ(rect.anchor_min, stored.places.at("Fire").centre);
 
   play("tap ResetLayout\ntap LayoutDone\ntap CloseSettings\nwait 0.5\n");
   EXPECT_TRUE(game::settings(engine_).layout("16x9").places.empty()) << "reset puts the default back";
-  EXPECT_EQ(rect.anchor_min, spec.anchor);
+  EXPECT_EQ(rect.anchor_min, info.anchor);
 }
 
 TEST_F(SettingsTest, OnScreenControlsFadeAfterKeyboardPlayAndComeBackOnATouch) {

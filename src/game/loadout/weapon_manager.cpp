@@ -15,7 +15,6 @@
 #include "game/profile/save_load_inventory.h"
 #include "kit/weapon.h"
 #include "kit/shared_state.h"
-#include "kit/weapon_controls.h"
 #include "kit/weapon_sway.h"
 
 namespace game {
@@ -49,7 +48,9 @@ void WeaponManager::update_reticles() {
   if (!e) return;
   // A scope's own sights take the crosshair's place while it is looked through; a dead player
   // aims at nothing.
-  const kit::Weapon* w = kit::weapon_in_hand(*e);
+  // The manager knows what it shows: a weapon put away stops aiming, so the shown slot's weapon
+  // is the only one that can be looking through a scope.
+  const kit::Weapon* w = active_weapon();
   const bool hide = kit::shared(*e).is_player_dead || (w && w->is_aiming && w->scope_overlay);
   if (reticleStatic && reticleStatic->active_self() != (!hide && UseNonPhysicalReticle))
     reticleStatic->set_active(!hide && UseNonPhysicalReticle);

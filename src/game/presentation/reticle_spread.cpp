@@ -3,17 +3,22 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "game/common/approach.h"
 #include "kit/first_person_controller.h"
 #include "kit/weapon.h"
-#include "kit/weapon_controls.h"
+#include "kit/weapon_sway.h"
 
 namespace game {
 
 void ReticleSpread::start() {
-  if (!controller)
-    if (engine::Engine* e = engine()) controller = e->find_component<kit::FirstPersonController>();
+  engine::Engine* e = engine();
+  if (!e) return;
+  if (!controller) controller = e->find_component<kit::FirstPersonController>();
+  // Looked up once: the frame only asks which of them is in hand.
+  if (auto* holder = e->find_component<kit::WeaponSway>())
+    weapons_ = holder->object().get_components_in_children<kit::Weapon>(true);
   gap_ = rest_gap;
 }
 
@@ -26,10 +31,12 @@ void ReticleSpread::step() {
     else if (controller->is_walking) target = walk_gap;
   }
   // A round gone from the weapon in hand is a shot: the ticks kick out at once.
-  if (const kit::Weapon* w = kit::weapon_in_hand(*e)) {
+  for (const kit::Weapon* w : weapons_) {
+    if (!w->is_active_and_enabled()) continue;
     if (w == last_weapon_ && w->currentAmmo < last_rounds_) gap_ += shot_kick;
     last_weapon_ = w;
     last_rounds_ = w->currentAmmo;
+    break;
   }
   gap_ = std::min(approach(gap_, target, settle_rate * e->time().unscaled_delta()), max_gap);
   const engine::Vec2 dirs[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
@@ -40,6 +47,7 @@ void ReticleSpread::step() {
 void ReticleSpread::remap_refs(engine::RefRemap& r) {
   for (auto*& t : ticks) r(t);
   r(controller);
+  r(weapons_);
 }
 
 }  // namespace game

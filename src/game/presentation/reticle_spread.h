@@ -3,6 +3,7 @@
 // walks, further still running or in the air, and kick out with each shot, then settle back.
 // It tells the player how true a shot would fly.
 #include <array>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -36,6 +37,7 @@ class ReticleSpread : public engine::Cloneable<ReticleSpread> {
 
  private:
   float gap_ = 8;
+  std::vector<kit::Weapon*> weapons_;  // the held weapons, found once at start
   // The weapon in hand and its rounds in the last frame, to see a shot leave.
   const kit::Weapon* last_weapon_ = nullptr;
   int last_rounds_ = 0;

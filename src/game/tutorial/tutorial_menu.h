@@ -195,7 +195,6 @@ class tutorialMenu : public engine::Cloneable<tutorialMenu> {
 
  private:
   // --- the kit behind the scene references, found at start ---
-  kit::Weapon* pistol() const { return pistol_; }
   bool pistol_aiming() const;
   // The look ray from the camera holder along its forward direction; the hit's tag, or "" for
   // no hit (`hit` gets the object).

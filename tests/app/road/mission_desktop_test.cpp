@@ -250,3 +250,32 @@ TEST_F(MissionDesktop, ADeadZombiesMinimapIconGoesOff) {
 
 }  // namespace
 }  // namespace road
+
+namespace road {
+namespace {
+
+// The crosshair gives way to the sniper rifle's scope while it aims, and goes when the player dies.
+TEST_F(MissionDesktop, TheCrosshairGivesWayToAScopeAndToDeath) {
+  enter({.weapon1 = "M82A1", .rounds1 = 10});
+  tap("WeaponButton");
+  ASSERT_EQ(in_hand_name(), "M82A1");
+  engine::SceneObject* cross = engine_.find("ReticleStatic", true);
+  engine::SceneObject* scope = engine_.find("ScopeOverlay", true);
+  ASSERT_TRUE(cross && scope);
+  EXPECT_TRUE(cross->active_self());
+  EXPECT_FALSE(scope->active_self());
+  tap("AimButton");
+  frames(2);
+  EXPECT_TRUE(scope->active_self());
+  EXPECT_FALSE(cross->active_self());
+  tap("AimButton");
+  frames(2);
+  EXPECT_FALSE(scope->active_self());
+  EXPECT_TRUE(cross->active_self());
+  vitals().apply_damage(500);  // as a zombie's blows would
+  frames(3);
+  EXPECT_FALSE(cross->active_self());
+}
+
+}  // namespace
+}  // namespace road

@@ -1,5 +1,6 @@
 #pragma once
 // A linked vertex + fragment program with its uniform locations looked up once.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,8 @@ class ShaderProgram {
   bool build(std::string_view vertex_source, std::string_view fragment_source, std::string& error);
   void use() const { glUseProgram(program_); }
   GLuint id() const { return program_; }
+
+  std::uint64_t stamp = 0;  // free for the owner: e.g. the pass whose uniforms it holds
 
   GLint location(const char* name);  // −1 for a uniform the compiler removed
   void set(const char* name, int v) { glUniform1i(location(name), v); }

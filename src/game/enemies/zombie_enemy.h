@@ -79,6 +79,11 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   missionMenu* mm = nullptr;
   bool lookAtTarget = false;
   bool is_dog = false;
+  // Besides those: a groan now and then while alive (twice as often chasing, never over its
+  // own roar or strike), and a cry when it dies.
+  std::vector<engine::AudioClipRef> groans;  // one at random each time
+  float groanInterval = 8;                   // [Units: s] on average between groans [Limit: > 0]
+  engine::AudioClipRef deathSound;
 
   // --- operations ---
   void ApplyHit(int damage) override;
@@ -107,11 +112,15 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   void look_up();
   engine::Sequence friend_scan();
   float frame_time() const;
+  void groan_now_and_then(bool chasing);
+  float next_groan_wait();
 
   bool dead_ = false;
   bool friends_all_worried_ = false;  // every zombie of the last scan has been worried
   std::uint64_t seen_in_scan_ = 0;  // the last friend scan that listed this zombie
   std::vector<engine::SceneObject*> overlap_;  // reused by the friend scan
+  std::uint32_t groan_seed_ = 1;
+  float groan_in_ = 0;  // [Units: s] to the next groan
 };
 
 }  // namespace game

@@ -8,9 +8,12 @@
 #include "content/fades.h"
 #include "content/loading_screen.h"
 #include "content/mission/enemy_templates.h"
+#include "content/mission/mission_footing.h"
 #include "content/mission/mission_hud.h"
 #include "content/mission/mission_level.h"
+#include "content/music.h"
 #include "content/player/player.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/nav/navigation.h"
@@ -62,6 +65,8 @@ void build_mission(engine::Scene& scene) {
   // First of the scene, so the world is brought up to date before any other step queries it.
   scene.create_object("PhysicsQuerySync").add_component<game::PhysicsQuerySync>();
   mission_level::Level level = mission_level::build(scene);
+  mission_level::add_footing(level);
+  add_music(scene, engine::sfx::music_tense());
   // The walkable surface comes from the level alone, before anything else stands in it.
   engine::NavMeshBuildSettings nav;
   nav.agent_radius = 0.4f;

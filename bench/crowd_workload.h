@@ -88,7 +88,8 @@ class Workload {
 
     engine::NavMeshBuildSettings settings;  // the workload's Recast parameters are the defaults
     settings.keep_connected_to = Vec3{0, 0, 0};
-    mesh_ = engine::NavMesh::build(geometry, settings);
+    // Baked once into the data folder, loaded by every later run, as the game does its level.
+    mesh_ = engine::NavMesh::load_or_bake(config.data_dir + "/navmesh/crowd.navmesh", geometry, settings, &mesh_origin_);
 
     player_pos_ = nearest({0, 0, 0});
     engine::SceneObject& player = scene.create_object("Player");
@@ -170,6 +171,8 @@ class Workload {
     return c;
   }
   double setup_ms() const { return setup_ms_; }
+  // Whether this run's set-up loaded the mesh or had to bake it (the first run on a machine).
+  bool mesh_loaded() const { return mesh_origin_ == engine::NavMeshOrigin::loaded; }
   int n() const { return n_; }
 
  private:
@@ -229,6 +232,7 @@ class Workload {
   std::unique_ptr<engine::Engine> engine_;
   engine::Physics* physics_ = nullptr;
   std::shared_ptr<engine::NavMesh> mesh_;
+  engine::NavMeshOrigin mesh_origin_ = engine::NavMeshOrigin::baked;
   engine::SceneObject* player_ = nullptr;
   Vec3 player_pos_{0, 0, 0};
   std::vector<Zombie> zombies_;
@@ -241,6 +245,7 @@ class Workload {
 
 struct Result {
   double median_ms = 0, mean_ms = 0, setup_ms = 0, peak_rss_mb = 0, rss_mb = 0;
+  bool mesh_loaded = false;
   Counters counters;
 };
 
@@ -262,6 +267,7 @@ inline Result run(int n) {
   std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
   r.median_ms = ms[ms.size() / 2];
   r.setup_ms = w.setup_ms();
+  r.mesh_loaded = w.mesh_loaded();
   r.peak_rss_mb = peak_rss_mb();
   r.rss_mb = crowd::rss_mb();
   r.counters = w.counters();

@@ -5,6 +5,8 @@
 // it. Nothing in it is trusted before it is checked: the reader never goes past the bytes it was
 // given, every tile's counts must add up to the tile's size, and every index a query would follow
 // must point inside its tile. Detour then checks its own magic and version as it takes a tile.
+#include <unistd.h>
+
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "engine/nav/nav_mesh.h"
@@ -171,7 +174,8 @@ bool write_file(const std::string& file, std::string_view bytes, std::string& wh
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) return why = "cannot create " + path.parent_path().string() + ": " + ec.message(), false;
   // Written beside it and renamed over it, so a reader finds the old file or the new one whole.
-  const std::string tmp = file + ".tmp";
+  // The process's own temporary: two runs keeping the same mesh at once do not share one.
+  const std::string tmp = file + ".tmp-" + std::to_string(::getpid());
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return why = "cannot open " + tmp + " for writing", false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

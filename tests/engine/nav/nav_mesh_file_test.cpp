@@ -101,7 +101,7 @@ TEST_F(NavMeshFileTest, FirstStartBakesAndKeepsTheMeshLaterStartsLoadItAndAnswer
   EXPECT_EQ(origin, NavMeshOrigin::baked);
   EXPECT_EQ(logs.count(engine::log::Level::info, "none baked yet"), 1u);
   ASSERT_TRUE(std::filesystem::exists(file_));
-  EXPECT_FALSE(std::filesystem::exists(file_ + ".tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "/navmesh"), {}), 1) << "no temporary left";
 
   logs.clear();
   auto second = load_or_bake(origin);

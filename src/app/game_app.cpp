@@ -94,6 +94,7 @@ int run(const Options& opt) {
   engine::EngineConfig config;
   config.data_dir = opt.data_dir;
   config.seed = seed_for(opt);
+  config.large_pages = true;  // the game's crowds want them; tests leave them off
   engine::Engine eng(config);
   content::register_scenes(eng.scene_table());
   // Input samples first in every frame and the interface reads it next.

@@ -31,6 +31,10 @@ class Canvas {
     const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
     if (a <= 0) return;
     Color& d = px_[static_cast<std::size_t>(y) * w_ + x];
+    if (a >= 1) {  // what the mix below comes to when the paint covers the pixel wholly
+      d = {c.r, c.g, c.b, 1};
+      return;
+    }
     const float out_a = a + d.a * (1 - a);
     if (out_a <= 0) return;
     auto ch = [&](float s, float dst) { return (s * a + dst * d.a * (1 - a)) / out_a; };

@@ -6,6 +6,8 @@
 // scene running and the process's peak so far.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -28,11 +30,18 @@ constexpr int kWarmup = 60;
 using bench_memory::peak_rss_mb;
 using bench_memory::rss_mb;
 
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Mission {
   std::string dir;
   std::unique_ptr<engine::Engine> engine;
   game::missionMenu* menu = nullptr;
   double setup_ms = 0;
+  double setup_cpu_ms = 0;  // the same in this thread's processor time, which other work on the machine disturbs less
   double rss_mb = 0;
 
   ~Mission() {
@@ -94,6 +103,7 @@ Mission* mission_with(int n) {
   std::filesystem::remove_all(m->dir);
   first_start().copy_mesh_to(m->dir);
   const auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = thread_cpu_ms();
   engine::EngineConfig config;
   config.data_dir = m->dir;
   config.seed = 7;
@@ -120,6 +130,7 @@ Mission* mission_with(int n) {
   }
   e.run_frame(kDt);  // the crowd's starts
   m->setup_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  m->setup_cpu_ms = thread_cpu_ms() - cpu0;
   for (int i = 0; i < kWarmup; ++i) e.run_frame(kDt);
   m->rss_mb = rss_mb();
   return m.get();
@@ -134,6 +145,7 @@ void BM_MissionScene(benchmark::State& state) {
   for (auto _ : state) m->engine->run_frame(kDt);
   state.counters["zombies"] = static_cast<double>(m->menu->created_enemies.size());
   state.counters["setup_ms"] = m->setup_ms;
+  state.counters["setup_cpu_ms"] = m->setup_cpu_ms;
   state.counters["bake_ms"] = first_start().bake_ms;
   state.counters["rss_mb"] = m->rss_mb;
   state.counters["peak_rss_mb"] = peak_rss_mb();

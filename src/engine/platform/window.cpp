@@ -145,19 +145,44 @@ Vec2 Window::to_screen(float x, float y) const {
   return window_to_screen(drawable_point, {static_cast<float>(s.width()), static_cast<float>(s.height())}, d);
 }
 
+namespace {
+// The events of the person at the window: mouse, keys, fingers.
+bool from_devices(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void Window::handle(const SDL_Event& e, Input& input) {
+  // While a script or a replay plays the game, the pointer resting over the window (or a hand
+  // on the desk) would be a second player: the game then sees what it sees headless.
+  // Focus is followed but not fed either: a replay holds the focus changes of its own run.
+  const bool muted = input.devices_muted();
+  if (muted && from_devices(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       engine_.quit();
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-        if (focused_) input.feed_focus(false);
+        if (focused_ && !muted) input.feed_focus(false);
         focused_ = false;
         fingers_.clear();
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        if (!focused_) input.feed_focus(true);
+        if (!focused_ && !muted) input.feed_focus(true);
         focused_ = true;
       }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !full_screen_) {
@@ -171,7 +196,7 @@ void Window::handle(const SDL_Event& e, Input& input) {
       if (auto k = key_from_sdl(e.key.keysym.sym)) input.feed_key(*k, e.type == SDL_KEYDOWN);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      if (focused_) input.feed_focus(false);
+      if (focused_ && !muted) input.feed_focus(false);
       focused_ = false;
       fingers_.clear();
       break;

@@ -225,6 +225,23 @@ int run_replay(const Options& opt) {
 
 }  // namespace
 
+engine::replay::Recorder& start_recording(engine::Engine& eng, const RunSettings& run) {
+  engine::replay::Recording header;
+  header.game_version = kGameVersion;
+  header.seed = run.seed;
+  header.started = run.started;
+  header.fixed_dt = run.fixed_dt;
+  header.first_scene = run.first_scene;
+  header.screen_width = eng.screen().width();
+  header.screen_height = eng.screen().height();
+  header.mouse_as_touch = eng.system<engine::Input>().mouse_as_touch;
+  header.windowed = run.windowed;
+  header.files = starting_files(eng.data_folder().path());
+  auto& recorder = eng.system<engine::replay::Recorder>();
+  recorder.start(std::move(header), game_state_hash);
+  return recorder;
+}
+
 ShotMarks::ShotMarks(engine::ScriptPlayer& player) : player_(player) {
   player_.on_log = [this](std::string_view text) {
     if (!text.starts_with(kMarker)) return;
@@ -320,18 +337,7 @@ int run(const Options& opt) {
   const bool fixed = opt.fixed_dt || opt.frames || !opt.screenshot.empty();
   const double fixed_dt = opt.fixed_dt.value_or(1.0 / 60.0);
 
-  engine::replay::Recording header;
-  header.game_version = kGameVersion;
-  header.seed = config.seed;
-  header.started = started;
-  header.fixed_dt = fixed ? fixed_dt : 0;
-  header.first_scene = opt.scene;
-  header.screen_width = eng.screen().width();
-  header.screen_height = eng.screen().height();
-  header.mouse_as_touch = eng.system<engine::Input>().mouse_as_touch;
-  header.windowed = window != nullptr;
-  header.files = starting_files(eng.data_folder().path());
-  recorder.start(std::move(header), game_state_hash);
+  start_recording(eng, {config.seed, started, fixed ? fixed_dt : 0, opt.scene, window != nullptr});
 
   if (!eng.open_scene(opt.scene)) return kExitFailed;
 

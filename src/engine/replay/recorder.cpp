@@ -37,8 +37,8 @@ void Recorder::sampled(const std::vector<InputEvent>& events) {
 }
 
 void Recorder::draw_stage() {
-  if (!on_ || rec_.frames.empty()) return;
-  if (rec_.frames.size() % rec_.check_every == 0) rec_.frames.back().state_hash = hash_(engine_);
+  if (on_ && !rec_.frames.empty() && rec_.frames.size() % rec_.check_every == 0) rec_.frames.back().state_hash = hash_(engine_);
+  write_saves();
 }
 
 Recording Recorder::finish() const {
@@ -47,24 +47,38 @@ Recording Recorder::finish() const {
   return r;
 }
 
-std::optional<std::string> Recorder::save_to_data_folder(std::string& error) const {
+void Recorder::save_to_data_folder(SaveDone done) {
   if (!on_ && !full_) {
-    error = "this run is not being recorded";
-    return std::nullopt;
+    if (done) done(std::nullopt, "this run is not being recorded");
+    return;
   }
+  saves_.push_back(std::move(done));
+}
+
+void Recorder::write_saves() {
+  if (saves_.empty()) return;
+  std::vector<SaveDone> saves;
+  saves.swap(saves_);
+  std::optional<std::string> path;
+  std::string error;
   const std::filesystem::path folder = std::filesystem::path(engine_.data_folder().path()) / "replays";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     error = "cannot make " + folder.string() + ": " + ec.message();
-    return std::nullopt;
+  } else {
+    const std::string name = "replay-" + format_date(engine_.clock().now(), "yyyy-MM-dd-HHmmss") + "-" +
+                             std::to_string(engine_.time().frame()) + ".rvn";
+    const std::string file = (folder / name).string();
+    if (write_file_atomically(file, encode(finish()), error)) {
+      log::info("Recording: saved " + file);
+      path = file;
+    } else {
+      log::warning("Recording: not saved: " + error);
+    }
   }
-  const std::string name = "replay-" + format_date(engine_.clock().now(), "yyyy-MM-dd-HHmmss") + "-" +
-                           std::to_string(engine_.time().frame()) + ".rvn";
-  const std::string path = (folder / name).string();
-  if (!write_file_atomically(path, encode(finish()), error)) return std::nullopt;
-  log::info("Recording: saved " + path);
-  return path;
+  for (const SaveDone& d : saves)
+    if (d) d(path, error);
 }
 
 Replayer::Replayer(Engine& engine) : engine_(engine) { engine_.system<Input>().add_source(*this); }

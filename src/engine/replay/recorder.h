@@ -44,9 +44,11 @@ class Recorder : public System, public InputTap {
 
   // The recording so far, closed with the state hash as it is now.
   Recording finish() const;
-  // Writes it into the data folder's "replays" folder, named by the date and frame; the file's
-  // path, or nothing with the reason in `error` (also when nothing is being recorded).
-  std::optional<std::string> save_to_data_folder(std::string& error) const;
+  // Writes it into the data folder's "replays" folder, named by the date and frame, once this
+  // frame has ended (so its last state is a whole frame's), then calls `done` with the file's
+  // path, or with nothing and the reason (also when nothing is being recorded).
+  using SaveDone = std::function<void(const std::optional<std::string>& path, const std::string& error)>;
+  void save_to_data_folder(SaveDone done);
 
   std::size_t max_frames = 30 * 60 * 60;  // half an hour at 60 frames a second
 
@@ -60,6 +62,8 @@ class Recorder : public System, public InputTap {
   bool on_ = false;
   bool full_ = false;
   std::pair<int, int> screen_{0, 0};
+  std::vector<SaveDone> saves_;
+  void write_saves();
 };
 
 class Replayer : public System, public InputSource {

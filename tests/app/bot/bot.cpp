@@ -80,8 +80,8 @@ void Bot::start() {
 
 std::string Bot::status() const {
   std::ostringstream s;
-  s << last_thought_ << "; health " << readout("HealthText", "Health: ") << ", rounds " << rounds_loaded() << "/"
-    << rounds_carried() << ", at (" << feet().x << ", " << feet().z << "), icons " << minimap_enemies().size();
+  s << last_thought_ << (bag_ != BagStep::closed ? " (in the bag)" : "") << "; health " << readout("HealthText", "Health: ") << ", rounds " << rounds_loaded() << "/"
+    << rounds_carried() << ", fire " << want_fire_ << fire_.down << ", at (" << feet().x << ", " << feet().z << "), icons " << minimap_enemies().size();
   return s.str();
 }
 
@@ -283,15 +283,16 @@ void Bot::fight(Vec2 target, float distance) {
   const Vec3 ground{target.x, at.y, target.y};
   const Vec3 aim = ground + Vec3{0, kAimHeight, 0};
   float on_distance = 0;
-  const bool on = crosshair_on_zombie(&on_distance);
   const bool knife = knife_in_hand();
+  // In the sights and near enough that the round tells.
+  const bool on = crosshair_on_zombie(&on_distance) && on_distance < (knife ? kKnifeReach + 0.3f : kFiringRange);
   // The player's own aim assist pulls the view onto the zombie's body once it is near the
   // crosshair: a thumb then rests and lets it.
   if (assist_engaged() && distance < 30)
     look_at_.reset();
   else
     look_at_ = aim;
-  want_fire_ = on && (knife ? on_distance < kKnifeReach + 0.3f : on_distance < kFiringRange);
+  want_fire_ = on;
 
   const Vec2 to_target = heading_pitch(aim - eye());
   const engine::Camera* cam = engine::Camera::main(engine_);
@@ -306,6 +307,17 @@ void Bot::fight(Vec2 target, float distance) {
     // Far, or looked at for a while and still not in the sights: a wall stands between.
     last_thought_ = "going round to the zombie";
     push_ = stick_along_path(ground);
+    // Where the way turns away from the zombie, look down the way rather than at the wall.
+    if (!corners_.empty() && !assist_engaged()) {
+      Vec3 next = corners_.back();
+      for (const Vec3& c : corners_)
+        if (flat_distance(c, at) > 3) {
+          next = c;
+          break;
+        }
+      const float way = heading_pitch(next - at).x;
+      if (std::abs(wrap_degrees(way - to_target.x)) > 60) look_at_ = Vec3{next.x, at.y + kEyeHeight, next.z};
+    }
   } else {
     last_thought_ = on ? "firing" : "turning to the zombie";
     push_ = {0, 0};
@@ -460,8 +472,11 @@ void Bot::bag_step() {
         bag_ = BagStep::closing;
         bag_wait_ = 2;
       } else {
+        // Not this one: back out of its panel, which may cover the next slot.
+        if (reachable_middle("CloseItem")) tap("CloseItem");
         ++bag_slot_;
         bag_ = BagStep::pick_slot;
+        bag_wait_ = 2;
       }
       return;
     }

@@ -45,6 +45,7 @@ class Bot : public engine::System, public engine::InputSource {
   // the headline, the fingers stay off the screen.
   void start();
   bool playing() const { return playing_; }
+  bool firing() const { return fire_.down; }
   const Outcome& outcome() const { return outcome_; }
   // A line about what it is doing, for a failing test's message.
   std::string status() const;

@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -21,6 +24,10 @@
 
 #include "app/bot/bot.h"
 #include "app/road/road_world.h"
+#include "engine/input/script_player.h"
+#include "engine/platform/window.h"
+#include "engine/render/image.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "content/hub/hub_world_map.h"
 #include "engine/ui/text.h"
 #include "game/hub/menu_main.h"
@@ -64,11 +71,11 @@ void read_objectives(const std::string& text, std::string& objective, std::strin
   }
 }
 
-class BotPlays : public road::RoadWorld, public ::testing::WithParamInterface<int> {
+class BotWorld : public road::RoadWorld {
  protected:
   static constexpr double kMissionTime = 600;  // [Units: s, game time] the bot's budget per mission
 
-  BotPlays() {
+  BotWorld() {
     engine_.system<Bot>();
     // A returning player: the tutorial answered, the gift and today's reward taken, adverts
     // declined, so nothing stands between the hub and the map.
@@ -90,6 +97,23 @@ class BotPlays : public road::RoadWorld, public ::testing::WithParamInterface<in
                                  {"ammoNames", {"5.56mm Rounds", "5.56mm Rounds", "5.56mm Rounds", "5.56mm Rounds"}},
                                  {"ammoCount", {30, 30, 30, 30}}}
               .dump());
+  }
+  // One frame of the game; a window's run draws and shows it too.
+  virtual void frame() { engine_.run_frame(kDt); }
+  bool run_for(const std::function<bool()>& done, double max_seconds) {
+    for (double t = 0; t < max_seconds; t += kDt) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
+  // An input script played to its end, as the road tests play them.
+  void script(const std::string& text, const std::string& source) {
+    auto& player = engine_.system<engine::ScriptPlayer>();
+    ASSERT_TRUE(player.load_text(text, source)) << source;
+    run_for([&] { return player.finished(); }, 120);
+    ASSERT_FALSE(player.failed()) << source << ": " << (player.errors().empty() ? "" : player.errors().back());
+    ASSERT_TRUE(player.finished()) << source << ": still at line " << player.current_line();
   }
   void write(std::string_view name, const std::string& text) { std::ofstream(data_dir_ + std::string(name)) << text; }
   std::string text_of(std::string_view object) {
@@ -113,14 +137,14 @@ class BotPlays : public road::RoadWorld, public ::testing::WithParamInterface<in
       prefs().set_int("do_once_mission", 1);
       prefs().set_string("missionsstored", std::to_string(position));
       ASSERT_TRUE(engine_.open_scene(content::kHub));
-      play("wait-scene Menu 20\nwait 2\ntap WorldMapButton\nwait 3\n", "to the map");
+      script("wait-scene Menu 20\nwait 2\ntap WorldMapButton\nwait 3\n", "to the map");
       auto* menu = engine_.find_component<game::MenuMain>();
       ASSERT_NE(menu, nullptr);
       ASSERT_EQ(menu->list, std::vector<int>{position});
       engine::SceneObject* point = menu->all_missionPoints.at(static_cast<std::size_t>(position));
-      play(touch_line(point->transform().position()) + "wait 2\n", "touch the mission point");
+      script(touch_line(point->transform().position()) + "wait 2\n", "touch the mission point");
       ASSERT_TRUE(menu->mission_start) << "the touch selected no mission point";
-      play("tap StartMission\nwait-scene Mission 30\n", "start the mission");
+      script("tap StartMission\nwait-scene Mission 30\n", "start the mission");
       ASSERT_EQ(prefs().get_int("transfer_mission_value", -1), m);
     } else {
       // The title the hub would write for it.
@@ -128,35 +152,45 @@ class BotPlays : public road::RoadWorld, public ::testing::WithParamInterface<in
       prefs().set_string("transfer_mission_value_title",
                          std::string(m == 1 ? "Rank B - Mission " : "Rank A - Mission ") + std::to_string(kRank) + (m == 1 ? "BD" : "FH"));
       ASSERT_TRUE(engine_.open_scene(content::kMission));
-      play("wait-scene Mission 30\n", "into the mission");
+      script("wait-scene Mission 30\n", "into the mission");
     }
     row.title = prefs().get_string("transfer_mission_value_title");
-    play("wait 1.5\ntap WeaponButton 10\nwait 1\n", "the rifle in hand");
+    script("wait 1.5\ntap WeaponButton 10\nwait 1\n", "the rifle in hand");
     ASSERT_EQ(text_of("WeaponText"), "AR15");
     read_objectives(text_of("ObjectiveText"), row.objective, row.kinds);
   }
+
+  // Plays mission `m` from the hub to its headline; the row of the table it makes.
+  Row play_mission(int m) {
+    Row row;
+    row.mission = m;
+    enter(m, row);
+    if (HasFatalFailure()) return row;
+    Bot& bot = engine_.system<Bot>();
+    bot.start();
+    // REVENANT_BOT_TRACE=1 prints what the bot is doing every two seconds, to follow a mission.
+    const bool trace = std::getenv("REVENANT_BOT_TRACE") != nullptr;
+    int n = 0;
+    const bool ended = run_for(
+        [&] {
+          if (trace && n++ % 60 == 0) std::printf("%6.1f %s\n", engine_.time().now(), bot.status().c_str());
+          return !bot.playing();
+        },
+        kMissionTime);
+    EXPECT_TRUE(ended) << "mission " << m << " still running after " << kMissionTime << " s: " << bot.status();
+    row.outcome = bot.outcome();
+    return row;
+  }
 };
+
+class BotPlays : public BotWorld, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BotPlays, WinsTheMissionThroughTheControls) {
   const int m = GetParam();
-  Row row;
-  row.mission = m;
-  enter(m, row);
+  const Row row = play_mission(m);
   if (HasFatalFailure()) return;
-  Bot& bot = engine_.system<Bot>();
-  bot.start();
-  // REVENANT_BOT_TRACE=1 prints what the bot is doing every two seconds, to follow a mission.
-  const bool trace = std::getenv("REVENANT_BOT_TRACE") != nullptr;
-  int frame = 0;
-  const bool ended = run_until(
-      [&] {
-        if (trace && frame++ % 60 == 0) std::printf("%6.1f %s\n", engine_.time().now(), bot.status().c_str());
-        return !bot.playing();
-      },
-      kMissionTime);
-  ASSERT_TRUE(ended) << "mission " << m << " still running after " << kMissionTime << " s: " << bot.status();
-  row.outcome = bot.outcome();
-  EXPECT_TRUE(row.outcome.won) << "mission " << m << " lost: " << bot.status();
+  ASSERT_TRUE(row.outcome.won || row.outcome.lost) << "mission " << m << " did not end";
+  EXPECT_TRUE(row.outcome.won) << "mission " << m << " lost: " << engine_.system<Bot>().status();
   // The counters the objective list shows are all down, and the end panel says so.
   auto* mm = engine_.find_component<game::missionMenu>();
   ASSERT_NE(mm, nullptr);
@@ -169,6 +203,55 @@ TEST_P(BotPlays, WinsTheMissionThroughTheControls) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, BotPlays, ::testing::Range(0, 16),
                          [](const ::testing::TestParamInfo<int>& i) { return "Mission" + std::to_string(i.param); });
+
+// In a window, for a person to watch: with REVENANT_BOT_SHOTS=DIR set (and REVENANT_BOT_MISSION,
+// mission 7 when unset) the bot plays one mission on screen and a picture of every second
+// second of it goes to DIR. Skipped without it; tools/bot-shots runs it on a virtual display.
+class BotOnScreen : public BotWorld {
+ protected:
+  void frame() override {
+    if (window_) window_->begin_frame();
+    engine_.run_frame(kDt);
+    const bool in_mission = scene_index() == content::kMission;
+    // Every second second, and the first frames of the first few bursts.
+    const bool burst = engine_.system<Bot>().firing() && !was_firing_ && bursts_ < 6;
+    was_firing_ = engine_.system<Bot>().firing();
+    bursts_ += burst;
+    if (window_ && in_mission && (++frames_in_mission_ % 60 == 0 || burst)) {
+      char name[64];
+      std::snprintf(name, sizeof name, "/m%d-%05.1f%s.png", mission_, engine_.time().now(), burst ? "-fire" : "");
+      std::string error;
+      if (!engine::write_png(dir_ + name, window_->renderer().read_pixels(), error)) ADD_FAILURE() << error;
+    }
+    if (window_) window_->present();
+  }
+  std::unique_ptr<engine::platform::Window> window_;
+  std::string dir_;
+  int mission_ = 7;
+  int frames_in_mission_ = 0;
+  bool was_firing_ = false;
+  int bursts_ = 0;
+};
+
+TEST_F(BotOnScreen, PlaysAMissionInAWindow) {
+  const char* dir = std::getenv("REVENANT_BOT_SHOTS");
+  if (!dir || !*dir) GTEST_SKIP() << "set REVENANT_BOT_SHOTS=DIR to watch the bot in a window";
+  if (!engine::platform::display_available()) GTEST_SKIP() << "no display";
+  dir_ = dir;
+  std::filesystem::create_directories(dir_);
+  if (const char* m = std::getenv("REVENANT_BOT_MISSION")) mission_ = std::atoi(m);
+  engine::platform::WindowOptions wo;
+  wo.width = engine_.screen().width();
+  wo.height = engine_.screen().height();
+  std::string error;
+  window_ = engine::platform::Window::open(engine_, wo, error);
+  ASSERT_NE(window_, nullptr) << error;
+  engine_.set_headless(false);
+  const Row row = play_mission(mission_);
+  EXPECT_TRUE(row.outcome.won) << engine_.system<Bot>().status();
+  std::printf("mission %d: won %d in %.1f s, health %d, %d rounds\n", mission_, row.outcome.won, row.outcome.seconds,
+              row.outcome.health, row.outcome.shots);
+}
 
 // The table, when asked for, once every mission of this run has been played.
 class Table : public ::testing::Environment {

@@ -24,6 +24,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/util/log.h"
+#include "game/settings/settings.h"
 
 namespace app {
 namespace {
@@ -100,6 +101,8 @@ int run(const Options& opt) {
   eng.system<engine::Input>();
   eng.system<engine::ui::UiSystem>();
   eng.system<engine::AudioSystem>();
+  // The player's settings hold from the first frame: the volumes, the screen's safe area.
+  eng.system<game::Settings>();
 
   // A script that cannot be read, or holds nothing to play, stops the run before any window
   // opens: an unattended run would otherwise go on forever with nothing to do.

@@ -32,6 +32,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/util/log.h"
+#include "game/settings/settings.h"
 
 namespace app {
 namespace {
@@ -133,6 +134,8 @@ void register_systems(engine::Engine& eng) {
   eng.system<engine::Input>();
   eng.system<engine::ui::UiSystem>();
   eng.system<engine::AudioSystem>();
+  // The player's settings hold from the first frame: the volumes, the screen's safe area.
+  eng.system<game::Settings>();
 }
 
 int run_replay(const Options& opt) {

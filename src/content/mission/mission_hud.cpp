@@ -171,7 +171,7 @@ void build_reticles(SceneObject& hud, const player::Player& player) {
   // The sniper rifle's scope fills the screen while it aims: a square picture as tall as the
   // screen, black beyond its sides on any width.
   SceneObject& scope = hud.create_child("ScopeOverlay");
-  ui_parts::fill_parent(scope);
+  ui_parts::fill_parent(scope).edge_to_edge = true;
   SceneObject& view = scope.create_child("View");
   auto& view_rt = ui_parts::fill_parent(view);
   view_rt.anchor_min = {0.5f, 0};

@@ -186,7 +186,7 @@ bool Weapon::swing(double now) {
   last_shot_ = now;
   play_state(fire_state);
   play_sound(fire_sound);
-  hit_along(melee_range, melee_damage, melee_damage + 1);
+  if (hit_along(melee_range, melee_damage, melee_damage + 1)) play_sound(hit_sound);
   return true;
 }
 
@@ -212,9 +212,9 @@ bool Weapon::throw_grenade(double now) {
   return true;
 }
 
-void Weapon::hit_along(float length, int damage_min, int damage_max) {
+bool Weapon::hit_along(float length, int damage_min, int damage_max) {
   engine::Engine* e = engine();
-  if (!e) return;
+  if (!e) return false;
   const engine::Transform& aim = aim_origin ? *aim_origin : transform();
   auto& physics = e->system<engine::Physics>();
   engine::Vec3 direction = aim.forward();
@@ -234,7 +234,7 @@ void Weapon::hit_along(float length, int damage_min, int damage_max) {
     fx.muzzle_flash(muzzle, aim.forward());
     fx.tracer(muzzle, hit ? hit->point : aim.position() + direction * std::min(length, 150.0f));
   }
-  if (!hit) return;
+  if (!hit) return false;
   show_impact(fx, *hit);
   if (impact_template && kind == WeaponKind::firearm) {
     const engine::Vec3 n = hit->normal;
@@ -244,7 +244,9 @@ void Weapon::hit_along(float length, int damage_min, int damage_max) {
     e->destroy_after(mark, impact_lifetime);
   }
   // The very collider hit must belong to something that takes damage; a limb does not count.
-  if (auto* target = hit->object->get_component<Damageable>()) target->ApplyHit(e->random().range(damage_min, damage_max));
+  auto* target = hit->object->get_component<Damageable>();
+  if (target) target->ApplyHit(e->random().range(damage_min, damage_max));
+  return target != nullptr;
 }
 
 void Weapon::start_firing() {

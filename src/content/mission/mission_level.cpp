@@ -19,126 +19,6 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr std::array<float, 5> kStreets{-80, -40, 0, 40, 80};  // street centre lines on x and on z
-constexpr float kStreetHalfWidth = 6;
-constexpr float kPlazaHalf = 34;  // the four blocks around the centre are an open plaza
-
-// A small deterministic generator, so the level is the same on every machine and every run.
-struct Lcg {
-  std::uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / 16777216.0f;
-  }
-  float range(float a, float b) { return a + (b - a) * next(); }
-};
-
-const std::array<Vec3, 16> kMissionPoints{{
-    {-80, kGroundY, -80}, {0, kGroundY, -80},  {80, kGroundY, -80}, {-80, kGroundY, 0},
-    {80, kGroundY, 0},    {-80, kGroundY, 80}, {0, kGroundY, 80},   {80, kGroundY, 80},
-    {-40, kGroundY, -40}, {40, kGroundY, -40}, {0, kStageTop, 0},   {-40, kGroundY, 40},
-    {40, kGroundY, 40},   {0, kGroundY, -40},  {0, kGroundY, 40},   {40, kGroundY, 0},
-}};
-
-std::vector<Vec3> make_enemy_points() {
-  std::vector<Vec3> v;
-  for (float x : kStreets)
-    for (float z : kStreets)
-      if (x != 0 || z != 0) v.push_back({x, kGroundY, z});
-  // Mid-block points along every street, both ways.
-  for (float s : kStreets)
-    for (float m : {-100.0f, -60.0f, -20.0f, 20.0f, 60.0f, 100.0f}) {
-      v.push_back({s, kGroundY, m});
-      v.push_back({m, kGroundY, s});
-    }
-  v.push_back({0, kStageTop, 0});  // the last: never drawn
-  return v;
-}
-
-std::vector<Vec3> make_item_points() {
-  std::vector<Vec3> v;
-  for (float s : {-80.0f, 0.0f, 80.0f})
-    for (float m : {-60.0f, -20.0f, 20.0f, 60.0f}) {
-      v.push_back({s + 3, kGroundY, m});
-      v.push_back({m, kGroundY, s - 3});
-    }
-  for (Vec3 p : {Vec3{-20, kGroundY, -20}, Vec3{20, kGroundY, -20}, Vec3{-20, kGroundY, 20}, Vec3{20, kGroundY, 20}})
-    v.push_back(p);
-  v.push_back({0, kStageTop, 0});  // the last: never drawn
-  return v;
-}
-
-bool near_street_centre(float v) {
-  for (float s : kStreets)
-    if (std::abs(v - s) < kStreetHalfWidth) return true;
-  return false;
-}
-
-std::vector<Box> make_solids() {
-  std::vector<Box> b;
-  const float h = kHalfSize;
-  b.push_back({{0, kGroundY - 0.5f, 0}, {2 * h, 1, 2 * h}});  // the ground
-  const float wall_h = 6;
-  b.push_back({{0, kGroundY + wall_h / 2, h - 1}, {2 * h, wall_h, 2}});
-  b.push_back({{0, kGroundY + wall_h / 2, -h + 1}, {2 * h, wall_h, 2}});
-  b.push_back({{h - 1, kGroundY + wall_h / 2, 0}, {2, wall_h, 2 * h}});
-  b.push_back({{-h + 1, kGroundY + wall_h / 2, 0}, {2, wall_h, 2 * h}});
-
-  // Buildings: one or two per block, leaving sidewalks along the streets.
-  const std::array<std::pair<float, float>, 6> blocks{
-      {{-118, -86}, {-74, -46}, {-34, -6}, {6, 34}, {46, 74}, {86, 118}}};
-  Lcg rng{20260};
-  for (auto [x0, x1] : blocks)
-    for (auto [z0, z1] : blocks) {
-      const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
-      if (std::abs(cx) < kPlazaHalf && std::abs(cz) < kPlazaHalf) continue;  // the plaza
-      const float w = x1 - x0 - 4, d = z1 - z0 - 4;
-      const float height = rng.range(6, 18);
-      if (rng.next() < 0.35f) {
-        // Two buildings with an alley between them.
-        const float half = (w - 3) / 2;
-        b.push_back({{cx - (half + 3) / 2, kGroundY + height / 2, cz}, {half, height, d}});
-        const float h2 = rng.range(5, 14);
-        b.push_back({{cx + (half + 3) / 2, kGroundY + h2 / 2, cz}, {half, h2, d}});
-      } else {
-        b.push_back({{cx, kGroundY + height / 2, cz}, {w, height, d}});
-      }
-    }
-
-  // The plaza stage with its stairs (mission 10 starts on top).
-  const float stage_h = kStageTop - kGroundY;
-  b.push_back({{0, kGroundY + stage_h / 2, 0}, {10, stage_h, 10}});
-  const int steps = 11;
-  for (int i = 0; i < steps; ++i) {
-    const float top = kGroundY + stage_h * static_cast<float>(i + 1) / (steps + 1);
-    b.push_back({{0, (kGroundY + top) / 2, -5.3f - 0.6f * static_cast<float>(steps - 1 - i)}, {4, top - kGroundY, 0.6f}});
-  }
-
-  // Cover on the plaza: sandbag walls and concrete barriers in a loose ring.
-  for (int i = 0; i < 10; ++i) {
-    const float a = static_cast<float>(i) * 0.6283f + 0.3f;
-    const float r = 17 + 5 * static_cast<float>(i % 2);
-    b.push_back({{r * std::cos(a), kGroundY + 0.55f, r * std::sin(a)}, {3.2f, 1.1f, 0.8f}, -a * 57.2958f + 90});
-  }
-  // Wrecked cars parked along the streets, away from the spawn points.
-  for (float s : kStreets)
-    for (float m : {-90.0f, -30.0f, 30.0f, 90.0f}) {
-      const float side = rng.next() < 0.5f ? -3.6f : 3.6f;
-      const float skew = rng.range(-12, 12);
-      b.push_back({{s + side, kGroundY + 0.7f, m + rng.range(-4, 4)}, {1.9f, 1.4f, 4.3f}, skew});
-      b.push_back({{m + rng.range(-4, 4), kGroundY + 0.7f, s + side}, {4.3f, 1.4f, 1.9f}, skew});
-    }
-  // Rubble heaps at the foot of the buildings and on the plaza's edges.
-  for (int i = 0; i < 90; ++i) {
-    float x = rng.range(-110, 110), z = rng.range(-110, 110);
-    if (near_street_centre(x) && near_street_centre(z)) continue;  // keep crossings clear
-    if (std::abs(x) < 8 && std::abs(z) < 16) continue;             // keep the stage clear
-    const float size = rng.range(0.4f, 1.3f);
-    b.push_back({{x, kGroundY + size * 0.35f, z}, {size * rng.range(0.8f, 1.8f), size * 0.7f, size}, rng.range(0, 90)});
-  }
-  return b;
-}
-
 struct Look {
   Color color;
   engine::Surface surface;
@@ -173,20 +53,6 @@ std::vector<Vec3> lamp_positions() {
 }
 
 }  // namespace
-
-std::span<const Vec3> mission_points() { return kMissionPoints; }
-std::span<const Vec3> enemy_spawn_points() {
-  static const std::vector<Vec3> v = make_enemy_points();
-  return v;
-}
-std::span<const Vec3> item_spawn_points() {
-  static const std::vector<Vec3> v = make_item_points();
-  return v;
-}
-const std::vector<Box>& solids() {
-  static const std::vector<Box> v = make_solids();
-  return v;
-}
 
 Level build(engine::Scene& scene) {
   Level level;
@@ -264,9 +130,9 @@ Level build(engine::Scene& scene) {
   }
 
   engine::SceneObject& points = root.create_child("MissionPoints");
-  for (std::size_t i = 0; i < kMissionPoints.size(); ++i) {
+  for (std::size_t i = 0; i < mission_points().size(); ++i) {
     engine::SceneObject& p = points.create_child("MissionPoint" + std::to_string(i));
-    p.transform().set_position(kMissionPoints[i]);
+    p.transform().set_position(mission_points()[i]);
     level.mission_points.push_back(&p);
   }
   engine::SceneObject& enemies = root.create_child("AllEnemySpawnPoints");

@@ -6,10 +6,9 @@
 //
 // Every mission point has enemy spawn points more than 50 m away among all but the last (the
 // set-up never draws the last); the last enemy and item spawn points sit on the plaza stage.
-#include <span>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "content/mission/level_layout.h"
 
 namespace engine {
 class Light;
@@ -21,23 +20,7 @@ class Scene;
 
 namespace content::mission_level {
 
-inline constexpr float kGroundY = -2.2f;         // [Units: m] top of the streets
-inline constexpr float kHalfSize = 120;          // [Units: m] the level spans ±120 on x and z
-inline constexpr float kStageTop = 2.0f;         // [Units: m] top of the plaza stage (mission 10)
 inline constexpr int kEnemyLayer = 9;            // zombies alarm only friends on their own layer
-
-struct Box {
-  engine::Vec3 centre;
-  engine::Vec3 size;
-  float yaw = 0;  // [Units: degrees]
-};
-
-// The placements, for the scene and for tests and benchmarks that need the same level.
-std::span<const engine::Vec3> mission_points();      // 16, by mission number
-std::span<const engine::Vec3> enemy_spawn_points();  // the last is never drawn
-std::span<const engine::Vec3> item_spawn_points();   // the last is never drawn
-// Every solid box of the level (ground, walls, buildings, stage, cover, rubble).
-const std::vector<Box>& solids();
 
 struct Level {
   engine::SceneObject* root = nullptr;

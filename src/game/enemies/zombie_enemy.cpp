@@ -4,13 +4,14 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/object_scan.h"
 #include "engine/util/log.h"
-#include "engine/util/prefetch.h"
 #include "game/enemies/enemy_world.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_rules.h"
 #include "game/mission/mission_menu.h"
 #include "game/mission/mission_rules.h"
+#include "game/presentation/hit_feedback.h"
 #include "game/presentation/mini_map_entity.h"
 #include "kit/vitals.h"
 
@@ -49,6 +50,30 @@ void ZombieEnemy::start() {
   world.set_body_collider_enabled(object(), true);
   world.freeze_body_rotation(object());
   mm = engine()->find_component<missionMenu>();
+  // Groans come from a small generator of the zombie's own, seeded from where it starts, so
+  // they leave the game's random source (placing, wandering, striking) as it was.
+  const engine::Vec3 p = transform().position();
+  groan_seed_ = static_cast<std::uint32_t>(std::lround(p.x * 97 + p.z * 7919 + p.y * 13)) * 2654435761u + 1;
+  groan_in_ = next_groan_wait();
+  if (engine::SceneObject* body = object().find_child("Body")) {
+    flinch_body_ = &body->transform();
+    flinch_rest_ = flinch_body_->local_rotation();
+    flinch_rest_at_ = flinch_body_->local_position();
+  }
+}
+
+float ZombieEnemy::next_groan_wait() {
+  groan_seed_ = groan_seed_ * 1664525u + 1013904223u;
+  const float u = static_cast<float>(groan_seed_ >> 8) / 16777216.0f;
+  return std::max(groanInterval, 0.5f) * (0.5f + u);
+}
+
+void ZombieEnemy::groan_now_and_then(bool chasing) {
+  groan_in_ -= frame_time() * (chasing ? 2.0f : 1.0f);
+  if (groan_in_ > 0) return;
+  groan_in_ = next_groan_wait();
+  if (!audioSource || groans.empty() || audioSource->voice_count() > 0) return;
+  if (const auto& clip = groans[(groan_seed_ >> 4) % groans.size()]) audioSource->play_one_shot(clip);
 }
 
 float ZombieEnemy::frame_time() const { return engine()->time().delta(); }
@@ -59,12 +84,14 @@ float ZombieEnemy::frame_time() const { return engine()->time().delta(); }
 void ZombieEnemy::step() {
   auto& world = enemies::enemy_world(*engine());
   if (!world.agent_enabled(object())) return;  // not placed yet
+  step_flinch();
   if (health <= 0) {
     Death();
     return;
   }
   if (!player) return;
   const bool sees = vision && vision->isPlayerVisible;
+  groan_now_and_then(sees || isWorried);
   if (!sees && !isWorried) {
     notRoared = true;
     Wandering();
@@ -114,21 +141,13 @@ void ZombieEnemy::GetFriendsAround() {
   enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_);
   friendsList.reserve(overlap_.size());  // one new block instead of a doubling per few friends
   const std::uint64_t scan = next_scan_id();
-  for (std::size_t i = 0; i < overlap_.size(); ++i) {
-    // A crowd's zombies lie all over the heap: ask for an object's lookups well ahead, and for its
-    // zombie once those have come.
-    if (i + engine::kPrefetchItems < overlap_.size())
-      if (const engine::SceneObject* far = overlap_[i + engine::kPrefetchItems]) far->prefetch_lookups();
-    if (i + engine::kPrefetchPointees < overlap_.size())
-      if (engine::SceneObject* ahead = overlap_[i + engine::kPrefetchPointees])
-        engine::prefetch(ahead->get_component<ZombieEnemy>());
-    engine::SceneObject* o = overlap_[i];
-    if (!o || o == &object() || o->layer != object().layer) continue;
+  engine::scan_objects<ZombieEnemy>(overlap_, [&](engine::SceneObject* o) {
+    if (!o || o == &object() || o->layer != object().layer) return;
     ZombieEnemy* z = o->get_component<ZombieEnemy>();
-    if (!z || z->seen_in_scan_ == scan) continue;
+    if (!z || z->seen_in_scan_ == scan) return;
     z->seen_in_scan_ = scan;
     friendsList.emplace_back(z);
-  }
+  });
 }
 
 void ZombieEnemy::Shout() {
@@ -147,9 +166,52 @@ void ZombieEnemy::Roar() {
 }
 
 void ZombieEnemy::ApplyHit(int damage) {
+  const bool was_alive = health > 0 && !dead_;
   Shout();
   isWorried = true;
   health -= static_cast<float>(damage);
+  if (!was_alive) return;
+  if (engine::Engine* e = engine()) e->system<HitFeedback>().note_hit(health <= 0);
+  start_flinch();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flinch
+
+void ZombieEnemy::start_flinch() {
+  if (!player) return;
+  engine::Vec3 world_away = transform().position() - player->position();
+  world_away.y = 0;
+  hit_away_ = glm::dot(world_away, world_away) > 1e-8f ? glm::normalize(world_away) : transform().rotation() * engine::Vec3{0, 0, -1};
+  if (!flinch_body_ || flinchSeconds <= 0) return;
+  // Away from the shooter, in the zombie's own frame, which is the body's parent frame.
+  engine::Vec3 away = glm::inverse(transform().rotation()) * hit_away_;
+  away.y = 0;
+  // Turning about up × away tips the top of the body toward `away`.
+  flinch_axis_ = glm::normalize(glm::cross(engine::Vec3{0, 1, 0}, glm::normalize(away)));
+  flinch_age_ = 0;
+  step_flinch();
+}
+
+void ZombieEnemy::step_flinch() {
+  if (flinch_age_ < 0 || !flinch_body_) return;
+  const float t = flinch_age_ / flinchSeconds;
+  flinch_age_ += frame_time();
+  if (t >= 1) {
+    flinch_age_ = -1;
+    flinch_lean_ = 0;
+    flinch_body_->set_local_rotation(flinch_rest_);
+    flinch_body_->set_local_position(flinch_rest_at_);
+    return;
+  }
+  // Thrown back fast, then eased home.
+  constexpr float kOut = 0.2f;
+  const float shape = t < kOut ? t / kOut : (1 - (t - kOut) / (1 - kOut)) * (1 - (t - kOut) / (1 - kOut));
+  flinch_lean_ = flinchDegrees * shape;
+  // Leaned about the zombie's feet (its own origin), wherever the body's own origin lies.
+  const engine::Quat lean = glm::angleAxis(glm::radians(flinch_lean_), flinch_axis_);
+  flinch_body_->set_local_rotation(lean * flinch_rest_);
+  flinch_body_->set_local_position(lean * flinch_rest_at_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,9 +233,10 @@ void ZombieEnemy::FightHit() {
     if (clip) audioSource->play_one_shot(clip);
   }
   const int damage = enemies::draw_attack_damage(random, maxDamage);
-  if (auto* vitals = player->object().get_component<kit::PlayerVitals>())
+  if (auto* vitals = player->object().get_component<kit::PlayerVitals>()) {
     vitals->apply_damage(damage);
-  else
+    engine()->system<HitFeedback>().note_blow(transform().position());
+  } else
     engine::log::warning("ZombieEnemy: the player has no vitals to hurt");
 }
 
@@ -181,11 +244,16 @@ void ZombieEnemy::Death() {
   if (dead_) return;
   dead_ = true;
   if (auto* icon = object().get_component<MiniMapEntity>()) icon->set_enabled(false);
+  if (audioSource && deathSound) {
+    audioSource->stop();  // a groan or roar does not go on over the last cry
+    audioSource->play_one_shot(deathSound);
+  }
   if (mm) {
     if (auto kind = mission::kind_of_tag(object().tag)) mm->counter(*kind) -= 1;
   }
   auto& world = enemies::enemy_world(*engine());
   world.set_ragdoll(object(), true);
+  if (!is_dog && glm::dot(hit_away_, hit_away_) > 0) world.tip_ragdoll(object(), hit_away_ * deathTip, kTipHeight);
   if (animator) {
     if (is_dog)
       animator->set_bool("death", true);
@@ -260,6 +328,7 @@ void ZombieEnemy::remap_refs(engine::RefRemap& r) {
   r(vision);
   r(player);
   r(mm);
+  r(flinch_body_);
 }
 
 }  // namespace game

@@ -222,6 +222,12 @@ TEST_F(MissionSound, EveryEventOfAFightIsHeardInTheMix) {
   ASSERT_TRUE(run_until([&] { return engine_.find_component<kit::Grenade>() == nullptr; }, 5)) << "it never went off";
   seconds(2);
 
+  // Hurt badly (as the blows would leave the player): the heart pounds.
+  vitals().health = 20;
+  seconds(2.5);
+  vitals().health = 100;
+  seconds(0.5);
+
   // A zombie groaning nearby, unseen: it wanders off, away from the player.
   bring(1, -eye().forward(), 12);
   zombie(1).transform().set_rotation(eye().rotation());
@@ -247,7 +253,7 @@ TEST_F(MissionSound, EveryEventOfAFightIsHeardInTheMix) {
       {"click", 0.003f},     {"inventory_open", 0.01f}, {"drink", 0.01f}, {"footstep_", 0.004f}, {"shot_rifle", 0.05f},
       {"reload", 0.01f},     {"shot_pistol", 0.04f},    {"dry_fire", 0.003f}, {"swing", 0.01f},  {"blade_hit", 0.02f},
       {"roar_", 0.02f},      {"strike", 0.02f},         {"death_", 0.01f}, {"toss", 0.01f},      {"explosion", 0.02f},
-      {"groan_", 0.003f},
+      {"groan_", 0.003f},    {"heartbeat", 0.01f},
   };
   for (const auto& e : events) {
     SCOPED_TRACE(e.clip);

@@ -60,7 +60,7 @@ ui::Image& panel(SceneObject& parent, std::string name, engine::Color color, con
 
 ui::Image& full_screen_image(SceneObject& parent, std::string name, engine::Color color, bool blocks) {
   SceneObject& obj = parent.create_child(std::move(name));
-  fill_parent(obj);
+  fill_parent(obj).edge_to_edge = true;
   auto& image = obj.add_component<ui::Image>();
   image.color = color;
   image.raycast_target = blocks;

@@ -73,11 +73,7 @@ void build_mission(engine::Scene& scene) {
   mission_level::set_time_of_day(level, mission_level::is_night_mission(mission));
   add_music(scene, engine::sfx::music_tense());
   // The walkable surface comes from the level alone, before anything else stands in it.
-  engine::NavMeshBuildSettings nav;
-  nav.agent_radius = 0.4f;
-  nav.cell_size = 0.4f;  // streets 12 m wide need no finer cells; the bake stays quick
-  nav.keep_connected_to = mission_level::mission_points()[0];
-  scene.engine().system<engine::Navigation>().bake_stored(scene, "mission", nav);
+  scene.engine().system<engine::Navigation>().bake_stored(scene, mission_level::kNavMeshName, mission_level::nav_settings());
 
   mission_hud::Canvases canvases = mission_hud::build_canvases(scene);
   player::Player player = player::build(scene, player::Kind::mission, {canvases.hud, canvases.notices, canvases.grid});

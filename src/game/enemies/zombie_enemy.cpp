@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/object_scan.h"
 #include "engine/util/log.h"
-#include "engine/util/prefetch.h"
 #include "game/enemies/enemy_world.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_rules.h"
@@ -141,21 +141,13 @@ void ZombieEnemy::GetFriendsAround() {
   enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_);
   friendsList.reserve(overlap_.size());  // one new block instead of a doubling per few friends
   const std::uint64_t scan = next_scan_id();
-  for (std::size_t i = 0; i < overlap_.size(); ++i) {
-    // A crowd's zombies lie all over the heap: ask for an object's lookups well ahead, and for its
-    // zombie once those have come.
-    if (i + engine::kPrefetchItems < overlap_.size())
-      if (const engine::SceneObject* far = overlap_[i + engine::kPrefetchItems]) far->prefetch_lookups();
-    if (i + engine::kPrefetchPointees < overlap_.size())
-      if (engine::SceneObject* ahead = overlap_[i + engine::kPrefetchPointees])
-        engine::prefetch(ahead->get_component<ZombieEnemy>());
-    engine::SceneObject* o = overlap_[i];
-    if (!o || o == &object() || o->layer != object().layer) continue;
+  engine::scan_objects<ZombieEnemy>(overlap_, [&](engine::SceneObject* o) {
+    if (!o || o == &object() || o->layer != object().layer) return;
     ZombieEnemy* z = o->get_component<ZombieEnemy>();
-    if (!z || z->seen_in_scan_ == scan) continue;
+    if (!z || z->seen_in_scan_ == scan) return;
     z->seen_in_scan_ = scan;
     friendsList.emplace_back(z);
-  }
+  });
 }
 
 void ZombieEnemy::Shout() {

@@ -85,7 +85,7 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   float walk_stride = 1.7f;    // [Units: m] between steps [Limit: > 0]
   float run_stride = 2.3f;     // [Units: m] [Limit: > 0]
   float crouch_stride = 1.0f;  // [Units: m] [Limit: > 0]
-  float footstep_volume = 0.45f;  // [Limit: 0..1] walking; running is louder, crouching softer
+  float footstep_volume = 0.3f;  // [Limit: 0..1] walking; running is louder, crouching softer
 
   // --- state, readable ---
   bool is_grounded = true;

@@ -517,3 +517,34 @@ TEST_F(MissionPlay, EveryButtonOfEverySceneClicks) {
 
 }  // namespace
 }  // namespace road
+
+namespace road {
+namespace {
+
+// Each kind of zombie has a voice of its own: its groans, roar and death cry.
+TEST_F(MissionPlay, EachZombieKindHasItsOwnVoice) {
+  enter({});
+  const struct {
+    const char* tag;
+    const char* voice;
+  } kinds[] = {{"zombiewalker", "walker"}, {"zombiecrawler", "crawler"}, {"armsdealer", "dealer"},
+               {"zombiedog", "dog"},       {"zombiesoldier", "soldier"}, {"zombierunner", "runner"}};
+  ASSERT_EQ(mm->all_enemies.size(), std::size(kinds));
+  for (std::size_t k = 0; k < std::size(kinds); ++k) {
+    SCOPED_TRACE(kinds[k].tag);
+    const auto& z = *mm->all_enemies[k]->get_component<game::ZombieEnemy>();
+    EXPECT_EQ(mm->all_enemies[k]->tag, kinds[k].tag);
+    const std::string voice = kinds[k].voice;
+    ASSERT_TRUE(z.roar && z.deathSound);
+    EXPECT_EQ(z.roar->name(), "roar_" + voice);
+    EXPECT_EQ(z.deathSound->name(), "death_" + voice);
+    ASSERT_EQ(z.groans.size(), static_cast<std::size_t>(engine::sfx::kGroanVariants));
+    for (const auto& g : z.groans) EXPECT_EQ(g->name(), "groan_" + voice);
+    const auto* source = mm->all_enemies[k]->get_component<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->spatial_blend, 1.0f);  // heard from where it stands
+  }
+}
+
+}  // namespace
+}  // namespace road

@@ -19,6 +19,7 @@
 #include "game/presentation/control_keys.h"
 #include "content/settings/touch_controls.h"
 #include "content/pause_menu.h"
+#include "content/replay_button.h"
 #include "content/minimap.h"
 #include "content/player/player.h"
 #include "content/ui_parts.h"
@@ -170,7 +171,7 @@ void build_reticles(SceneObject& hud, const player::Player& player) {
   // The sniper rifle's scope fills the screen while it aims: a square picture as tall as the
   // screen, black beyond its sides on any width.
   SceneObject& scope = hud.create_child("ScopeOverlay");
-  ui_parts::fill_parent(scope);
+  ui_parts::fill_parent(scope).edge_to_edge = true;
   SceneObject& view = scope.create_child("View");
   auto& view_rt = ui_parts::fill_parent(view);
   view_rt.anchor_min = {0.5f, 0};
@@ -586,6 +587,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
 
   ui_parts::button(p, "ContinueButton", "CONTINUE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {280, 60}}, ui_parts::ButtonStyle::primary,
                    [&mm] { mm.go_to_store_menu(); });
+  build_save_replay_button(p, "", ui_parts::from_bottom_left(30, 30, {220, 60}), ui_parts::from_bottom_left(30, 94, {300, 24}));
 
   build_desktop_keys(scene, c, wm, end);
 }

@@ -178,6 +178,7 @@ bool ScriptPlayer::run(Command& c, Input& in) {
       return false;
     case Op::log:
       log::info("script: " + c.name);
+      if (on_log) on_log(c.name);
       return true;
     case Op::quit:
       engine_.quit();

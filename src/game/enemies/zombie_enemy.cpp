@@ -50,11 +50,30 @@ void ZombieEnemy::start() {
   world.set_body_collider_enabled(object(), true);
   world.freeze_body_rotation(object());
   mm = engine()->find_component<missionMenu>();
+  // Groans come from a small generator of the zombie's own, seeded from where it starts, so
+  // they leave the game's random source (placing, wandering, striking) as it was.
+  const engine::Vec3 p = transform().position();
+  groan_seed_ = static_cast<std::uint32_t>(std::lround(p.x * 97 + p.z * 7919 + p.y * 13)) * 2654435761u + 1;
+  groan_in_ = next_groan_wait();
   if (engine::SceneObject* body = object().find_child("Body")) {
     flinch_body_ = &body->transform();
     flinch_rest_ = flinch_body_->local_rotation();
     flinch_rest_at_ = flinch_body_->local_position();
   }
+}
+
+float ZombieEnemy::next_groan_wait() {
+  groan_seed_ = groan_seed_ * 1664525u + 1013904223u;
+  const float u = static_cast<float>(groan_seed_ >> 8) / 16777216.0f;
+  return std::max(groanInterval, 0.5f) * (0.5f + u);
+}
+
+void ZombieEnemy::groan_now_and_then(bool chasing) {
+  groan_in_ -= frame_time() * (chasing ? 2.0f : 1.0f);
+  if (groan_in_ > 0) return;
+  groan_in_ = next_groan_wait();
+  if (!audioSource || groans.empty() || audioSource->voice_count() > 0) return;
+  if (const auto& clip = groans[(groan_seed_ >> 4) % groans.size()]) audioSource->play_one_shot(clip);
 }
 
 float ZombieEnemy::frame_time() const { return engine()->time().delta(); }
@@ -72,6 +91,7 @@ void ZombieEnemy::step() {
   }
   if (!player) return;
   const bool sees = vision && vision->isPlayerVisible;
+  groan_now_and_then(sees || isWorried);
   if (!sees && !isWorried) {
     notRoared = true;
     Wandering();
@@ -224,6 +244,10 @@ void ZombieEnemy::Death() {
   if (dead_) return;
   dead_ = true;
   if (auto* icon = object().get_component<MiniMapEntity>()) icon->set_enabled(false);
+  if (audioSource && deathSound) {
+    audioSource->stop();  // a groan or roar does not go on over the last cry
+    audioSource->play_one_shot(deathSound);
+  }
   if (mm) {
     if (auto kind = mission::kind_of_tag(object().tag)) mm->counter(*kind) -= 1;
   }

@@ -159,8 +159,8 @@ TEST_F(NavMeshFileTest, UnusableFileIsBakedAgainWithALogLineAndTheSamePaths) {
 // Bytes that pass the checksum but lie inside a tile are refused by the tile checks, not followed.
 TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
   const std::string good = fresh_->to_bytes();
-  constexpr std::size_t kHeader = 96, kChecksumAt = 32;  // the file's header; the first tile's size follows it
-  constexpr std::size_t kTile = kHeader + 4;
+  constexpr std::size_t kHeader = engine::nav_file::kHeaderSize, kChecksumAt = engine::nav_file::kChecksumAt;
+  constexpr std::size_t kTile = kHeader + 4;  // the first tile's size follows the header
   dtMeshHeader h;
   std::memcpy(&h, good.data() + kTile, sizeof h);
   const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
@@ -180,12 +180,17 @@ TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
       {"no links", kTile + offsetof(dtMeshHeader, maxLinkCount), 0, "counts"},
       {"a polygon corner past the vertices", polys + offsetof(dtPoly, verts), h.vertCount + 3, "points outside"},
       {"a detail mesh past the detail triangles", details + offsetof(dtPolyDetail, triBase), h.detailTriCount, "detail mesh"},
+      {"a detail mesh without triangles", details + offsetof(dtPolyDetail, triCount), 0, "detail mesh"},
+      {"a vertex far past any level", polys - 12u * static_cast<std::size_t>(h.vertCount), 0x7f000000, "out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string bad = good;
-    if (std::string(c.what).find("corner") != std::string::npos)
+    const std::string what = c.what;
+    if (what.find("corner") != std::string::npos)
       poke(bad, c.at, static_cast<unsigned short>(c.value));
+    else if (what.find("without triangles") != std::string::npos)
+      poke(bad, c.at, static_cast<unsigned char>(c.value));
     else
       poke(bad, c.at, c.value);
     poke(bad, kChecksumAt, engine::nav_file_checksum(std::string_view(bad).substr(kHeader)));

@@ -21,6 +21,8 @@
 #include "game/loadout/item.h"
 #include "game/loadout/weapon_pickup.h"
 #include "game/mission/mission_menu.h"
+#include "game/mission/mission_rules.h"
+#include "game/profile/pref_keys.h"
 #include "game/presentation/player_aim_assist.h"
 #include "game/scenes/fade.h"
 #include "game/settings/settings_applier.h"
@@ -62,6 +64,10 @@ void build_mission(engine::Scene& scene) {
   // First of the scene, so the world is brought up to date before any other step queries it.
   scene.create_object("PhysicsQuerySync").add_component<game::PhysicsQuerySync>();
   mission_level::Level level = mission_level::build(scene);
+  // The mission number the hub handed over (a bad one is mission 0's) says whether it is night.
+  const int mission = game::mission::usable_mission_number(
+      scene.engine().prefs().get_int(game::kTransferMissionValue.name, 0));
+  mission_level::set_time_of_day(level, mission_level::is_night_mission(mission));
   // The walkable surface comes from the level alone, before anything else stands in it.
   scene.engine().system<engine::Navigation>().bake_stored(scene, mission_level::kNavMeshName, mission_level::nav_settings());
 

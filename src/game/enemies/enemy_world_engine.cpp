@@ -46,6 +46,14 @@ class EngineWorld final : public EnemyWorld {
       return;
     asked = {where, from, a->set_destination(where)};
   }
+  // Whether a destination asked for `enemy` itself (not for a dead object at its address) is kept.
+  bool remembers(const engine::SceneObject& enemy) const {
+    if (asked_slots_.empty()) return false;
+    const std::size_t mask = asked_slots_.size() - 1;
+    for (std::size_t i = home_of(&enemy, mask); asked_slots_[i].enemy; i = (i + 1) & mask)
+      if (asked_slots_[i].enemy == &enemy) return engine::life::alive(asked_slots_[i].life) && asked_slots_[i].asked.valid;
+    return false;
+  }
   bool agent_has_path(const engine::SceneObject& enemy) const override {
     engine::NavMeshAgent* a = agent_of(enemy);
     return a && a->has_path();
@@ -83,6 +91,16 @@ class EngineWorld final : public EnemyWorld {
     }
     for (engine::RagdollJoint* j : enemy.get_components_in_children<engine::RagdollJoint>(true)) j->set_enabled(on);
   }
+  void tip_ragdoll(engine::SceneObject& enemy, engine::Vec3 top_velocity, float height) override {
+    // A turn about the feet: every limb takes the same spin and the speed that spin gives it.
+    const engine::Vec3 feet = enemy.transform().position();
+    const engine::Vec3 spin = glm::cross(engine::kUp, top_velocity) / std::max(height, 0.1f);
+    for (engine::Rigidbody* rb : enemy.get_components_in_children<engine::Rigidbody>()) {
+      if (&rb->object() == &enemy || rb->is_kinematic()) continue;
+      rb->set_velocity(rb->velocity() + glm::cross(spin, rb->transform().position() - feet));
+      rb->set_angular_velocity(rb->angular_velocity() + spin);
+    }
+  }
   void set_body_collider_enabled(engine::SceneObject& enemy, bool on) override {
     if (auto* c = enemy.get_component<engine::Collider>()) c->set_enabled(on);
     // Without its body the root's rigidbody has no shape left to land on: held in place, it
@@ -113,6 +131,8 @@ class EngineWorld final : public EnemyWorld {
     if (it != agents_.end())
       if (engine::NavMeshAgent* a = it->second.get()) return a;
     engine::NavMeshAgent* a = enemy.get_component_in_children<engine::NavMeshAgent>(true);
+    // Mission after mission the dead would pile up here: they go when the table has grown.
+    if (agents_.size() >= kAgentsPruneAt) std::erase_if(agents_, [](const auto& e) { return !e.second; });
     if (a) agents_[&enemy] = engine::Weak<engine::NavMeshAgent>(a);
     return a;
   }
@@ -125,6 +145,7 @@ class EngineWorld final : public EnemyWorld {
   static WorldHit to_hit(const engine::RaycastHit& h) { return {&h.owner(), h.point, h.normal, h.distance}; }
 
   engine::Engine& engine_;
+  static constexpr std::size_t kAgentsPruneAt = 512;
   static constexpr float kSameTarget = 0.05f;       // [Units: m]
   static constexpr float kSameTargetShare = 0.05f;  // of the distance to the target
   struct Asked {
@@ -134,8 +155,11 @@ class EngineWorld final : public EnemyWorld {
   };
   // What each enemy was last asked, in one open-addressed table: every zombie looks here every
   // frame, and a table of nodes scattered over the heap cost a cache miss each time.
+  // Keyed by address and checked by the object's generation: a zombie of a later mission (or a
+  // later wave) made where a dead one lived must not inherit what the dead one was asked.
   struct AskedSlot {
     const engine::SceneObject* enemy = nullptr;
+    engine::life::Handle life;
     Asked asked;
   };
   std::vector<AskedSlot> asked_slots_;
@@ -146,21 +170,34 @@ class EngineWorld final : public EnemyWorld {
       std::vector<AskedSlot> old = std::move(asked_slots_);
       asked_slots_.assign(std::max<std::size_t>(64, old.size() * 2), AskedSlot{});
       asked_count_ = 0;
+      // The dead leave here, so the table holds only the living and stays small.
       for (const AskedSlot& e : old)
-        if (e.enemy) slot_of(e.enemy) = e;
+        if (e.enemy && engine::life::alive(e.life)) place(e);
     }
-    return slot_of(enemy).asked;
+    AskedSlot& slot = slot_of(enemy);
+    if (!engine::life::alive(slot.life)) {
+      slot.life = enemy->life_handle();
+      slot.asked = {};
+    }
+    return slot.asked;
+  }
+  void place(const AskedSlot& e) {
+    AskedSlot& slot = slot_of(e.enemy);
+    slot = e;
   }
   // The slot holding `enemy`, claimed for it when it has none (the table is never full).
   AskedSlot& slot_of(const engine::SceneObject* enemy) {
     const std::size_t mask = asked_slots_.size() - 1;
-    std::size_t i = (reinterpret_cast<std::uintptr_t>(enemy) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+    std::size_t i = home_of(enemy, mask);
     while (asked_slots_[i].enemy && asked_slots_[i].enemy != enemy) i = (i + 1) & mask;
     if (!asked_slots_[i].enemy) {
       asked_slots_[i].enemy = enemy;
       ++asked_count_;
     }
     return asked_slots_[i];
+  }
+  static std::size_t home_of(const engine::SceneObject* enemy, std::size_t mask) {
+    return (reinterpret_cast<std::uintptr_t>(enemy) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
   }
   // Weak handles: an enemy destroyed and another made at its address is looked up again.
   mutable std::unordered_map<const engine::SceneObject*, engine::Weak<engine::NavMeshAgent>> agents_;
@@ -170,6 +207,11 @@ class EngineWorld final : public EnemyWorld {
 }  // namespace
 
 std::unique_ptr<EnemyWorld> make_engine_world(engine::Engine& engine) { return std::make_unique<EngineWorld>(engine); }
+
+bool remembers_destination(const EnemyWorld& world, const engine::SceneObject& enemy) {
+  const auto* w = dynamic_cast<const EngineWorld*>(&world);
+  return w && w->remembers(enemy);
+}
 
 void use_engine_world(engine::Engine& engine) {
   if (!has_enemy_world(engine)) set_enemy_world(engine, make_engine_world(engine));

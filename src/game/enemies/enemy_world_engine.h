@@ -7,11 +7,16 @@
 
 namespace engine {
 class Engine;
+class SceneObject;
 }
 
 namespace game::enemies {
 
 std::unique_ptr<EnemyWorld> make_engine_world(engine::Engine& engine);
+
+// Whether the engine world keeps a destination asked for this very enemy (false for any other
+// world); one asked for a dead enemy at the same address never counts.
+bool remembers_destination(const EnemyWorld& world, const engine::SceneObject& enemy);
 
 // Installs the engine world unless one is installed already (tests put in their own first).
 void use_engine_world(engine::Engine& engine);

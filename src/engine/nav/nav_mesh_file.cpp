@@ -229,6 +229,10 @@ bool write_file(const std::string& file, std::string_view bytes, std::string& wh
     std::filesystem::remove(tmp, ec);
     return why = "cannot replace " + file, false;
   }
+  // A run killed while it wrote left its temporary behind; the mesh is whole now, so it goes.
+  const std::string stale = path.filename().string() + ".tmp-";
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec))
+    if (entry.path().filename().string().rfind(stale, 0) == 0) std::filesystem::remove(entry.path(), ec);
   return true;
 }
 

@@ -95,13 +95,15 @@ TEST_F(NavMeshFileTest, FirstStartBakesAndKeepsTheMeshLaterStartsLoadItAndAnswer
   ASSERT_TRUE(fresh_);
   ASSERT_GT(fresh_->tile_count(), 1);
   engine::log::Capture logs;
+  std::filesystem::create_directories(dir_ + "/navmesh");
+  write(file_ + ".tmp-99999", "left by a run killed while it wrote");
   NavMeshOrigin origin = NavMeshOrigin::loaded;
   auto first = load_or_bake(origin);
   ASSERT_TRUE(first);
   EXPECT_EQ(origin, NavMeshOrigin::baked);
   EXPECT_EQ(logs.count(engine::log::Level::info, "none baked yet"), 1u);
   ASSERT_TRUE(std::filesystem::exists(file_));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "/navmesh"), {}), 1) << "no temporary left";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "/navmesh"), {}), 1) << "no temporary left, ours or another's";
 
   logs.clear();
   auto second = load_or_bake(origin);
@@ -154,6 +156,18 @@ TEST_F(NavMeshFileTest, UnusableFileIsBakedAgainWithALogLineAndTheSamePaths) {
     load_or_bake(origin);
     EXPECT_EQ(origin, NavMeshOrigin::loaded);
   }
+}
+
+TEST_F(NavMeshFileTest, AMeshThatCannotBeKeptIsStillUsedAndSaysSo) {
+  write(dir_ + "/navmesh", "a file where the folder should be");
+  engine::log::Capture logs;
+  NavMeshOrigin origin = NavMeshOrigin::loaded;
+  auto mesh = load_or_bake(origin);
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(origin, NavMeshOrigin::baked);
+  EXPECT_EQ(logs.count(engine::log::Level::warning, "could not keep the bake"), 1u);
+  EXPECT_EQ(answers(*mesh), answers(*fresh_));
+  EXPECT_EQ(read(dir_ + "/navmesh"), "a file where the folder should be") << "what stood there is untouched";
 }
 
 // Bytes that pass the checksum but lie inside a tile are refused by the tile checks, not followed.

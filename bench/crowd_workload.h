@@ -60,6 +60,7 @@ class Workload {
     const auto t0 = std::chrono::steady_clock::now();
     engine::EngineConfig config;
     config.data_dir = "/tmp/revenant-crowd-bench";
+    config.large_pages = true;  // as the game runs
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->scene_table().add(0, "Crowd", [](engine::Scene&) {});
     engine_->open_scene(0);

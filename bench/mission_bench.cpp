@@ -107,6 +107,7 @@ Mission* mission_with(int n) {
   engine::EngineConfig config;
   config.data_dir = m->dir;
   config.seed = 7;
+  config.large_pages = true;  // as the game runs
   m->engine = std::make_unique<engine::Engine>(config);
   engine::Engine& e = *m->engine;
   e.scene_table().add(2, "Mission", content::build_mission);

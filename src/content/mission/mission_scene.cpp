@@ -8,9 +8,12 @@
 #include "content/fades.h"
 #include "content/loading_screen.h"
 #include "content/mission/enemy_templates.h"
+#include "content/mission/mission_footing.h"
 #include "content/mission/mission_hud.h"
 #include "content/mission/mission_level.h"
+#include "content/music.h"
 #include "content/player/player.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/nav/navigation.h"
@@ -68,6 +71,8 @@ void build_mission(engine::Scene& scene) {
   const int mission = game::mission::usable_mission_number(
       scene.engine().prefs().get_int(game::kTransferMissionValue.name, 0));
   mission_level::set_time_of_day(level, mission_level::is_night_mission(mission));
+  mission_level::add_footing(level);
+  add_music(scene, engine::sfx::music_tense());
   // The walkable surface comes from the level alone, before anything else stands in it.
   scene.engine().system<engine::Navigation>().bake_stored(scene, mission_level::kNavMeshName, mission_level::nav_settings());
 

@@ -1,6 +1,8 @@
 // Runs the mission crowd workload once for one N and prints its line:
-//   crowd N=30 frame_ms_median=… frame_ms_mean=… setup_ms=… peak_rss_mb=… alerted=… paths=… rays=… scans=…
+//   crowd N=30 frame_ms_median=… frame_ms_mean=… setup_ms=… mesh=loaded peak_rss_mb=… alerted=… paths=… …
 // tools/crowd-workload runs it once per N, each in its own process, so peak memory is per N.
+// The navigation mesh is baked by the first run on a machine and loaded by the others
+// (mesh=baked / mesh=loaded); `crowd_workload bake` only makes sure it is there.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,15 +10,20 @@
 #include "crowd_workload.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "bake") {
+    crowd::Workload w(1);
+    std::printf("crowd mesh=%s setup_ms=%.1f\n", w.mesh_loaded() ? "loaded" : "baked", w.setup_ms());
+    return 0;
+  }
   const int n = argc > 1 ? std::atoi(argv[1]) : 0;
   if (n <= 0) {
-    std::fprintf(stderr, "usage: %s N   (zombies, e.g. 30, 200, 1000)\n", argv[0]);
+    std::fprintf(stderr, "usage: %s N | bake   (zombies, e.g. 30, 200, 1000)\n", argv[0]);
     return 2;
   }
   const crowd::Result r = crowd::run(n);
-  std::printf("crowd N=%d frame_ms_median=%.4f frame_ms_mean=%.4f setup_ms=%.1f peak_rss_mb=%.1f alerted=%d paths=%llu "
+  std::printf("crowd N=%d frame_ms_median=%.4f frame_ms_mean=%.4f setup_ms=%.1f mesh=%s peak_rss_mb=%.1f alerted=%d paths=%llu "
               "rays=%llu scans=%llu hits_per_scan=%.1f rss_mb=%.1f\n",
-              n, r.median_ms, r.mean_ms, r.setup_ms, r.peak_rss_mb, r.counters.alerted,
+              n, r.median_ms, r.mean_ms, r.setup_ms, r.mesh_loaded ? "loaded" : "baked", r.peak_rss_mb, r.counters.alerted,
               static_cast<unsigned long long>(r.counters.paths), static_cast<unsigned long long>(r.counters.rays),
               static_cast<unsigned long long>(r.counters.scans), r.counters.hits_per_scan(), r.rss_mb);
   return 0;

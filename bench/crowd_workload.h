@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "process_memory.h"
+#include "content/mission/level_layout.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
@@ -38,57 +39,9 @@ inline constexpr int kMeasuredFrames = 3000;
 inline constexpr int kZombieLayer = 9;
 inline constexpr int kPlayerLayer = 8;
 
-// The workload's random numbers: s = s·1664525 + 1013904223 (mod 2^32), u = s / 2^32.
-struct Lcg {
-  std::uint32_t s;
-  double next() {
-    s = s * 1664525u + 1013904223u;
-    return s / 4294967296.0;
-  }
-};
-
-struct Obstacle {
-  double cx, cz, sx, sz, h;
-};
-
-inline std::vector<Obstacle> make_obstacles() {
-  Lcg level{12345};
-  std::vector<Obstacle> out;
-  while (out.size() < 40) {
-    Obstacle o;
-    o.sx = 2 + 10 * level.next();
-    o.sz = 2 + 10 * level.next();
-    o.h = 2 + 6 * level.next();
-    o.cx = -90 + 180 * level.next();
-    o.cz = -90 + 180 * level.next();
-    const double dx = std::max(std::abs(o.cx) - o.sx / 2, 0.0), dz = std::max(std::abs(o.cz) - o.sz / 2, 0.0);
-    if (std::sqrt(dx * dx + dz * dz) < 12) continue;
-    out.push_back(o);
-  }
-  return out;
-}
-
-struct Spawn {
-  double x, z, yaw;
-};
-
-inline std::vector<Spawn> make_spawns(int n, const std::vector<Obstacle>& boxes) {
-  Lcg spawns{777};
-  std::vector<Spawn> out;
-  while (static_cast<int>(out.size()) < n) {
-    Spawn s;
-    s.x = -95 + 190 * spawns.next();
-    s.z = -95 + 190 * spawns.next();
-    s.yaw = 2 * M_PI * spawns.next();
-    if (s.x * s.x + s.z * s.z < 100) continue;
-    bool near_box = false;
-    for (const Obstacle& b : boxes)
-      near_box = near_box || (std::abs(s.x - b.cx) < b.sx / 2 + 1 && std::abs(s.z - b.cz) < b.sz / 2 + 1);
-    if (near_box) continue;
-    out.push_back(s);
-  }
-  return out;
-}
+using content::level_layout::Lcg;
+using Obstacle = content::level_layout::ScenarioBox;
+using Spawn = content::level_layout::ScenarioSpawn;
 
 struct Counters {
   std::uint64_t paths = 0, rays = 0, scans = 0, scan_hits = 0;
@@ -120,7 +73,7 @@ class Workload {
     }
 
     // The level: a slab with its top at y = 0 and the boxes, all static.
-    const std::vector<Obstacle> boxes = make_obstacles();
+    const std::vector<Obstacle>& boxes = content::level_layout::scenario_boxes();
     engine::NavGeometry geometry;
     auto add_box = [&](std::string name, Vec3 centre, Vec3 size) {
       engine::SceneObject& o = scene.create_object(std::move(name));
@@ -135,7 +88,8 @@ class Workload {
 
     engine::NavMeshBuildSettings settings;  // the workload's Recast parameters are the defaults
     settings.keep_connected_to = Vec3{0, 0, 0};
-    mesh_ = engine::NavMesh::build(geometry, settings);
+    // Baked once into the data folder, loaded by every later run, as the game does its level.
+    mesh_ = engine::NavMesh::load_or_bake(config.data_dir + "/navmesh/crowd.navmesh", geometry, settings, &mesh_origin_);
 
     player_pos_ = nearest({0, 0, 0});
     engine::SceneObject& player = scene.create_object("Player");
@@ -145,7 +99,7 @@ class Workload {
     add_capsule(player);
     player_ = &player;
 
-    const std::vector<Spawn> spawns = make_spawns(n, boxes);
+    const std::vector<Spawn> spawns = content::level_layout::scenario_spawns(n);
     zombies_.reserve(static_cast<std::size_t>(n));
     for (const Spawn& s : spawns) {
       Zombie z;
@@ -177,8 +131,8 @@ class Workload {
       } else {
         z.timer -= 1;
         if (z.timer <= 0 || z.corner >= z.path.size()) {
-          const double r = 10 * std::sqrt(wander_.next());
-          const double a = 2 * M_PI * wander_.next();
+          const double r = 10 * std::sqrt(wander_.u());
+          const double a = 2 * M_PI * wander_.u();
           const Vec3 target = z.pos + Vec3{static_cast<float>(r * std::cos(a)), 0, static_cast<float>(r * std::sin(a))};
           repath(z, nearest(target));
           z.timer = 390;
@@ -217,6 +171,8 @@ class Workload {
     return c;
   }
   double setup_ms() const { return setup_ms_; }
+  // Whether this run's set-up loaded the mesh or had to bake it (the first run on a machine).
+  bool mesh_loaded() const { return mesh_origin_ == engine::NavMeshOrigin::loaded; }
   int n() const { return n_; }
 
  private:
@@ -276,6 +232,7 @@ class Workload {
   std::unique_ptr<engine::Engine> engine_;
   engine::Physics* physics_ = nullptr;
   std::shared_ptr<engine::NavMesh> mesh_;
+  engine::NavMeshOrigin mesh_origin_ = engine::NavMeshOrigin::baked;
   engine::SceneObject* player_ = nullptr;
   Vec3 player_pos_{0, 0, 0};
   std::vector<Zombie> zombies_;
@@ -288,6 +245,7 @@ class Workload {
 
 struct Result {
   double median_ms = 0, mean_ms = 0, setup_ms = 0, peak_rss_mb = 0, rss_mb = 0;
+  bool mesh_loaded = false;
   Counters counters;
 };
 
@@ -309,6 +267,7 @@ inline Result run(int n) {
   std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
   r.median_ms = ms[ms.size() / 2];
   r.setup_ms = w.setup_ms();
+  r.mesh_loaded = w.mesh_loaded();
   r.peak_rss_mb = peak_rss_mb();
   r.rss_mb = crowd::rss_mb();
   r.counters = w.counters();

@@ -2,7 +2,8 @@
 // the level's enemy spawn points: animators, vision checks, friend scans, ragdoll bodies,
 // navigation agents and all. One iteration is one frame (1/30 s), after a warm-up. The scene of
 // each N is set up once, however often the library calls the case; the counters give the set-up
-// time, the resident memory with the scene running and the process's peak so far.
+// time (and that of a player's first mission, which bakes the navigation mesh), the resident
+// memory with the scene running and the process's peak so far.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,6 +40,36 @@ struct Mission {
   }
 };
 
+// A player's first mission bakes the level's navigation mesh into their data folder; every later
+// one loads it. The first start is made once, here, and its time kept; each N then starts from a
+// data folder holding the mesh, as a player's does after that.
+struct FirstStart {
+  std::string dir = (std::filesystem::temp_directory_path() / "revenant-mission-bench-first").string();
+  double setup_ms = 0;
+  FirstStart() {
+    std::filesystem::remove_all(dir);
+    const auto t0 = std::chrono::steady_clock::now();
+    engine::EngineConfig config;
+    config.data_dir = dir;
+    engine::Engine e(config);
+    e.scene_table().add(2, "Mission", content::build_mission);
+    e.prefs().set_int("transfer_mission_value", 0);
+    e.open_scene(2);
+    e.run_frame(kDt);
+    setup_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  ~FirstStart() { std::filesystem::remove_all(dir); }
+  void copy_mesh_to(const std::string& data_dir) const {
+    std::filesystem::create_directories(data_dir + "/navmesh");
+    std::filesystem::copy_file(dir + "/navmesh/mission.navmesh", data_dir + "/navmesh/mission.navmesh");
+  }
+};
+
+const FirstStart& first_start() {
+  static const FirstStart first;
+  return first;
+}
+
 // The running mission for N, kept while the library calls the case again; the one before goes
 // first, so that each N's memory is its own.
 Mission* mission_with(int n) {
@@ -51,6 +82,7 @@ Mission* mission_with(int n) {
   m = std::make_unique<Mission>();
   m->dir = (std::filesystem::temp_directory_path() / ("revenant-mission-bench-" + std::to_string(n))).string();
   std::filesystem::remove_all(m->dir);
+  first_start().copy_mesh_to(m->dir);
   const auto t0 = std::chrono::steady_clock::now();
   engine::EngineConfig config;
   config.data_dir = m->dir;
@@ -92,6 +124,7 @@ void BM_MissionScene(benchmark::State& state) {
   for (auto _ : state) m->engine->run_frame(kDt);
   state.counters["zombies"] = static_cast<double>(m->menu->created_enemies.size());
   state.counters["setup_ms"] = m->setup_ms;
+  state.counters["first_setup_ms"] = first_start().setup_ms;
   state.counters["rss_mb"] = m->rss_mb;
   state.counters["peak_rss_mb"] = peak_rss_mb();
 }

@@ -349,7 +349,19 @@ int run(const Options& opt) {
   int status = kExitOk;
 
   for (long frame = 1;; ++frame) {
-    if (window) window->begin_frame();
+    if (window) {
+      window->begin_frame();
+      // The system is ending the app: every save is in, and no further frame runs.
+      if (eng.quit_requested()) break;
+      // A phone in the background has no surface to draw on: nothing runs until it comes back
+      // (the mission's pause menu opens in the first frame after).
+      if (window->in_background() && opt.screenshot.empty() && !shots) {
+        window->wait_in_background();
+        --frame;
+        last = SteadyClock::now();
+        continue;
+      }
+    }
     // The first frame has no predecessor to measure from; it counts as one nominal frame.
     const auto now = SteadyClock::now();
     const double real_dt = frame == 1 ? fixed_dt : std::min(std::chrono::duration<double>(now - last).count(), kMaxRealDelta);

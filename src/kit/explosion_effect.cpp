@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/effects.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "kit/grenade.h"
@@ -44,6 +45,8 @@ void ExplosionEffect::start() {
   }
   if (light) light_intensity_ = light->intensity;
   age_ = 0;
+  // The fireball, sparks, thrown dirt and rising smoke around the solids above.
+  if (engine::Engine* e = engine()) e->system<engine::Effects>().explosion(transform().position(), fireball_radius);
 }
 
 void ExplosionEffect::throw_loosened(float radius, float speed, std::vector<const engine::Rigidbody*> thrown) {

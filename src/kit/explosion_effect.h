@@ -31,6 +31,8 @@ class ExplosionEffect : public engine::Cloneable<ExplosionEffect> {
   float smoke_growth = 2.5f;             // scale at the end of the smoke
   float smoke_rise = 2;                  // [Units: m] over smoke_time
 
+  float fireball_radius = 5;             // [Units: m] how far the fire and sparks of the effects reach
+
   int throw_frames = 3;  // frames after the blast in which loosened bodies are still thrown
 
   // Set by the grenade: its radius and speed, and the bodies it threw already.

@@ -13,6 +13,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "kit/damageable.h"
 #include "kit/input_bindings.h"
@@ -30,6 +32,17 @@ namespace {
 bool feeds(const InventoryItem& item, int ammo_id) {
   // Only ammunition feeds a weapon: a drink shares id 0 with nothing it could load.
   return item.item_kind() == ItemKind::ammo && item.item_id() == ammo_id;
+}
+
+// What a blow or a shot looks like where it lands: blood from anything that takes damage (a
+// zombie, or a fallen one's limbs), dust in the surface's colour from anything else.
+void show_impact(engine::Effects& fx, const engine::RaycastHit& hit) {
+  if (hit.object->get_component_in_parent<Damageable>()) {
+    fx.blood_puff(hit.point, hit.normal);
+    return;
+  }
+  const auto* r = hit.object->get_component<engine::MeshRenderer>();
+  fx.dust_puff(hit.point, hit.normal, r ? r->material().color() : engine::Color{0.5f, 0.5f, 0.5f, 1});
 }
 
 }  // namespace
@@ -173,7 +186,7 @@ bool Weapon::swing(double now) {
   last_shot_ = now;
   play_state(fire_state);
   play_sound(fire_sound);
-  hit_along(melee_range, melee_damage, melee_damage + 1);
+  if (hit_along(melee_range, melee_damage, melee_damage + 1)) play_sound(hit_sound);
   return true;
 }
 
@@ -199,9 +212,9 @@ bool Weapon::throw_grenade(double now) {
   return true;
 }
 
-void Weapon::hit_along(float length, int damage_min, int damage_max) {
+bool Weapon::hit_along(float length, int damage_min, int damage_max) {
   engine::Engine* e = engine();
-  if (!e) return;
+  if (!e) return false;
   const engine::Transform& aim = aim_origin ? *aim_origin : transform();
   auto& physics = e->system<engine::Physics>();
   engine::Vec3 direction = aim.forward();
@@ -211,7 +224,18 @@ void Weapon::hit_along(float length, int damage_min, int damage_max) {
   }
   auto hit = physics.raycast(aim.position(), direction, length, engine::layers::kDefaultRaycast,
                              engine::TriggerQuery::ignore);
-  if (!hit) return;
+  engine::Effects& fx = e->system<engine::Effects>();
+  if (kind == WeaponKind::firearm) {
+    // The flash at the barrel's end, and a tracer from it to where the round went.
+    engine::SceneObject* barrel = object().find_descendant("Muzzle");
+    const engine::Vec3 muzzle = barrel && barrel->active_in_hierarchy()
+                                    ? barrel->transform().position() + aim.forward() * 0.04f
+                                    : aim.position() + aim.rotation() * engine::Vec3{0.12f, -0.1f, 0.5f};
+    fx.muzzle_flash(muzzle, aim.forward());
+    fx.tracer(muzzle, hit ? hit->point : aim.position() + direction * std::min(length, 150.0f));
+  }
+  if (!hit) return false;
+  show_impact(fx, *hit);
   if (impact_template && kind == WeaponKind::firearm) {
     const engine::Vec3 n = hit->normal;
     engine::SceneObject& mark = e->instantiate(*impact_template, hit->point + n * 0.01f,
@@ -220,7 +244,9 @@ void Weapon::hit_along(float length, int damage_min, int damage_max) {
     e->destroy_after(mark, impact_lifetime);
   }
   // The very collider hit must belong to something that takes damage; a limb does not count.
-  if (auto* target = hit->object->get_component<Damageable>()) target->ApplyHit(e->random().range(damage_min, damage_max));
+  auto* target = hit->object->get_component<Damageable>();
+  if (target) target->ApplyHit(e->random().range(damage_min, damage_max));
+  return target != nullptr;
 }
 
 void Weapon::start_firing() {

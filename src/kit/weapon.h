@@ -102,6 +102,7 @@ class Weapon : public engine::Cloneable<Weapon> {
   engine::AudioClipRef fire_sound;        // per shot, swing or throw (a throw's on the thrown body's source)
   engine::AudioClipRef reload_sound;      // when a reload starts
   engine::AudioClipRef empty_sound;       // a trigger pull on an empty magazine
+  engine::AudioClipRef hit_sound;         // a swing landing on something that takes damage
   // The heads-up lines of the weapon in hand: its name, and for a firearm "loaded / carried",
   // kept up to date; a melee weapon shows no count, the grenade "x" and the grenades carried
   // (the items whose id is `ammo_item_id`). Written when the weapon comes into hand, so a line
@@ -146,8 +147,9 @@ class Weapon : public engine::Cloneable<Weapon> {
   bool swing(double now);
   bool throw_grenade(double now);
   void finish_reload();
-  // Casts the aim ray and applies a hit drawn from [damage_min, damage_max) to what it meets.
-  void hit_along(float length, int damage_min, int damage_max);
+  // Casts the aim ray and applies a hit drawn from [damage_min, damage_max) to what it meets;
+  // true when that took damage.
+  bool hit_along(float length, int damage_min, int damage_max);
   void look_up_links();
   void read_desktop_input();
   void refresh_hud();

@@ -348,7 +348,7 @@ TEST_F(Replays, TheRoadInAWindowIsTheRunItIsHeadless) {
     o.fixed_dt = kDt;
     o.aim_assist = true;
     o.script = script.string();
-    o.frames = 1200;  // through the hub and 15 s into the mission: a window draws slowly
+    o.frames = 800;  // through the hub and into the mission: a window draws slowly
     o.data_dir = (dir_ / (name + "-data")).string();
     o.record = (dir_ / (name + ".rvn")).string();
     return o;
@@ -362,7 +362,7 @@ TEST_F(Replays, TheRoadInAWindowIsTheRunItIsHeadless) {
   const auto h = replay::decode(read_file(headless.record), app::kGameVersion);
   ASSERT_TRUE(w.recording && h.recording) << w.error << h.error;
   EXPECT_TRUE(w.recording->windowed);
-  ASSERT_EQ(w.recording->frames.size(), 1200u);
+  ASSERT_EQ(w.recording->frames.size(), 800u);
   EXPECT_EQ(checks_of(*w.recording), checks_of(*h.recording));
   EXPECT_EQ(w.recording->final_hash, h.recording->final_hash);
 

@@ -51,31 +51,83 @@ class Canvas {
       }
   }
 
+  // The samples fill's test would take, counted per column and per row: a rectangle's inside
+  // test is one along x and one along y, so a pixel's count is the product of the two.
   void rect(float x, float y, float w, float h, Color c) {
-    fill(c, [&](float px, float py) { return px >= x && px < x + w && py >= y && py < y + h; },
-         static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 2, static_cast<int>(y + h) + 2);
+    const int x0 = std::max(0, static_cast<int>(x) - 1), x1 = std::min(w_, static_cast<int>(x + w) + 2);
+    const int y0 = std::max(0, static_cast<int>(y) - 1), y1 = std::min(h_, static_cast<int>(y + h) + 2);
+    if (x0 >= x1 || y0 >= y1) return;
+    std::vector<int> across(static_cast<std::size_t>(x1 - x0));
+    for (int px = x0; px < x1; ++px)
+      for (int sx = 0; sx < 4; ++sx) {
+        const float v = px + (sx + 0.5f) / 4;
+        across[static_cast<std::size_t>(px - x0)] += v >= x && v < x + w ? 1 : 0;
+      }
+    for (int py = y0; py < y1; ++py) {
+      int down = 0;
+      for (int sy = 0; sy < 4; ++sy) {
+        const float v = py + (sy + 0.5f) / 4;
+        down += v >= y && v < y + h ? 1 : 0;
+      }
+      if (down == 0) continue;
+      for (int px = x0; px < x1; ++px)
+        if (const int n = down * across[static_cast<std::size_t>(px - x0)]) blend(px, py, c, n / 16.0f);
+    }
   }
   void circle(float cx, float cy, float r, Color c) {
     fill(c, [&](float px, float py) { return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r; },
          static_cast<int>(cx - r) - 1, static_cast<int>(cy - r) - 1, static_cast<int>(cx + r) + 2, static_cast<int>(cy + r) + 2);
   }
-  // A convex or concave polygon by the even-odd rule.
+  // A convex or concave polygon by the even-odd rule, at the same 4 x 4 samples a pixel as fill:
+  // a sample is inside when an odd number of edge crossings of its row lie to its right. The
+  // crossings of each sample row are found once, not once a sample.
   void polygon(const std::vector<engine::Vec2>& pts, Color c) {
     float minx = 1e9f, miny = 1e9f, maxx = -1e9f, maxy = -1e9f;
     for (auto p : pts) {
       minx = std::min(minx, p.x), miny = std::min(miny, p.y), maxx = std::max(maxx, p.x), maxy = std::max(maxy, p.y);
     }
-    fill(c,
-         [&](float px, float py) {
-           bool in = false;
-           for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-             const auto a = pts[i], b = pts[j];
-             if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) in = !in;
-           }
-           return in;
-         },
-         static_cast<int>(minx) - 1, static_cast<int>(miny) - 1, static_cast<int>(maxx) + 2, static_cast<int>(maxy) + 2);
+    const int x0 = std::max(0, static_cast<int>(minx) - 1), x1 = std::min(w_, static_cast<int>(maxx) + 2);
+    const int y0 = std::max(0, static_cast<int>(miny) - 1), y1 = std::min(h_, static_cast<int>(maxy) + 2);
+    if (x0 >= x1 || pts.empty()) return;
+    std::vector<int> hits(static_cast<std::size_t>(x1 - x0));
+    std::vector<float> crossings;
+    for (int y = y0; y < y1; ++y) {
+      std::fill(hits.begin(), hits.end(), 0);
+      for (int sy = 0; sy < 4; ++sy) {
+        const float py = y + (sy + 0.5f) / 4;
+        crossings.clear();
+        for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+          const auto a = pts[i], b = pts[j];
+          if ((a.y > py) != (b.y > py)) crossings.push_back((b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x);
+        }
+        if (crossings.empty()) continue;
+        std::sort(crossings.begin(), crossings.end());
+        // Sample k of the row lies at (k + 0.5) / 4, exactly, so it is left of a crossing c
+        // exactly when k < 4c - 0.5 (exact in double): the samples between two crossings are a
+        // run of indices, inside when an odd number of crossings lies to their right.
+        const int k0 = 4 * x0, k1 = 4 * x1;
+        const int n = static_cast<int>(crossings.size());
+        int from = k0;
+        for (int j = 0; j <= n; ++j) {
+          const int to = j == n ? k1
+                                : static_cast<int>(std::clamp(std::ceil(4.0 * crossings[static_cast<std::size_t>(j)] - 0.5),
+                                                              static_cast<double>(k0), static_cast<double>(k1)));
+          if ((n - j) % 2 == 1) add_samples(hits, from, to, x0);
+          from = std::max(from, to);
+        }
+      }
+      for (int x = x0; x < x1; ++x)
+        if (const int n = hits[static_cast<std::size_t>(x - x0)]) blend(x, y, c, n / 16.0f);
+    }
   }
+  // Counts samples k0 .. k1 - 1 of a row (4 a pixel, from pixel x0) into their pixels.
+  static void add_samples(std::vector<int>& hits, int k0, int k1, int x0) {
+    int k = k0;
+    for (; k < k1 && k % 4 != 0; ++k) ++hits[static_cast<std::size_t>(k / 4 - x0)];
+    for (; k + 4 <= k1; k += 4) hits[static_cast<std::size_t>(k / 4 - x0)] += 4;
+    for (; k < k1; ++k) ++hits[static_cast<std::size_t>(k / 4 - x0)];
+  }
+
   // A thick segment with round ends.
   void line(engine::Vec2 a, engine::Vec2 b, float width, Color c) {
     const engine::Vec2 d = b - a;
@@ -94,7 +146,12 @@ class Canvas {
 
   engine::ui::TextureRef texture(std::string name) const {
     std::vector<std::uint8_t> bytes(px_.size() * 4);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    // Rounded half away from zero, as lround does, without its call: v - trunc(v) is exact.
+    auto byte = [](float v) {
+      const float x = std::clamp(v, 0.0f, 1.0f) * 255;
+      const int whole = static_cast<int>(x);
+      return static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    };
     for (std::size_t i = 0; i < px_.size(); ++i) {
       bytes[i * 4 + 0] = byte(px_[i].r);
       bytes[i * 4 + 1] = byte(px_[i].g);

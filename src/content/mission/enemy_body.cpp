@@ -41,6 +41,21 @@ void limb_body(engine::SceneObject& limb, engine::Rigidbody* parent_body, float 
   joint.axis = {1, 0, 0};
 }
 
+// A body turns about its object's origin and carries its weight there. The trunk's origin is at
+// the feet, which would make a ragdoll that rights itself like a weighted toy: the origin moves
+// to the middle of the trunk's box, its children staying where they are.
+void centre_on_box(engine::SceneObject& trunk, engine::BoxCollider& box) {
+  const Vec3 c = box.center;
+  if (c == Vec3{0, 0, 0}) return;
+  engine::Transform& t = trunk.transform();
+  t.set_local_position(t.local_position() + t.local_rotation() * c);
+  for (std::size_t i = 0; i < trunk.child_count(); ++i) {
+    engine::Transform& ct = trunk.child(i)->transform();
+    ct.set_local_position(ct.local_position() - c);
+  }
+  box.center = {0, 0, 0};
+}
+
 }  // namespace
 
 void add_enemy_body(engine::SceneObject& root, const Tuning& t) {
@@ -86,6 +101,7 @@ void add_enemy_body(engine::SceneObject& root, const Tuning& t) {
     trunk_box.center = {0, t.height * 0.64f, 0};
     trunk_box.size = {0.5f, t.height * 0.4f, 0.3f};
   }
+  centre_on_box(*trunk, trunk_box);
   auto& trunk_rb = trunk->add_component<engine::Rigidbody>();
   trunk_rb.mass = body.mass * 0.5f;
   trunk_rb.set_kinematic(true);

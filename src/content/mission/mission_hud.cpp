@@ -1,5 +1,6 @@
 #include "content/mission/mission_hud.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -10,6 +11,11 @@
 #include "kit/weapon.h"
 #include "game/scenes/pause_menu.h"
 #include "game/presentation/reticle_spread.h"
+#include "game/presentation/damage_indicator.h"
+#include "game/presentation/hit_marker.h"
+#include "game/presentation/low_health.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
 #include "game/presentation/control_keys.h"
 #include "content/settings/touch_controls.h"
 #include "content/pause_menu.h"
@@ -191,6 +197,125 @@ void build_reticles(SceneObject& hud, const player::Player& player) {
   }
 }
 
+// --- what tells the player they hit or were hit ---
+
+// The hit marker on the crosshair: each tick a bright bar on a darker one a little larger, so
+// it reads on the sky and on a wall alike.
+void build_hit_marker(SceneObject& hud) {
+  SceneObject& root = hud.create_child("HitMarker");
+  ui_parts::place(root, centred({0, 0}, {80, 80}));
+  auto& marker = root.add_component<game::HitMarker>();
+  struct Look {
+    const char* name;
+    Color color;
+    Vec2 size;
+  };
+  const Look looks[2] = {{"HitMark", Color::from_bytes(255, 255, 255), {2.5f, 10}},
+                         {"KillMark", Color::from_bytes(235, 40, 30), {3.5f, 15}}};
+  for (int k = 0; k < 2; ++k) {
+    SceneObject& mark = root.create_child(looks[k].name);
+    ui_parts::fill_parent(mark);
+    auto& g = group(mark, 0, false);
+    auto& ticks = k == 0 ? marker.hit_ticks : marker.kill_ticks;
+    for (std::size_t i = 0; i < 4; ++i) {
+      // Up-right and down-left lean one way, the other two the other, each along its diagonal.
+      const float turn = i % 2 == 0 ? -45.0f : 45.0f;
+      ui::Image& shadow = ui_parts::panel(mark, "Tick" + std::to_string(i), Color{0, 0, 0, 0.55f},
+                                          centred({0, 0}, looks[k].size + Vec2{2, 2}), false);
+      shadow.object().transform().set_local_euler_angles({0, 0, turn});
+      ui_parts::panel(shadow.object(), "Face", looks[k].color, centred({0, 0}, looks[k].size), false);
+      ticks[i] = shadow.object().get_component<ui::RectTransform>();
+    }
+    (k == 0 ? marker.hit_group : marker.kill_group) = &g;
+  }
+}
+
+// A red glow along one edge of the screen, strongest at the edge and along its middle.
+ui::TextureRef edge_glow(game::ScreenEdge edge) {
+  constexpr int kLong = 64, kDeep = 32;
+  const bool side = edge == game::ScreenEdge::left || edge == game::ScreenEdge::right;
+  const int w = side ? kDeep : kLong, h = side ? kLong : kDeep;
+  auto t = std::make_shared<ui::Texture>(w, h, Color{0, 0, 0, 0});
+  t->name = "damage edge";
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // depth: 0 at the screen's edge, 1 at the glow's inner end; along: 0..1 along the edge.
+      float depth = 0, along = 0;
+      switch (edge) {
+        case game::ScreenEdge::left: depth = (x + 0.5f) / w; along = (y + 0.5f) / h; break;
+        case game::ScreenEdge::right: depth = 1 - (x + 0.5f) / w; along = (y + 0.5f) / h; break;
+        case game::ScreenEdge::top: depth = (y + 0.5f) / h; along = (x + 0.5f) / w; break;
+        case game::ScreenEdge::bottom: depth = 1 - (y + 0.5f) / h; along = (x + 0.5f) / w; break;
+      }
+      const float a = std::pow(1 - depth, 1.8f) * std::pow(std::sin(3.14159265f * along), 0.7f);
+      t->set_pixel(x, y, Color{0.78f, 0.04f, 0.02f, a});
+    }
+  return t;
+}
+
+// Darkness creeping in from the edges, with a little blood in it; clear in the middle.
+ui::TextureRef vignette_picture() {
+  constexpr int w = 128, h = 72;
+  auto t = std::make_shared<ui::Texture>(w, h, Color{0, 0, 0, 0});
+  t->name = "low health";
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = ((x + 0.5f) / w - 0.5f) * 2, dy = ((y + 0.5f) / h - 0.5f) * 2;
+      const float r = std::sqrt(dx * dx * 0.85f + dy * dy);
+      const float a = std::clamp((r - 0.38f) / 0.6f, 0.0f, 1.0f);
+      t->set_pixel(x, y, Color{0.22f * a, 0.01f, 0.01f, a * a * (3 - 2 * a)});
+    }
+  return t;
+}
+
+// Two low thumps, a heart's lub-dub.
+engine::AudioClipRef heartbeat_sound() {
+  using namespace engine::synth;
+  Sound s(0.45f);
+  s.add(Tone{Wave::sine, 70, 42, 0, 0.16f, Envelope{0.006f, 0.02f, 0.05f}, 1.0f});
+  s.add(Noise{0, 0.08f, Envelope{0.004f, 0, 0.03f}, 0.25f, 260, 140, 0, 71});
+  s.add(Tone{Wave::sine, 62, 38, 0.2f, 0.16f, Envelope{0.006f, 0.015f, 0.05f}, 0.7f});
+  return s.lowpass(400).normalize(0.6f).make("heartbeat");
+}
+
+// The red edges toward a striker and the low-health state, on a canvas of their own beneath the
+// readouts and controls, so neither dims what the player reads.
+void build_hurt_feedback(engine::Scene& scene, const player::Player& player) {
+  SceneObject& layer = ui_parts::canvas(scene, "HurtFeedback", 4);
+  SceneObject& dark = layer.create_child("LowHealthEdges");
+  ui_parts::fill_parent(dark);
+  auto& vignette = dark.add_component<ui::RawImage>();
+  vignette.texture = vignette_picture();
+  vignette.raycast_target = false;
+  vignette.color = {1, 1, 1, 0};
+
+  auto& indicator = layer.add_component<game::DamageIndicator>();
+  using game::ScreenEdge;
+  for (ScreenEdge e : {ScreenEdge::top, ScreenEdge::right, ScreenEdge::bottom, ScreenEdge::left}) {
+    static constexpr const char* kNames[] = {"DamageTop", "DamageRight", "DamageBottom", "DamageLeft"};
+    SceneObject& glow = layer.create_child(kNames[static_cast<int>(e)]);
+    ui::RectTransform& rt = ui_parts::fill_parent(glow);
+    constexpr float kSide = 0.2f, kEnd = 0.24f;  // of the screen's width and height
+    switch (e) {
+      case ScreenEdge::top: rt.anchor_min = {0.1f, 1 - kEnd}; rt.anchor_max = {0.9f, 1}; break;
+      case ScreenEdge::bottom: rt.anchor_min = {0.1f, 0}; rt.anchor_max = {0.9f, kEnd}; break;
+      case ScreenEdge::left: rt.anchor_min = {0, 0.08f}; rt.anchor_max = {kSide, 0.92f}; break;
+      case ScreenEdge::right: rt.anchor_min = {1 - kSide, 0.08f}; rt.anchor_max = {1, 0.92f}; break;
+    }
+    auto& img = glow.add_component<ui::RawImage>();
+    img.texture = edge_glow(e);
+    img.raycast_target = false;
+    img.color = {1, 1, 1, 0};
+    indicator.edges[static_cast<std::size_t>(e)] = &img;
+  }
+
+  auto& low = layer.add_component<game::LowHealth>();
+  low.vitals = player.vitals;
+  low.vignette = &vignette;
+  low.audio = &layer.add_component<engine::AudioSource>();
+  low.heartbeat = heartbeat_sound();
+}
+
 // The desktop's keys for what the kit does not read itself (it walks, jumps, crouches, leans,
 // fires, aims and reloads by key, and the bag takes Tab and Escape): each presses its control.
 void build_desktop_keys(engine::Scene& scene, const touch_controls::PlayedControls& c, game::WeaponManager* wm,
@@ -322,6 +447,8 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
   // The crosshairs (the plain one unless the loadout asks for the one that spreads) and a sniper
   // scope's own view, which takes their place while it is looked through.
   build_reticles(hud, player);
+  build_hit_marker(hud);
+  build_hurt_feedback(scene, player);
 
   // --- on-screen controls ---
   game::WeaponManager* wm = player.weapons;

@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 
 namespace content::mission_level {
@@ -18,215 +19,120 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr std::array<float, 5> kStreets{-80, -40, 0, 40, 80};  // street centre lines on x and on z
-constexpr float kStreetHalfWidth = 6;
-constexpr float kPlazaHalf = 34;  // the four blocks around the centre are an open plaza
-
-// A small deterministic generator, so the level is the same on every machine and every run.
-struct Lcg {
-  std::uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / 16777216.0f;
-  }
-  float range(float a, float b) { return a + (b - a) * next(); }
+struct Look {
+  Color color;
+  engine::Surface surface;
 };
 
-const std::array<Vec3, 16> kMissionPoints{{
-    {-80, kGroundY, -80}, {0, kGroundY, -80},  {80, kGroundY, -80}, {-80, kGroundY, 0},
-    {80, kGroundY, 0},    {-80, kGroundY, 80}, {0, kGroundY, 80},   {80, kGroundY, 80},
-    {-40, kGroundY, -40}, {40, kGroundY, -40}, {0, kStageTop, 0},   {-40, kGroundY, 40},
-    {40, kGroundY, 40},   {0, kGroundY, -40},  {0, kGroundY, 40},   {40, kGroundY, 0},
-}};
+// Brick, plaster and concrete fronts in worn town colours.
+Look building_look(std::size_t i) {
+  using engine::Surface;
+  static const std::array<Look, 6> looks{{{Color::from_bytes(150, 86, 70), Surface::brick},
+                                          {Color::from_bytes(170, 160, 142), Surface::plaster},
+                                          {Color::from_bytes(118, 118, 116), Surface::concrete},
+                                          {Color::from_bytes(126, 74, 62), Surface::brick},
+                                          {Color::from_bytes(150, 158, 138), Surface::plaster},
+                                          {Color::from_bytes(96, 94, 92), Surface::concrete}}};
+  return looks[i % looks.size()];
+}
 
-std::vector<Vec3> make_enemy_points() {
+// Street lamps: at a corner of every crossing and along the streets between them.
+std::vector<Vec3> lamp_positions() {
   std::vector<Vec3> v;
+  constexpr float kib = kStreetHalfWidth + 0.8f;  // on the pavement's kerb
   for (float x : kStreets)
-    for (float z : kStreets)
-      if (x != 0 || z != 0) v.push_back({x, kGroundY, z});
-  // Mid-block points along every street, both ways.
+    for (float z : kStreets) v.push_back({x + kib, kGroundY, z + kib});
+  bool side = false;
   for (float s : kStreets)
     for (float m : {-100.0f, -60.0f, -20.0f, 20.0f, 60.0f, 100.0f}) {
-      v.push_back({s, kGroundY, m});
-      v.push_back({m, kGroundY, s});
+      const float off = (side = !side) ? kib : -kib;
+      v.push_back({s + off, kGroundY, m});
+      v.push_back({m, kGroundY, s - off});
     }
-  v.push_back({0, kStageTop, 0});  // the last: never drawn
   return v;
-}
-
-std::vector<Vec3> make_item_points() {
-  std::vector<Vec3> v;
-  for (float s : {-80.0f, 0.0f, 80.0f})
-    for (float m : {-60.0f, -20.0f, 20.0f, 60.0f}) {
-      v.push_back({s + 3, kGroundY, m});
-      v.push_back({m, kGroundY, s - 3});
-    }
-  for (Vec3 p : {Vec3{-20, kGroundY, -20}, Vec3{20, kGroundY, -20}, Vec3{-20, kGroundY, 20}, Vec3{20, kGroundY, 20}})
-    v.push_back(p);
-  v.push_back({0, kStageTop, 0});  // the last: never drawn
-  return v;
-}
-
-bool near_street_centre(float v) {
-  for (float s : kStreets)
-    if (std::abs(v - s) < kStreetHalfWidth) return true;
-  return false;
-}
-
-std::vector<Box> make_solids() {
-  std::vector<Box> b;
-  const float h = kHalfSize;
-  b.push_back({{0, kGroundY - 0.5f, 0}, {2 * h, 1, 2 * h}});  // the ground
-  const float wall_h = 6;
-  b.push_back({{0, kGroundY + wall_h / 2, h - 1}, {2 * h, wall_h, 2}});
-  b.push_back({{0, kGroundY + wall_h / 2, -h + 1}, {2 * h, wall_h, 2}});
-  b.push_back({{h - 1, kGroundY + wall_h / 2, 0}, {2, wall_h, 2 * h}});
-  b.push_back({{-h + 1, kGroundY + wall_h / 2, 0}, {2, wall_h, 2 * h}});
-
-  // Buildings: one or two per block, leaving sidewalks along the streets.
-  const std::array<std::pair<float, float>, 6> blocks{
-      {{-118, -86}, {-74, -46}, {-34, -6}, {6, 34}, {46, 74}, {86, 118}}};
-  Lcg rng{20260};
-  for (auto [x0, x1] : blocks)
-    for (auto [z0, z1] : blocks) {
-      const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
-      if (std::abs(cx) < kPlazaHalf && std::abs(cz) < kPlazaHalf) continue;  // the plaza
-      const float w = x1 - x0 - 4, d = z1 - z0 - 4;
-      const float height = rng.range(6, 18);
-      if (rng.next() < 0.35f) {
-        // Two buildings with an alley between them.
-        const float half = (w - 3) / 2;
-        b.push_back({{cx - (half + 3) / 2, kGroundY + height / 2, cz}, {half, height, d}});
-        const float h2 = rng.range(5, 14);
-        b.push_back({{cx + (half + 3) / 2, kGroundY + h2 / 2, cz}, {half, h2, d}});
-      } else {
-        b.push_back({{cx, kGroundY + height / 2, cz}, {w, height, d}});
-      }
-    }
-
-  // The plaza stage with its stairs (mission 10 starts on top).
-  const float stage_h = kStageTop - kGroundY;
-  b.push_back({{0, kGroundY + stage_h / 2, 0}, {10, stage_h, 10}});
-  const int steps = 11;
-  for (int i = 0; i < steps; ++i) {
-    const float top = kGroundY + stage_h * static_cast<float>(i + 1) / (steps + 1);
-    b.push_back({{0, (kGroundY + top) / 2, -5.3f - 0.6f * static_cast<float>(steps - 1 - i)}, {4, top - kGroundY, 0.6f}});
-  }
-
-  // Cover on the plaza: sandbag walls and concrete barriers in a loose ring.
-  for (int i = 0; i < 10; ++i) {
-    const float a = static_cast<float>(i) * 0.6283f + 0.3f;
-    const float r = 17 + 5 * static_cast<float>(i % 2);
-    b.push_back({{r * std::cos(a), kGroundY + 0.55f, r * std::sin(a)}, {3.2f, 1.1f, 0.8f}, -a * 57.2958f + 90});
-  }
-  // Wrecked cars parked along the streets, away from the spawn points.
-  for (float s : kStreets)
-    for (float m : {-90.0f, -30.0f, 30.0f, 90.0f}) {
-      const float side = rng.next() < 0.5f ? -3.6f : 3.6f;
-      const float skew = rng.range(-12, 12);
-      b.push_back({{s + side, kGroundY + 0.7f, m + rng.range(-4, 4)}, {1.9f, 1.4f, 4.3f}, skew});
-      b.push_back({{m + rng.range(-4, 4), kGroundY + 0.7f, s + side}, {4.3f, 1.4f, 1.9f}, skew});
-    }
-  // Rubble heaps at the foot of the buildings and on the plaza's edges.
-  for (int i = 0; i < 90; ++i) {
-    float x = rng.range(-110, 110), z = rng.range(-110, 110);
-    if (near_street_centre(x) && near_street_centre(z)) continue;  // keep crossings clear
-    if (std::abs(x) < 8 && std::abs(z) < 16) continue;             // keep the stage clear
-    const float size = rng.range(0.4f, 1.3f);
-    b.push_back({{x, kGroundY + size * 0.35f, z}, {size * rng.range(0.8f, 1.8f), size * 0.7f, size}, rng.range(0, 90)});
-  }
-  return b;
-}
-
-Color building_color(std::size_t i) {
-  static const std::array<Color, 6> palette{
-      Color::from_bytes(92, 84, 78), Color::from_bytes(110, 98, 86), Color::from_bytes(74, 78, 84),
-      Color::from_bytes(120, 70, 58), Color::from_bytes(88, 92, 80), Color::from_bytes(66, 62, 60)};
-  return palette[i % palette.size()];
 }
 
 }  // namespace
-
-std::span<const Vec3> mission_points() { return kMissionPoints; }
-std::span<const Vec3> enemy_spawn_points() {
-  static const std::vector<Vec3> v = make_enemy_points();
-  return v;
-}
-std::span<const Vec3> item_spawn_points() {
-  static const std::vector<Vec3> v = make_item_points();
-  return v;
-}
-const std::vector<Box>& solids() {
-  static const std::vector<Box> v = make_solids();
-  return v;
-}
 
 Level build(engine::Scene& scene) {
   Level level;
   engine::SceneObject& root = scene.create_object("Level");
   level.root = &root;
 
-  auto& settings = root.add_component<engine::RenderSettings>();
-  settings.ambient_light = Color::from_bytes(96, 102, 120);
-  settings.fog = true;
-  settings.fog_color = Color::from_bytes(84, 90, 102);
-  settings.fog_start = 25;
-  settings.fog_end = 140;
+  level.settings = &root.add_component<engine::RenderSettings>();
+  level.settings->fog = true;
+  level.settings->sky = true;
 
-  engine::SceneObject& moon = root.create_child("Moon");
-  moon.transform().set_euler_angles({50, -30, 0});
-  auto& moonlight = moon.add_component<engine::Light>();
-  moonlight.color = Color::from_bytes(170, 186, 220);
-  moonlight.intensity = 1.0f;
+  engine::SceneObject& sun = root.create_child("Sun");
+  level.sun = &sun.add_component<engine::Light>();
 
+  using engine::Surface;
   engine::SceneObject& geometry = root.create_child("Geometry");
   const auto& boxes = solids();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const Box& b = boxes[i];
-    Color c = building_color(i);
+    Look look = building_look(i);
     std::string name = "Building";
     if (i == 0) {
-      c = Color::from_bytes(38, 40, 44);
+      look = {Color::from_bytes(120, 118, 112), Surface::pavement};
       name = "Ground";
     } else if (i < 5) {
-      c = Color::from_bytes(70, 66, 62);
+      look = {Color::from_bytes(112, 108, 100), Surface::concrete};
       name = "BoundaryWall";
     } else if (b.size.y < 1.5f && b.size.x < 2) {
-      c = Color::from_bytes(96, 88, 76);
+      look = {Color::from_bytes(118, 110, 98), Surface::concrete};
       name = "Rubble";
-    } else if (b.size.y < 1.5f) {
-      c = Color::from_bytes(84, 60, 44);
+    } else if (std::abs(b.size.y - 1.4f) < 0.01f) {
+      // A wrecked car: rusting sheet metal in a faded paint.
+      static const std::array<Color, 4> paint{Color::from_bytes(92, 60, 50), Color::from_bytes(64, 76, 88),
+                                              Color::from_bytes(110, 104, 90), Color::from_bytes(58, 66, 52)};
+      look = {paint[i % paint.size()], Surface::metal};
       name = "Cover";
+    } else if (b.size.y < 1.5f) {
+      // The plaza's cover: sandbag walls and concrete barriers by turns.
+      look = i % 2 == 0 ? Look{Color::from_bytes(150, 132, 96), Surface::cloth}
+                        : Look{Color::from_bytes(150, 148, 140), Surface::concrete};
+      name = "Cover";
+    } else if (std::abs(b.centre.x) < 6 && std::abs(b.centre.z) < 13) {
+      look = {Color::from_bytes(140, 136, 128), Surface::concrete};  // the stage and its stairs
+      name = "Stage";
     }
-    add_solid_box(geometry, name + std::to_string(i), b.centre, b.size, b.yaw, c);
+    engine::SceneObject& solid = add_solid_box(geometry, name + std::to_string(i), b.centre, b.size, b.yaw, look.color, look.surface);
+    // The ground is flat: it receives shadows, it casts none.
+    if (i == 0)
+      if (auto* r = solid.get_component<engine::MeshRenderer>()) r->material().cast_shadows = false;
   }
   // Street markings and sidewalks are paint on the ground: no collision.
   for (float s : kStreets) {
     add_decal(geometry, "StreetX", {s, kGroundY + 0.01f, 0}, {2 * kStreetHalfWidth, 0.02f, 2 * kHalfSize},
-              Color::from_bytes(28, 29, 32));
+              Color::from_bytes(72, 74, 78), Surface::asphalt);
     add_decal(geometry, "StreetZ", {0, kGroundY + 0.012f, s}, {2 * kHalfSize, 0.02f, 2 * kStreetHalfWidth},
-              Color::from_bytes(28, 29, 32));
+              Color::from_bytes(72, 74, 78), Surface::asphalt);
   }
-  // Street lamps at the crossings, warm and few (the renderer takes four point lights).
+  // Street lamps: a post, an arm and a head over the road; lit only at night.
   engine::SceneObject& lamps = root.create_child("Lamps");
   int lamp = 0;
-  for (Vec3 p : {Vec3{-40, 0, -40}, Vec3{40, 0, -40}, Vec3{-40, 0, 40}, Vec3{40, 0, 40}}) {
+  for (Vec3 p : lamp_positions()) {
     engine::SceneObject& l = lamps.create_child("Lamp" + std::to_string(lamp++));
-    l.transform().set_position({p.x + 6.5f, kGroundY, p.z + 6.5f});
-    add_decal(l, "Post", {p.x + 6.5f, kGroundY + 2.5f, p.z + 6.5f}, {0.2f, 5, 0.2f}, Color::from_bytes(40, 40, 44));
+    l.transform().set_position(p);
+    add_decal(l, "Post", {p.x, kGroundY + 2.6f, p.z}, {0.16f, 5.2f, 0.16f}, Color::from_bytes(58, 60, 64), Surface::metal);
+    engine::SceneObject& head = add_decal(l, "Head", {p.x, kGroundY + 5.15f, p.z}, {0.5f, 0.14f, 0.5f},
+                                          Color::from_bytes(200, 190, 170));
+    if (auto* r = head.get_component<engine::MeshRenderer>()) level.lamp_heads.push_back(r);
     engine::SceneObject& bulb = l.create_child("Bulb");
-    bulb.transform().set_position({p.x + 6.5f, kGroundY + 5.2f, p.z + 6.5f});
+    bulb.transform().set_position({p.x, kGroundY + 4.9f, p.z});
     auto& light = bulb.add_component<engine::Light>();
     light.type = engine::LightType::point;
-    light.color = Color::from_bytes(255, 196, 120);
-    light.intensity = 1.4f;
-    light.range = 22;
+    light.color = Color::from_bytes(255, 190, 120);
+    light.intensity = 1.7f;
+    light.range = 17;
+    level.lamps.push_back(&light);
   }
 
   engine::SceneObject& points = root.create_child("MissionPoints");
-  for (std::size_t i = 0; i < kMissionPoints.size(); ++i) {
+  for (std::size_t i = 0; i < mission_points().size(); ++i) {
     engine::SceneObject& p = points.create_child("MissionPoint" + std::to_string(i));
-    p.transform().set_position(kMissionPoints[i]);
+    p.transform().set_position(mission_points()[i]);
     level.mission_points.push_back(&p);
   }
   engine::SceneObject& enemies = root.create_child("AllEnemySpawnPoints");
@@ -235,7 +141,54 @@ Level build(engine::Scene& scene) {
   engine::SceneObject& items = root.create_child("AllWeaponSpawnPoints");
   for (Vec3 p : item_spawn_points()) items.create_child("ItemSpawn").transform().set_position(p);
   level.item_spawn_points = &items;
+  set_time_of_day(level, false);
   return level;
+}
+
+bool is_night_mission(int mission) {
+  // Every other mission: the board's few offers usually hold one of each.
+  return mission % 2 == 1;
+}
+
+void set_time_of_day(Level& level, bool night) {
+  engine::RenderSettings& s = *level.settings;
+  engine::Light& sun = *level.sun;
+  if (night) {
+    // A cold, dim moon; the street lamps make warm pools that the eye goes to.
+    sun.transform().set_euler_angles({38, -30, 0});
+    sun.color = Color::from_bytes(150, 170, 215);
+    sun.intensity = 0.42f;
+    s.ambient_light = Color::from_bytes(34, 40, 58);
+    s.ground_light = Color::from_bytes(16, 16, 20);
+    s.fog_color = Color::from_bytes(18, 22, 32);
+    s.fog_start = 12;
+    s.fog_end = 105;
+    s.sky_top = Color::from_bytes(4, 6, 14);
+    s.sky_horizon = s.fog_color;
+    s.sun_disc = Color::from_bytes(215, 222, 235);
+    s.sun_size = 1.6f;
+    s.stars = 1;
+    s.shadow_strength = 0.7f;
+  } else {
+    // An overcast afternoon: a low warm sun, a pale hazy sky the far streets fade into.
+    sun.transform().set_euler_angles({42, -35, 0});
+    sun.color = Color::from_bytes(255, 236, 206);
+    sun.intensity = 1.05f;
+    s.ambient_light = Color::from_bytes(118, 128, 150);
+    s.ground_light = Color::from_bytes(78, 72, 64);
+    s.fog_color = Color::from_bytes(168, 178, 188);
+    s.fog_start = 30;
+    s.fog_end = 190;
+    s.sky_top = Color::from_bytes(70, 112, 170);
+    s.sky_horizon = s.fog_color;
+    s.sun_disc = Color::from_bytes(255, 248, 225);
+    s.sun_size = 1.3f;
+    s.stars = 0;
+    s.shadow_strength = 0.8f;
+  }
+  for (engine::Light* l : level.lamps) l->set_enabled(night);
+  for (engine::MeshRenderer* r : level.lamp_heads)
+    r->material().set_color("_EmissionColor", night ? Color::from_bytes(255, 200, 130) : Color{0, 0, 0, 0});
 }
 
 }  // namespace content::mission_level

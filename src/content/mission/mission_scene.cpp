@@ -21,6 +21,8 @@
 #include "game/loadout/item.h"
 #include "game/loadout/weapon_pickup.h"
 #include "game/mission/mission_menu.h"
+#include "game/mission/mission_rules.h"
+#include "game/profile/pref_keys.h"
 #include "game/presentation/player_aim_assist.h"
 #include "game/scenes/fade.h"
 #include "game/settings/settings_applier.h"
@@ -62,12 +64,16 @@ void build_mission(engine::Scene& scene) {
   // First of the scene, so the world is brought up to date before any other step queries it.
   scene.create_object("PhysicsQuerySync").add_component<game::PhysicsQuerySync>();
   mission_level::Level level = mission_level::build(scene);
+  // The mission number the hub handed over (a bad one is mission 0's) says whether it is night.
+  const int mission = game::mission::usable_mission_number(
+      scene.engine().prefs().get_int(game::kTransferMissionValue.name, 0));
+  mission_level::set_time_of_day(level, mission_level::is_night_mission(mission));
   // The walkable surface comes from the level alone, before anything else stands in it.
   engine::NavMeshBuildSettings nav;
   nav.agent_radius = 0.4f;
   nav.cell_size = 0.4f;  // streets 12 m wide need no finer cells; the bake stays quick
   nav.keep_connected_to = mission_level::mission_points()[0];
-  scene.engine().system<engine::Navigation>().bake(scene, nav);
+  scene.engine().system<engine::Navigation>().bake_stored(scene, "mission", nav);
 
   mission_hud::Canvases canvases = mission_hud::build_canvases(scene);
   player::Player player = player::build(scene, player::Kind::mission, {canvases.hud, canvases.notices, canvases.grid});

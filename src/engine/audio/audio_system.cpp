@@ -19,14 +19,19 @@ void AudioSystem::set_backend(std::unique_ptr<AudioBackend> backend) {
   for (const Voice& v : voices_) backend_->stop(v.id);
   voices_.clear();
   backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-  backend_->set_master_volume(master_);
+  backend_->set_master_volume(suspended_ ? 0.0f : master_);
 }
 
 NullAudioBackend* AudioSystem::null_backend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
 
 void AudioSystem::set_master_volume(float volume) {
   master_ = std::clamp(volume, 0.0f, 1.0f);
-  backend_->set_master_volume(master_);
+  backend_->set_master_volume(suspended_ ? 0.0f : master_);
+}
+
+void AudioSystem::set_suspended(bool suspended) {
+  suspended_ = suspended;
+  backend_->set_master_volume(suspended_ ? 0.0f : master_);
 }
 
 void AudioSystem::add(AudioListener& l) {

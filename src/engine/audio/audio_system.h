@@ -34,6 +34,10 @@ class AudioSystem : public System {
   // [Limit: 0..1] 0 mutes everything; values outside are clamped.
   void set_master_volume(float volume);
   float master_volume() const { return master_; }
+  // Silences the device without touching the player's master volume (the app went to the
+  // background or lost focus); false gives the master volume back.
+  void set_suspended(bool suspended);
+  bool suspended() const { return suspended_; }
   // The player's volume of a group of sounds, on top of the master volume and each source's
   // own; playing voices follow a change at once. [Limit: 0..1] values outside are clamped.
   void set_group_volume(SoundGroup group, float volume);
@@ -61,6 +65,7 @@ class AudioSystem : public System {
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   float master_ = 1;
+  bool suspended_ = false;
   float groups_[2] = {1, 1};  // effects, music
   std::vector<AudioListener*> listeners_;
   std::vector<Voice> voices_;

@@ -123,6 +123,16 @@ Sound& Sound::normalize(float peak) {
   return *this;
 }
 
+Sound& Sound::fold_loop(float seconds) {
+  const auto n = static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate_));
+  if (n == 0 || n >= samples_.size()) return *this;
+  for (std::size_t i = n; i < samples_.size(); ++i) samples_[i % n] += samples_[i];
+  samples_.resize(n);
+  return *this;
+}
+
+float note_hz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+
 AudioClipRef Sound::make(std::string name) const { return std::make_shared<AudioClip>(std::move(name), rate_, samples_); }
 
 }  // namespace engine::synth

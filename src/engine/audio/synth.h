@@ -13,6 +13,9 @@ namespace engine::synth {
 
 inline constexpr int kSampleRate = 44100;
 
+// [Units: Hz] the pitch of a note by its number on the usual keyboard scale (69 is A at 440).
+float note_hz(int note);
+
 // Rises linearly over `attack`, holds at full for `hold`, then falls away exponentially with
 // the time constant `decay`. The last few milliseconds of every part fade out to avoid clicks.
 struct Envelope {
@@ -60,6 +63,10 @@ class Sound {
   Sound& lowpass(float cutoff_hz);
   // Scales so that the loudest sample is `peak`.
   Sound& normalize(float peak = 0.9f);
+  // Makes a loop of the first `seconds`: what rings on past them is laid over the start, as it
+  // would sound on the second time round, and the rest is cut. Parts must start from silence
+  // (as envelopes do) for the seam to be smooth.
+  Sound& fold_loop(float seconds);
 
   const std::vector<float>& samples() const { return samples_; }
   AudioClipRef make(std::string name) const;

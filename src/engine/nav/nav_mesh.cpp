@@ -347,6 +347,20 @@ NavMesh::~NavMesh() {
   dtFreeNavMesh(mesh_);
 }
 
+std::shared_ptr<NavMesh> NavMesh::allocate(const NavMeshBuildSettings& settings, std::uint64_t hash) {
+  std::shared_ptr<NavMesh> nm(new NavMesh());
+  nm->settings_ = settings;
+  nm->hash_ = hash;
+  nm->detail_ = std::make_unique<Detail>();
+  nm->mesh_ = dtAllocNavMesh();
+  return nm;
+}
+
+bool NavMesh::start_queries() {
+  query_ = dtAllocNavMeshQuery();
+  return query_ && !dtStatusFailed(query_->init(mesh_, kMaxQueryNodes));
+}
+
 std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshBuildSettings& s) {
   // --- check the input ---
   const int nverts = static_cast<int>(geo.vertices.size());
@@ -450,11 +464,7 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshBui
                std::to_string(max_polys) + " polygons in one); use smaller tiles");
     return nullptr;
   }
-  std::shared_ptr<NavMesh> nm(new NavMesh());
-  nm->settings_ = s;
-  nm->hash_ = geo.hash(s);
-  nm->detail_ = std::make_unique<Detail>();
-  nm->mesh_ = dtAllocNavMesh();
+  std::shared_ptr<NavMesh> nm = allocate(s, geo.hash(s));
   if (!nm->mesh_ || dtStatusFailed(nm->mesh_->init(&params))) {
     log::error("Navigation mesh: Detour could not set up the mesh");
     return nullptr;
@@ -469,8 +479,7 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geo, const NavMeshBui
   }
   nm->tile_count_ = static_cast<int>(tiles.size());
   tiles.clear();
-  nm->query_ = dtAllocNavMeshQuery();
-  if (!nm->query_ || dtStatusFailed(nm->query_->init(nm->mesh_, kMaxQueryNodes))) {
+  if (!nm->start_queries()) {
     log::error("Navigation mesh: Detour could not set up its queries");
     return nullptr;
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -75,16 +76,36 @@ struct NavGeometry {
   std::uint64_t hash(const NavMeshBuildSettings& s) const;
 };
 
+// The checksum a mesh file keeps of what follows its header.
+std::uint64_t nav_file_checksum(std::string_view bytes);
+
 enum class NavPathStatus {
   complete,  // reaches the destination
   partial,   // ends at the reachable point nearest to it
   invalid,   // no path: an end is off the mesh
 };
 
+// Where load_or_bake found its mesh.
+enum class NavMeshOrigin { loaded, baked };
+
 class NavMesh {
  public:
   // Bakes the geometry; null when nothing walkable came out or the input was bad (logged).
   static std::shared_ptr<NavMesh> build(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
+  // The mesh kept in `file` when that file holds this geometry's mesh; otherwise (missing, of
+  // other geometry or settings, damaged, of another version) the geometry is baked, written to
+  // `file` for the next start, and the reason logged. A file that cannot be written is logged;
+  // the baked mesh is still returned.
+  static std::shared_ptr<NavMesh> load_or_bake(const std::string& file, const NavGeometry& geometry,
+                                               const NavMeshBuildSettings& settings, NavMeshOrigin* origin = nullptr);
+  // The mesh as bytes for from_bytes: a header (magic, version, geometry hash, sizes, checksum)
+  // and then Detour's tiles as baked.
+  std::string to_bytes() const;
+  // A mesh from to_bytes's bytes, when they are whole, of this version and of the geometry and
+  // settings whose hash is `expected_hash`; otherwise null, and `why` says what is wrong. Every
+  // count in the bytes is checked against their size before it is followed.
+  static std::shared_ptr<NavMesh> from_bytes(std::string_view bytes, std::uint64_t expected_hash,
+                                             const NavMeshBuildSettings& settings, std::string& why);
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
@@ -117,6 +138,9 @@ class NavMesh {
  private:
   NavMesh() = default;
   struct Detail;
+  // An empty mesh for these settings and hash, its Detour mesh allocated but not set up.
+  static std::shared_ptr<NavMesh> allocate(const NavMeshBuildSettings& settings, std::uint64_t hash);
+  bool start_queries();
   bool finish();
 
   NavMeshBuildSettings settings_;

@@ -173,6 +173,23 @@ std::shared_ptr<const NavMesh> Navigation::bake(Scene& scene, const NavMeshBuild
 }
 
 std::shared_ptr<const NavMesh> Navigation::bake(Scene& scene, const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
+  return bake_from(scene, geometry, settings, {});
+}
+
+std::string Navigation::stored_path(std::string_view name) const {
+  return engine_.data_folder().path() + "/navmesh/" + std::string(name) + ".navmesh";
+}
+
+std::shared_ptr<const NavMesh> Navigation::bake_stored(Scene& scene, std::string_view name, const NavMeshBuildSettings& settings) {
+  const bool plain = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+  if (!plain) log::error("Navigation mesh: \"" + std::string(name) + "\" is not a name to keep a mesh under; baking it only");
+  return bake_from(scene, collect_geometry(scene, settings), settings, plain ? stored_path(name) : std::string());
+}
+
+std::shared_ptr<const NavMesh> Navigation::bake_from(Scene& scene, const NavGeometry& geometry,
+                                                     const NavMeshBuildSettings& settings, const std::string& file) {
   const std::uint64_t h = geometry.hash(settings);
   std::shared_ptr<const NavMesh> mesh;
   auto it = std::find_if(cache_.begin(), cache_.end(), [&](const auto& m) { return m->geometry_hash() == h; });
@@ -180,8 +197,9 @@ std::shared_ptr<const NavMesh> Navigation::bake(Scene& scene, const NavGeometry&
     mesh = *it;
     cache_.erase(it);
   } else {
-    mesh = NavMesh::build(geometry, settings);
-    ++bakes_done_;
+    NavMeshOrigin origin = NavMeshOrigin::baked;
+    mesh = file.empty() ? NavMesh::build(geometry, settings) : NavMesh::load_or_bake(file, geometry, settings, &origin);
+    ++(origin == NavMeshOrigin::loaded ? loads_done_ : bakes_done_);
     if (!mesh) log::warning("Scene \"" + scene.name() + "\" has no navigation mesh");
   }
   if (mesh) {

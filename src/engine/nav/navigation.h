@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -34,6 +36,11 @@ class Navigation : public System {
   std::shared_ptr<const NavMesh> bake(Scene& scene, const NavMeshBuildSettings& settings = {});
   // The same from given triangles.
   std::shared_ptr<const NavMesh> bake(Scene& scene, const NavGeometry& geometry, const NavMeshBuildSettings& settings = {});
+  // As bake, keeping the mesh in the data folder (stored_path(name)) for later starts, which
+  // load it instead of baking while the geometry and settings stay the same (NavMesh::load_or_bake).
+  // `name` is letters, digits, '-' and '_'; any other name is logged and nothing is kept.
+  std::shared_ptr<const NavMesh> bake_stored(Scene& scene, std::string_view name, const NavMeshBuildSettings& settings = {});
+  std::string stored_path(std::string_view name) const;
   void set_mesh(Scene& scene, std::shared_ptr<const NavMesh> mesh);
   // The running scene's mesh, or null.
   const NavMesh* mesh() const;
@@ -48,6 +55,7 @@ class Navigation : public System {
 
   std::size_t agent_count() const;
   std::uint64_t bakes_done() const { return bakes_done_; }  // cache misses
+  std::uint64_t loads_done() const { return loads_done_; }  // meshes read from the data folder
 
   void physics_stage() override;
   void scene_replaced(Scene& now_running) override;
@@ -62,6 +70,9 @@ class Navigation : public System {
   Agent* of(const NavMeshAgent& a);
   const Agent* of(const NavMeshAgent& a) const;
   std::shared_ptr<const NavMesh> current_mesh() const;
+  // Baked, taken from the cache, or (with a file) loaded from it.
+  std::shared_ptr<const NavMesh> bake_from(Scene& scene, const NavGeometry& geometry, const NavMeshBuildSettings& settings,
+                                           const std::string& file);
   bool place(Agent& s, const std::shared_ptr<const NavMesh>& mesh, Vec3 at);
   bool request(Agent& s, const NavMesh& mesh, Vec3 target);
   void refresh_corners(Agent& s, const NavMesh& mesh) const;
@@ -77,6 +88,7 @@ class Navigation : public System {
   std::vector<SceneMesh> meshes_;
   std::vector<std::shared_ptr<const NavMesh>> cache_;  // most recently used last
   std::uint64_t bakes_done_ = 0;
+  std::uint64_t loads_done_ = 0;
   std::vector<Agent> agents_;  // side by side, in slot order
   std::unique_ptr<Neighbours> neighbours_;
 };

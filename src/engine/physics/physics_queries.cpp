@@ -7,6 +7,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/detail/physics_world.h"
+#include "engine/physics/detail/query_grid.h"
 #include "engine/physics/detail/shape_tests.h"
 #include "engine/physics/physics.h"
 #include "engine/util/prefetch.h"
@@ -25,30 +26,15 @@ namespace {
 
 // --- broad phase ----------------------------------------------------------------------------
 
-struct RaySlab {
-  Vec3 origin;
-  Vec3 inv;  // 1 / direction; huge where the ray runs parallel to an axis
-};
 
-RaySlab make_slab(Vec3 o, Vec3 d) {
-  RaySlab s{o, Vec3{0}};
-  // A huge finite inverse keeps a ray lying on a face from turning the products into NaN.
-  for (int i = 0; i < 3; ++i) s.inv[i] = d[i] == 0 ? (std::signbit(d[i]) ? -1e30f : 1e30f) : 1.0f / d[i];
-  return s;
-}
 
-// Branch-free slab test; `enter` is where the ray enters the box (0 when it starts inside).
-inline bool ray_meets_box(const RaySlab& s, Vec3 lo, Vec3 hi, float reach, float& enter) {
-  const Vec3 a = (lo - s.origin) * s.inv;
-  const Vec3 b = (hi - s.origin) * s.inv;
-  const float t0 = std::max(std::max(std::min(a.x, b.x), std::min(a.y, b.y)), std::max(std::min(a.z, b.z), 0.0f));
-  const float t1 = std::min(std::min(std::max(a.x, b.x), std::max(a.y, b.y)), std::min(std::max(a.z, b.z), reach));
-  enter = t0;
-  return t0 <= t1;
-}
+
+using detail::make_slab;
+using detail::QueryGrid;
+using detail::RaySlab;
 
 inline bool ray_meets_box(const RaySlab& s, const btDbvtVolume& v, float reach, float& enter) {
-  return ray_meets_box(s, to_vec(v.Mins()), to_vec(v.Maxs()), reach, enter);
+  return detail::ray_meets_box(s, to_vec(v.Mins()), to_vec(v.Maxs()), reach, enter);
 }
 
 // The records a Bullet object carries: itself, or the children of a body.
@@ -113,163 +99,22 @@ bool accepts(const ColliderRecord& r, LayerMask mask, bool triggers) {
   return r.has_shape && layers::in_mask(r.holder->layer, mask) && (triggers || !r.collider->is_trigger);
 }
 
-// The same, from the grid's snapshot, reading nothing else (the grid holds only shaped records).
-bool accepts(const PhysicsWorld::GridRecord& e, LayerMask mask, bool triggers) {
+// The same, from the grid's copy, reading nothing else (the grid holds only shaped records).
+bool accepts(const QueryGrid::Record& e, LayerMask mask, bool triggers) {
   return layers::in_mask(e.layer, mask) && (triggers || !e.trigger);
 }
 
-// Records this wide across the ground are read by every grid query instead of sitting in cells.
-bool wide(const PhysicsWorld::GridRecord& e) {
-  return !(e.hi.x - e.lo.x <= PhysicsWorld::kGridWide && e.hi.z - e.lo.z <= PhysicsWorld::kGridWide);
-}
 
-// The grid cells [first, last] that a span along one axis covers, clamped to the grid.
-inline void cell_span(float lo, float hi, float origin, float cell, int n, int& first, int& last) {
-  // Clamped before the conversion: a ray far outside the grid must not overflow an int.
-  const float top = static_cast<float>(n);
-  first = static_cast<int>(std::clamp(std::floor((lo - origin) / cell), 0.0f, top));
-  last = static_cast<int>(std::clamp(std::floor((hi - origin) / cell), -1.0f, top - 1));
-}
 
-// Rays up to this long walk the grid's cells; longer ones (or unlimited ones) the trees.
-constexpr float kGridRayReach = 64;  // [Units: m]
 
-// As walk_ray, from the grid: the wide records, then the cells under the ray in the order the ray
-// crosses them, each record offered only when the grid's snapshot accepts it. The walk ends in the
-// cell that holds the nearest hit so far. A record over several cells is offered again in each,
-// which a closest-hit visitor does not notice.
-template <class Visit>
-void walk_grid(PhysicsWorld& w, Vec3 o, Vec3 d, float& reach, LayerMask mask, bool triggers, Visit&& visit) {
-  const RaySlab slab = make_slab(o, d);
-  const PhysicsWorld::QueryGrid& grid = w.grid;
-  const PhysicsWorld::Cells& g = grid.fine;
-  auto offer = [&](std::uint32_t i) {
-    const PhysicsWorld::GridRecord& r = grid.records[i];
-    float enter = 0;
-    if (ray_meets_box(slab, r.lo, r.hi, reach, enter) && accepts(r, mask, triggers)) visit(*r.record, reach);
-  };
-  for (std::uint32_t i : grid.wide) offer(i);
-  if (g.nx == 0 || g.nz == 0) return;
 
-  // Where the ray runs over the grid, as distances along it; and how it steps along each axis.
-  constexpr float kNever = std::numeric_limits<float>::infinity();
-  float t0 = 0, t1 = reach;
-  struct Axis {
-    int cell = 0, step = 0;
-    float next = kNever, delta = kNever;
-  } ax[2];
-  const float origin[2] = {o.x, o.z}, dir[2] = {d.x, d.z}, low[2] = {g.x0, g.z0};
-  const int count[2] = {g.nx, g.nz};
-  for (int k = 0; k < 2; ++k) {
-    const float high = low[k] + static_cast<float>(count[k]) * g.cell;
-    if (dir[k] == 0) {
-      if (origin[k] < low[k] || origin[k] > high) return;
-      continue;
-    }
-    const float a = (low[k] - origin[k]) / dir[k], b = (high - origin[k]) / dir[k];
-    t0 = std::max(t0, std::min(a, b));
-    t1 = std::min(t1, std::max(a, b));
-  }
-  if (!(t0 <= t1)) return;
-  for (int k = 0; k < 2; ++k) {
-    const float at = origin[k] + dir[k] * t0;
-    Axis& a = ax[k];
-    a.cell = static_cast<int>(std::clamp(std::floor((at - low[k]) / g.cell), 0.0f, static_cast<float>(count[k] - 1)));
-    if (dir[k] == 0) continue;
-    a.step = dir[k] > 0 ? 1 : -1;
-    const float edge = low[k] + static_cast<float>(a.cell + (a.step > 0 ? 1 : 0)) * g.cell;
-    a.next = (edge - origin[k]) / dir[k];
-    a.delta = g.cell / std::abs(dir[k]);
-  }
-  for (;;) {
-    const auto c = static_cast<std::size_t>(ax[1].cell) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(ax[0].cell);
-    for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) offer(g.items[k]);
-    const int k = ax[0].next < ax[1].next ? 0 : 1;
-    const float leave = ax[k].next;
-    // A hit before the ray leaves this cell is nearer than anything in the cells beyond.
-    if (reach <= leave || leave >= t1) return;
-    ax[k].cell += ax[k].step;
-    ax[k].next += ax[k].delta;
-    if (ax[k].cell < 0 || ax[k].cell >= count[k]) return;
-  }
-}
-
-// The bounds of a record's shape where the queries see it, a little wide against rounding.
-void shape_bounds(const ColliderRecord& r, Vec3& lo, Vec3& hi) {
-  const detail::QueryShape& q = r.query;
-  Vec3 half{0};
-  switch (r.params.kind) {
-    case ShapeKind::sphere: half = Vec3{q.radius}; break;
-    case ShapeKind::capsule:
-      lo = glm::min(q.seg_a, q.seg_b) - Vec3{q.radius};
-      hi = glm::max(q.seg_a, q.seg_b) + Vec3{q.radius};
-      break;
-    case ShapeKind::box: {
-      const glm::mat3 m = glm::mat3_cast(q.rotation);
-      for (int i = 0; i < 3; ++i) half += glm::abs(m[i]) * q.half[i];
-      break;
-    }
-    case ShapeKind::mesh: {
-      btVector3 a, b;
-      r.shape->getAabb(detail::to_bt(q.position, q.rotation), a, b);
-      lo = to_vec(a);
-      hi = to_vec(b);
-      break;
-    }
-  }
-  if (r.params.kind == ShapeKind::sphere || r.params.kind == ShapeKind::box) {
-    lo = q.position - half;
-    hi = q.position + half;
-  }
-  const Vec3 slack = Vec3{1e-3f} + (glm::abs(lo) + glm::abs(hi)) * 1e-6f;
-  lo -= slack;
-  hi += slack;
-}
-
-// A box over more fine cells than this reads the coarse ones.
-constexpr std::int64_t kFineCellsPerBox = 36;
 
 // Visits the records whose bounds overlap the box: from the grid, `copy(entry)` with the grid's
 // entries (each once); else `tree(record)` from the trees.
 template <class Copy, class Tree>
 void walk_box(PhysicsWorld& w, Vec3 lo, Vec3 hi, Copy&& copy, Tree&& tree) {
-  if (w.use_grid()) {
-    PhysicsWorld::QueryGrid& grid = w.grid;
-    auto meets = [&](const PhysicsWorld::GridRecord& e) {
-      return !(e.hi.x < lo.x || e.lo.x > hi.x || e.hi.z < lo.z || e.lo.z > hi.z || e.hi.y < lo.y || e.lo.y > hi.y);
-    };
-    for (std::uint32_t i : grid.wide)
-      if (meets(grid.records[i])) copy(grid.records[i]);
-    // The fine cells for a small box, the coarse ones for a large one.
-    const PhysicsWorld::Cells* g = &grid.fine;
-    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
-    for (int pass = 0; pass < 2; ++pass) {
-      cell_span(lo.x, hi.x, g->x0, g->cell, g->nx, x0, x1);
-      cell_span(lo.z, hi.z, g->z0, g->cell, g->nz, z0, z1);
-      if (pass == 1 || std::int64_t{x1 - x0 + 1} * std::int64_t{z1 - z0 + 1} <= kFineCellsPerBox) break;
-      // Made on first need: most frames ask nothing large.
-      if (!grid.coarse_made) {
-        w.fill_cells(grid.coarse, std::max(PhysicsWorld::kCoarseCell, grid.fine.cell), grid.fine.x0, grid.fine.z0,
-                     grid.hi_x, grid.hi_z);
-        grid.coarse_made = true;
-      }
-      g = &grid.coarse;
-    }
-    // A record over several of the cells is offered once.
-    if (++grid.overlaps == 0) {
-      std::fill(grid.seen.begin(), grid.seen.end(), 0u);
-      grid.overlaps = 1;
-    }
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) {
-        const auto c = static_cast<std::size_t>(z) * static_cast<std::size_t>(g->nx) + static_cast<std::size_t>(x);
-        for (std::uint32_t k = g->start[c]; k < g->start[c + 1]; ++k) {
-          const std::uint32_t i = g->items[k];
-          if (grid.seen[i] == grid.overlaps) continue;
-          grid.seen[i] = grid.overlaps;
-          if (meets(grid.records[i])) copy(grid.records[i]);
-        }
-      }
+  if (w.grid_current()) {
+    w.grid.walk_box(lo, hi, copy);
     return;
   }
   const btDbvtVolume box = btDbvtVolume::FromMM(to_bt(lo), to_bt(hi));
@@ -421,114 +266,8 @@ bool valid_ray(Vec3 o, Vec3& d, float& max_distance) {
 
 }  // namespace
 
-bool PhysicsWorld::use_grid() {
-  QueryGrid& g = grid;
-  const std::uint64_t edits = watched_edits();
-  if (g.made_at == record_changes && g.edits == edits) return true;
-  if (g.queries_at != record_changes || g.queries_edits != edits) {
-    g.queries_at = record_changes;
-    g.queries_edits = edits;
-    g.queries_since_change = 0;
-  }
-  if (++g.queries_since_change < kQueriesBeforeGrid) return false;
-  build_grid();
-  g.made_at = record_changes;
-  g.edits = edits;
-  return true;
-}
 
-void PhysicsWorld::build_grid() {
-  QueryGrid& g = grid;
-  g.records.clear();
-  g.wide.clear();
-  // The records in the world: what the trees hold. Records, bodies, colliders and objects lie
-  // all over the heap: each is asked for a few records ahead.
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    if (i + kPrefetchItems < colliders.size()) {
-      const char* ahead = reinterpret_cast<const char*>(colliders[i + kPrefetchItems].get());
-      prefetch(ahead);
-      prefetch(ahead + 64);
-    }
-    if (i + kPrefetchPointees < colliders.size()) {
-      const ColliderRecord& ahead = *colliders[i + kPrefetchPointees];
-      prefetch(&ahead.holder->layer);
-      prefetch(&ahead.collider->is_trigger);
-      prefetch(ahead.body);
-    }
-    const ColliderRecord& r = *colliders[i];
-    if (!r.has_shape || !(r.body ? r.body->in_world : r.object != nullptr)) continue;
-    GridRecord e{Vec3{0}, Vec3{0}, &r, r.collider, r.holder, r.holder->layer, r.collider->is_trigger};
-    shape_bounds(r, e.lo, e.hi);
-    g.records.push_back(e);
-  }
-  g.seen.assign(g.records.size(), 0u);
-  g.overlaps = 0;
-  float lo_x = 0, lo_z = 0, hi_x = -1, hi_z = -1;
-  bool any = false;
-  for (std::uint32_t i = 0; i < g.records.size(); ++i) {
-    const GridRecord& e = g.records[i];
-    if (wide(e)) {
-      g.wide.push_back(i);
-      continue;
-    }
-    lo_x = any ? std::min(lo_x, e.lo.x) : e.lo.x;
-    lo_z = any ? std::min(lo_z, e.lo.z) : e.lo.z;
-    hi_x = any ? std::max(hi_x, e.hi.x) : e.hi.x;
-    hi_z = any ? std::max(hi_z, e.hi.z) : e.hi.z;
-    any = true;
-  }
-  // Bounds beyond any sensible level (or not finite) would make a grid of absurd size: its
-  // records are then all wide, which is slower but still right.
-  const float span_x = hi_x - lo_x, span_z = hi_z - lo_z;
-  if (!any || !std::isfinite(span_x) || !std::isfinite(span_z) || span_x > 1e6f || span_z > 1e6f) {
-    if (any)
-      for (std::uint32_t i = 0; i < g.records.size(); ++i)
-        if (!wide(g.records[i])) g.wide.push_back(i);
-    for (Cells* c : {&g.fine, &g.coarse}) {
-      c->nx = c->nz = 0;
-      c->start.assign(1, 0);
-      c->items.clear();
-    }
-    g.coarse_made = true;
-    return;
-  }
-  // A few cells to a record: a larger world or fewer records get larger cells, so that making
-  // the cells costs about as much as reading the records.
-  const float cells_wanted = std::min(kGridMaxCells, kCellsPerRecord * static_cast<float>(g.records.size()));
-  const float scale = std::sqrt(span_x * span_z / cells_wanted);
-  fill_cells(g.fine, std::max(kGridCell, scale), lo_x, lo_z, hi_x, hi_z);
-  g.hi_x = hi_x;
-  g.hi_z = hi_z;
-  g.coarse_made = false;
-}
 
-void PhysicsWorld::fill_cells(Cells& g, float size, float lo_x, float lo_z, float hi_x, float hi_z) {
-  const auto& records = grid.records;
-  g.cell = size;
-  g.x0 = lo_x;
-  g.z0 = lo_z;
-  g.nx = static_cast<int>((hi_x - lo_x) / g.cell) + 1;
-  g.nz = static_cast<int>((hi_z - lo_z) / g.cell) + 1;
-  const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
-  g.start.assign(cells + 1, 0);
-  // Two passes: count each cell's records, then place them. The wide ones are listed apart.
-  auto each_cell = [&](const GridRecord& e, auto&& fn) {
-    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
-    cell_span(e.lo.x, e.hi.x, g.x0, g.cell, g.nx, x0, x1);
-    cell_span(e.lo.z, e.hi.z, g.z0, g.cell, g.nz, z0, z1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x)
-        fn(static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x));
-  };
-  for (const GridRecord& e : records)
-    if (!wide(e)) each_cell(e, [&](std::size_t c) { ++g.start[c + 1]; });
-  for (std::size_t c = 0; c < cells; ++c) g.start[c + 1] += g.start[c];
-  g.items.resize(g.start[cells]);
-  std::vector<std::uint32_t>& fill = grid_fill_;
-  fill.assign(g.start.begin(), g.start.end() - 1);
-  for (std::uint32_t i = 0; i < records.size(); ++i)
-    if (!wide(records[i])) each_cell(records[i], [&](std::size_t c) { g.items[fill[c]++] = i; });
-}
 
 // =============================================================================================
 
@@ -549,8 +288,10 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
       limit = h.t;
     }
   };
-  if (reach <= kGridRayReach && w.use_grid())
-    walk_grid(w, origin, direction, reach, mask, with_triggers, hit);
+  if (reach <= QueryGrid::kRayReach && w.grid_current())
+    w.grid.walk_ray(origin, direction, reach, [&](const QueryGrid::Record& r, float& limit) {
+      if (accepts(r, mask, with_triggers)) hit(*r.record, limit);
+    });
   else
     walk_ray(w, origin, direction, reach, [&](const ColliderRecord& r, float& limit) {
       if (accepts(r, mask, with_triggers)) hit(r, limit);
@@ -583,7 +324,7 @@ void overlap_records(PhysicsWorld& w, Vec3 c, float radius, LayerMask mask, bool
   const float r2 = radius * radius;
   walk_box(
       w, c - Vec3{radius}, c + Vec3{radius},
-      [&](const PhysicsWorld::GridRecord& e) {
+      [&](const QueryGrid::Record& e) {
         if (!accepts(e, mask, triggers)) return;
         const Vec3 near = glm::clamp(c, e.lo, e.hi) - c;
         if (glm::dot(near, near) > r2) return;  // the bounds hold the shape

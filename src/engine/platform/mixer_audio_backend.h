@@ -1,7 +1,7 @@
 #pragma once
-// The sound device through SDL2_mixer: each voice is a mixer channel; clips are converted to
-// the device's format (and speed, for a pitch) the first time they play and kept while the clip
-// lives.
+// The sound device through SDL: the engine's own mixer (engine/audio/mixer.h) renders every
+// frame the device asks for on SDL's audio thread; the game's calls reach the mixer under the
+// device's lock.
 #include <memory>
 #include <string>
 

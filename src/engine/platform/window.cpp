@@ -3,11 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <optional>
 
 #include "engine/input/input.h"
-#include "engine/platform/sdl_keys.h"
-#include "engine/render/letterbox.h"
 #include "engine/render/render_system.h"
 #include "engine/util/log.h"
 
@@ -20,7 +17,8 @@ bool display_available() {
 }
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& options, std::string& error) {
-  // The input system makes the mouse a touch itself; SDL must not add its own copies.
+  // The input system makes the mouse a touch itself; SDL must not add its own copies (set before
+  // video starts, the event pump sets them again for a queue of its own).
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -65,6 +63,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     return nullptr;
   }
   log::info(std::string("Drawing with ") + w->renderer_->renderer_name());
+  w->events_ = std::make_unique<EventPump>(engine);
 
   // The window's real size is the screen's until the game asks for a resolution.
   const Vec2 d = w->drawable_size();
@@ -78,6 +77,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
 Window::~Window() {
   if (auto* rs = engine_.find_system<RenderSystem>(); rs && renderer_ && rs->backend() == renderer_.get())
     rs->set_backend(nullptr);
+  events_.reset();
   renderer_.reset();  // its OpenGL objects go while the context is still there
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -116,139 +116,33 @@ void Window::apply_screen_requests() {
 
 void Window::begin_frame() {
   Input& input = engine_.system<Input>();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e, input);
+  events_->set_geometry(window_size(), drawable_size());
+  events_->poll();
+  if (events_->size_changed() && !full_screen_) {
+    const Vec2 d = drawable_size();
+    engine_.screen().report_size(static_cast<int>(d.x), static_cast<int>(d.y));
+  }
   apply_screen_requests();
   apply_pointer_capture(input);
 }
 
 void Window::apply_pointer_capture(Input& input) {
-  const bool want = input.pointer_captured() && focused_;
+  const bool want = input.pointer_captured() && events_->focused() && !events_->in_background();
   if (want == captured_) return;
   if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0 && want) {
     log::warning(std::string("The mouse cannot be captured: ") + SDL_GetError());
     return;
   }
   captured_ = want;
+  events_->set_captured(captured_);
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
-Vec2 Window::to_screen(float x, float y) const {
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  const Vec2 d = drawable_size();
-  const float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1, sy = wh > 0 ? d.y / static_cast<float>(wh) : 1;
-  // Window coordinates count from the top; the game's from the bottom.
-  const Vec2 drawable_point{x * sx, d.y - y * sy};
-  const Screen& s = engine_.screen();
-  return window_to_screen(drawable_point, {static_cast<float>(s.width()), static_cast<float>(s.height())}, d);
-}
-
-namespace {
-// The events of the person at the window: mouse, keys, fingers.
-bool from_devices(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-      return true;
-    default:
-      return false;
-  }
-}
-}  // namespace
-
-void Window::handle(const SDL_Event& e, Input& input) {
-  // While a script or a replay plays the game, the pointer resting over the window (or a hand
-  // on the desk) would be a second player: the game then sees what it sees headless.
-  // Focus is followed but not fed either: a replay holds the focus changes of its own run.
-  const bool muted = input.devices_muted();
-  if (muted && from_devices(e)) return;
-  switch (e.type) {
-    case SDL_QUIT:
-      engine_.quit();
-      break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-        if (focused_ && !muted) input.feed_focus(false);
-        focused_ = false;
-        fingers_.clear();
-      }
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        if (!focused_ && !muted) input.feed_focus(true);
-        focused_ = true;
-      }
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !full_screen_) {
-        const Vec2 d = drawable_size();
-        engine_.screen().report_size(static_cast<int>(d.x), static_cast<int>(d.y));
-      }
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (e.key.repeat) break;
-      if (auto k = key_from_sdl(e.key.keysym.sym)) input.feed_key(*k, e.type == SDL_KEYDOWN);
-      break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      if (focused_ && !muted) input.feed_focus(false);
-      focused_ = false;
-      fingers_.clear();
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (captured_) {
-        // Held in place: only the motion counts, in drawable pixels with y up.
-        const Vec2 d = drawable_size();
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        const float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1, sy = wh > 0 ? d.y / static_cast<float>(wh) : 1;
-        input.feed_pointer_motion({static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy});
-        break;
-      }
-      input.feed_pointer_move(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-      if (b < 0) break;
-      if (!captured_) input.feed_pointer_move(to_screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      input.feed_pointer_button(b, e.type == SDL_MOUSEBUTTONDOWN);
-      break;
-    }
-    case SDL_MOUSEWHEEL:
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-      input.feed_scroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(window_, &ww, &wh);
-      const Vec2 p = to_screen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
-      std::optional<int> id;
-      TouchAction a = TouchAction::move;
-      if (e.type == SDL_FINGERDOWN) {
-        id = fingers_.land(e.tfinger.touchId, e.tfinger.fingerId);
-        a = TouchAction::down;
-      } else if (e.type == SDL_FINGERUP) {
-        id = fingers_.lift(e.tfinger.touchId, e.tfinger.fingerId);
-        a = TouchAction::up;
-      } else {
-        id = fingers_.find(e.tfinger.touchId, e.tfinger.fingerId);
-      }
-      if (id) input.feed_touch(*id, a, p);
-      break;
-    }
-    default:
-      break;
-  }
+Vec2 Window::window_size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 }  // namespace engine::platform

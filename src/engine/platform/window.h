@@ -9,19 +9,16 @@
 //  - full screen, the window covers the display and a requested resolution is drawn at that size
 //    and scaled to fit (see GlRenderer), so the game gets the resolution it asked for;
 //  - the vertical synchronisation count switches the swap interval.
-// The mouse stands in for the first touch (the input system does that); real touches are fed
-// as touches, each finger with its own small id; keys as keys. While the game asks for the
-// pointer to be captured (and the window has focus) the cursor is hidden and held, and the mouse
-// feeds relative motion. Losing focus, or the app going to the background, is reported to the
-// input system. Closing the window asks the engine to quit.
+// Its events go through an EventPump (keys, mouse, fingers, focus and the app's lifecycle). While
+// the game asks for the pointer to be captured (and the window has focus) the cursor is hidden
+// and held, and the mouse feeds relative motion. Closing the window asks the engine to quit.
 #include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/platform/finger_ids.h"
+#include "engine/platform/event_pump.h"
 #include "engine/render/gl/gl_renderer.h"
 
-typedef union SDL_Event SDL_Event;
 struct SDL_Window;
 
 namespace engine {
@@ -52,6 +49,10 @@ class Window {
 
   // Applies screen requests and feeds the window's events to the input system.
   void begin_frame();
+  // The app is in the background: the loop draws nothing and waits (wait_in_background).
+  bool in_background() const { return events_->in_background(); }
+  void wait_in_background() { events_->wait(100); }
+  EventPump& events() { return *events_; }
   // Shows what the frame drew.
   void present();
 
@@ -63,8 +64,7 @@ class Window {
   Window(Engine& engine) : engine_(engine) {}
   void apply_screen_requests();
   void apply_pointer_capture(Input& input);
-  void handle(const SDL_Event& e, Input& input);
-  Vec2 to_screen(float window_x, float window_y) const;  // window coordinates, top-left origin
+  Vec2 window_size() const;
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -74,8 +74,7 @@ class Window {
   bool full_screen_ = false;
   unsigned seen_requests_ = 0;
   int applied_vsync_ = -1;
-  FingerIds fingers_;
-  bool focused_ = true;
+  std::unique_ptr<EventPump> events_;
   bool captured_ = false;
 };
 

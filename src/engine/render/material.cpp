@@ -4,6 +4,23 @@
 
 namespace engine {
 
+float default_tile_size(Surface s) {
+  switch (s) {
+    case Surface::none: return 1;
+    case Surface::asphalt: return 4;
+    case Surface::pavement: return 3;
+    case Surface::brick: return 2.4f;
+    case Surface::plaster: return 3;
+    case Surface::concrete: return 3;
+    case Surface::metal: return 1.5f;
+    case Surface::wood: return 1.5f;
+    case Surface::foliage: return 1.5f;
+    case Surface::cloth: return 0.6f;
+    case Surface::skin: return 0.5f;
+  }
+  return 1;
+}
+
 void Material::set_color(std::string_view property, Color c) {
   for (auto& [name_, value] : colors_)
     if (name_ == property) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace engine::textures {
@@ -332,6 +333,197 @@ ui::TextureRef rank_badge(int size, int chevrons, int bars, int stars, Color fil
     const Color base = with_alpha(body, coverage(ds));
     return over(with_alpha(mark, coverage(marks(p) * half) * coverage(ds)), base);
   });
+}
+
+}  // namespace engine::textures
+
+// --- world surfaces ---------------------------------------------------------------------------
+
+namespace engine::textures {
+namespace {
+
+// A hash of a lattice point to [0, 1): the same everywhere, every run.
+float lattice(int x, int y, std::uint32_t seed) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<float>(h & 0xffffffu) / 16777216.0f;
+}
+
+int wrap(int v, int period) { return ((v % period) + period) % period; }
+
+// Value noise in [0, 1) over the unit square with `period` cells a side, tiling at its edges.
+float noise(Vec2 uv, int period, std::uint32_t seed) {
+  const float x = uv.x * static_cast<float>(period), y = uv.y * static_cast<float>(period);
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  fx = fx * fx * (3 - 2 * fx);
+  fy = fy * fy * (3 - 2 * fy);
+  auto at = [&](int dx, int dy) { return lattice(wrap(x0 + dx, period), wrap(y0 + dy, period), seed); };
+  const float a = at(0, 0) + (at(1, 0) - at(0, 0)) * fx;
+  const float b = at(0, 1) + (at(1, 1) - at(0, 1)) * fx;
+  return a + (b - a) * fy;
+}
+
+// Octaves of noise, each twice as fine and half as strong; in [0, 1).
+float fbm(Vec2 uv, int period, int octaves, std::uint32_t seed) {
+  float sum = 0, weight = 0, amp = 1;
+  for (int i = 0; i < octaves; ++i, period *= 2, amp *= 0.5f) {
+    sum += amp * noise(uv, period, seed + static_cast<std::uint32_t>(i) * 101u);
+    weight += amp;
+  }
+  return sum / weight;
+}
+
+// Distance in texture units to the nearest grout line of a grid with `cells` cells a side.
+float grid_distance(float v, int cells) {
+  const float f = v * static_cast<float>(cells);
+  return std::abs(f - std::round(f)) / static_cast<float>(cells);
+}
+
+struct Rgb {
+  float r, g, b;
+};
+Rgb grey(float v) { return {v, v, v}; }
+
+Rgb surface_pixel(Surface kind, Vec2 uv, float texel) {
+  switch (kind) {
+    case Surface::none: return grey(1);
+    case Surface::asphalt: {
+      // Fine grit with pale stones in it, darker wear patches, the odd thin crack.
+      const float grit = noise(uv, 128, 1) * 0.5f + noise(uv, 64, 2) * 0.5f;
+      const float stones = noise(uv, 96, 3) > 0.86f ? 0.35f : 0.0f;
+      const float wear = fbm(uv, 4, 3, 4);
+      const float crack_field = std::abs(fbm(uv, 6, 3, 5) - 0.5f);
+      const float crack = crack_field < 0.012f ? 0.45f : 0.0f;
+      return grey(0.78f + 0.35f * grit + stones - 0.25f * wear - crack);
+    }
+    case Surface::pavement: {
+      // Square slabs with dark joints, each slab a little different, grit on top.
+      const float joint = std::min(grid_distance(uv.x, 4), grid_distance(uv.y, 4));
+      const int sx = static_cast<int>(uv.x * 4), sy = static_cast<int>(uv.y * 4);
+      const float slab = 0.9f + 0.2f * lattice(sx, sy, 7);
+      const float grain = 0.9f + 0.2f * noise(uv, 96, 8) + 0.1f * fbm(uv, 8, 3, 9);
+      const float groove = joint < texel * 1.5f ? 0.55f : (joint < texel * 2.5f ? 0.85f : 1.0f);
+      return grey(slab * grain * groove);
+    }
+    case Surface::brick: {
+      // Running bond: 8 courses a tile, 4 bricks a course, every other course shifted half a brick;
+      // pale mortar; each brick its own shade and a little warmer or cooler.
+      constexpr int courses = 8, per_row = 4;
+      const float row_f = uv.y * courses;
+      const int row = static_cast<int>(row_f);
+      const float shifted = uv.x * per_row + (row % 2 == 1 ? 0.5f : 0.0f);
+      const int col = static_cast<int>(std::floor(shifted));
+      const float fx = shifted - std::floor(shifted), fy = row_f - static_cast<float>(row);
+      const float mortar_x = 0.05f, mortar_y = 0.09f;
+      const bool mortar = fx < mortar_x || fy < mortar_y;
+      if (mortar) {
+        const float m = 1.3f + 0.12f * noise(uv, 64, 11);
+        return {m, m * 0.98f, m * 0.94f};
+      }
+      const float shade = 0.8f + 0.32f * lattice(wrap(col, per_row), row, 12);
+      const float warm = 0.9f + 0.2f * lattice(wrap(col, per_row), row, 13);
+      const float grain = 0.88f + 0.24f * noise(uv, 128, 14);
+      const float chip = noise(uv, 48, 15) > 0.88f ? 0.75f : 1.0f;
+      const float v = shade * grain * chip;
+      return {v * warm, v, v * (2 - warm)};
+    }
+    case Surface::plaster: {
+      // Soft blotches, streaks of grime running down, fine sand grain.
+      const float blotch = fbm(uv, 4, 4, 21);
+      const float streaks = noise({uv.x, 0.0f}, 24, 22) * noise(uv, 3, 24);
+      const float grain = noise(uv, 128, 23);
+      return grey(0.86f + 0.3f * blotch - 0.14f * streaks * streaks + 0.1f * grain);
+    }
+    case Surface::concrete: {
+      // Cast panels with seams and tie holes, mottled, with small pits.
+      const float seam = std::min(grid_distance(uv.x, 2), grid_distance(uv.y, 2));
+      const float mottle = fbm(uv, 8, 4, 31);
+      const float pits = noise(uv, 128, 32) > 0.9f ? 0.7f : 1.0f;
+      const Vec2 hole = glm::fract(uv * 4.0f) - Vec2(0.5f);
+      const float tie = glm::length(hole) < 0.03f ? 0.55f : 1.0f;
+      const float groove = seam < texel * 1.5f ? 0.7f : 1.0f;
+      return grey((0.82f + 0.35f * mottle) * pits * tie * groove);
+    }
+    case Surface::metal: {
+      // Brushed sheets with seams and rivets, rust blooming from the edges.
+      const float brushed = 0.7f * lattice(0, static_cast<int>(uv.y * 256), 41) + 0.3f * noise(uv, 32, 44);
+      const float seam = grid_distance(uv.y, 2);
+      const Vec2 r = glm::fract(uv * Vec2(8, 2)) - Vec2(0.5f, 0.08f);
+      const float rivet = glm::length(r * Vec2(1, 4)) < 0.09f ? 1.25f : 1.0f;
+      const float rust = std::clamp((fbm(uv, 6, 4, 42) - 0.55f) * 4, 0.0f, 1.0f);
+      const float base = (0.9f + 0.2f * brushed) * rivet * (seam < texel * 1.5f ? 0.6f : 1.0f);
+      return {base * (1 + 0.35f * rust), base * (1 - 0.1f * rust), base * (1 - 0.45f * rust)};
+    }
+    case Surface::wood: {
+      // Planks across the tile with gaps, each its own tone, with wavy grain and knots.
+      constexpr int planks = 6;
+      const float p = uv.y * planks;
+      const int plank = static_cast<int>(p);
+      const float fy = p - static_cast<float>(plank);
+      const float tone = 0.82f + 0.3f * lattice(plank, 0, 51);
+      const float wobble = fbm(uv, 4, 3, 52 + static_cast<std::uint32_t>(plank));
+      const float grain = 0.5f + 0.5f * std::sin((fy * 9 + wobble * 6) * 6.2831853f);
+      const float knot = noise(uv, 16, 53) > 0.9f ? 0.7f : 1.0f;
+      const float gap = fy < 0.06f ? 0.45f : 1.0f;
+      const float v = tone * (0.85f + 0.25f * grain) * knot * gap;
+      return {v * 1.05f, v, v * 0.9f};
+    }
+    case Surface::foliage: {
+      // Clumps of leaves, light on top of dark gaps, some yellowed.
+      const float leaves = fbm(uv, 16, 3, 61);
+      const float fine = noise(uv, 96, 62);
+      const float clump = leaves * 0.7f + fine * 0.3f;
+      const float v = clump < 0.42f ? 0.45f : 0.75f + 0.6f * (clump - 0.42f);
+      const float yellow = noise(uv, 24, 63) > 0.8f ? 0.25f : 0.0f;
+      return {v * (1 + yellow), v, v * (1 - yellow)};
+    }
+    case Surface::cloth: {
+      // A weave, stains and wear.
+      const float warp = 0.5f + 0.5f * std::sin(uv.x * 6.2831853f * 64);
+      const float weft = 0.5f + 0.5f * std::sin(uv.y * 6.2831853f * 64);
+      const float weave = 0.92f + 0.08f * (warp * weft);
+      const float stain = fbm(uv, 4, 4, 71);
+      const float dirt = stain > 0.6f ? 0.7f : 1.0f;
+      const float tear = noise(uv, 12, 72) > 0.92f ? 0.55f : 1.0f;
+      return grey(weave * (0.85f + 0.3f * stain) * dirt * tear);
+    }
+    case Surface::skin: {
+      // Mottled, bruised dead skin with dark sores.
+      const float mottle = fbm(uv, 6, 4, 81);
+      const float bruise = std::clamp((fbm(uv, 3, 3, 82) - 0.55f) * 3, 0.0f, 1.0f);
+      const float sore = noise(uv, 20, 83) > 0.88f ? 0.55f : 1.0f;
+      const float v = (0.8f + 0.4f * mottle) * sore;
+      return {v * (1 - 0.1f * bruise), v * (1 - 0.35f * bruise), v * (1 + 0.05f * bruise)};
+    }
+  }
+  return grey(1);
+}
+
+}  // namespace
+
+Image surface_texture(Surface kind, int size) {
+  size = std::clamp(size, 8, 1024);
+  Image img;
+  img.width = img.height = size;
+  img.rgba.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+  const float texel = 1.0f / static_cast<float>(size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Vec2 uv{(static_cast<float>(x) + 0.5f) * texel, (static_cast<float>(y) + 0.5f) * texel};
+      const Rgb c = surface_pixel(kind, uv, texel);
+      std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+      // Stored halved: 128 is "as it is", up to twice as bright.
+      auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 1.0f, 0.0f, 1.99f) * 128)); };
+      p[0] = byte(c.r);
+      p[1] = byte(c.g);
+      p[2] = byte(c.b);
+      p[3] = 255;
+    }
+  }
+  return img;
 }
 
 }  // namespace engine::textures

@@ -4,6 +4,8 @@
 // from signed distances, so they stay clean at any size. Each call draws a new texture; callers
 // keep what they reuse.
 #include "engine/core/math.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
 #include "engine/ui/texture.h"
 
 namespace engine::textures {
@@ -59,5 +61,11 @@ ui::TextureRef icon(Icon kind, int size, Color color);
 // A shield-shaped rank badge: `chevrons` stacked stripes (0..3), `bars` straight stripes under
 // them (0..3) and `stars` on top (0..3).
 ui::TextureRef rank_badge(int size, int chevrons, int bars, int stars, Color fill, Color mark);
+
+// The world's surfaces: a square, seamlessly tiling picture of `kind` (`size` px a side, clamped
+// to 8..1024) in which 128 means "the material's colour as it is": the renderer doubles it and
+// multiplies, so mortar can be paler than its bricks and a crack darker than its asphalt. The
+// same kind and size always give the same pixels. `none` is flat 128 grey.
+Image surface_texture(Surface kind, int size);
 
 }  // namespace engine::textures

@@ -7,6 +7,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/effects.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
@@ -20,6 +21,12 @@ Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 std::uint64_t batch_key(const Mesh& mesh, const Material& m) {
   return (mesh.id() << 4) | (static_cast<std::uint64_t>(m.shading) << 2) | static_cast<std::uint64_t>(m.blend);
 }
+
+bool sees_world(const Camera& cam) { return (cam.culling_mask & 1u) != 0; }
+
+// Point lights farther than this past their own range from the camera are not worth a slot.
+constexpr float kLightReach = 30;  // [Units: m]
+constexpr float kShadowPullback = 120;  // [Units: m] casters this far behind the view toward the sun still count
 
 }  // namespace
 
@@ -92,14 +99,18 @@ void RenderSystem::draw_stage() {
     for (const Batch& b : p.blended) stats_.instances += static_cast<int>(b.count);
   }
   stats_.culled = static_cast<int>(renderers_.size()) * stats_.cameras - stats_.instances;
+  for (const Batch& b : frame_.shadow.casters) stats_.shadow_casters += static_cast<int>(b.count);
+  for (const CameraPass& p : frame_.passes)
+    stats_.effects += static_cast<int>(p.blended_effects_count + p.additive_effects_count + p.streaks_count);
   backend_->render(frame_, stats_);
 }
 
-void RenderSystem::fill_lighting() {
+void RenderSystem::fill_lighting(const Camera* world) {
   const RenderSettings& s = settings();
   LightingData& l = frame_.lighting;
   l = {};
   l.ambient = rgb(s.ambient_light);
+  l.ground_ambient = rgb(s.ground_light);
   l.fog = s.fog;
   l.fog_color = rgb(s.fog_color);
   l.fog_mode = static_cast<int>(s.fog_mode);
@@ -107,30 +118,163 @@ void RenderSystem::fill_lighting() {
   l.fog_end = std::max(l.fog_start + 1e-3f, s.fog_end);
   l.fog_density = std::max(0.0f, s.fog_density);
 
+  // The nearest point lights to the main camera, by how far it stands outside their reach.
+  const Vec3 eye = world ? world->transform().position() : Vec3(0);
+  light_candidates_.clear();
+  auto consider = [&](Vec3 position, Vec3 color, float range) {
+    if (!(range > 0) || color == Vec3(0)) return;
+    const float score = glm::length(position - eye) - range;
+    if (world && score > kLightReach) return;
+    light_candidates_.push_back({score, {position, color, range}});
+  };
   const Light* sun = nullptr;
   float best = -1;
   for (const Light* light : lights_) {
     if (light->type == LightType::directional) {
       const float power = light->intensity * (light->color.r + light->color.g + light->color.b);
       if (power > best) best = power, sun = light;
-    } else if (l.point_count < 4) {
-      PointLightData& p = l.points[l.point_count++];
-      p.position = light->transform().position();
-      p.color = rgb(light->color) * std::max(0.0f, light->intensity);
-      p.range = std::max(light->range, 1e-3f);
+    } else {
+      consider(light->transform().position(), rgb(light->color) * std::max(0.0f, light->intensity), std::max(light->range, 1e-3f));
     }
   }
+  if (const auto* fx = engine_.find_system<Effects>())
+    for (const EffectLight& e : fx->lights()) consider(e.position, e.current_color(), e.range);
+  const auto keep = std::min<std::size_t>(light_candidates_.size(), kMaxPointLights);
+  std::partial_sort(light_candidates_.begin(), light_candidates_.begin() + static_cast<std::ptrdiff_t>(keep),
+                    light_candidates_.end(), [](const LightCandidate& a, const LightCandidate& b) { return a.score < b.score; });
+  for (std::size_t i = 0; i < keep; ++i) l.points[l.point_count++] = light_candidates_[i].light;
+
   if (sun) {
     l.sun_direction = glm::normalize(sun->transform().forward());
     l.sun_color = rgb(sun->color) * std::max(0.0f, sun->intensity);
   }
+
+  SkyData& sky = frame_.sky;
+  sky = {};
+  sky.enabled = s.sky;
+  sky.top = rgb(s.sky_top);
+  sky.horizon = rgb(s.sky_horizon);
+  sky.sun_color = sun ? rgb(s.sun_disc) : Vec3(0);
+  sky.sun_size = std::clamp(s.sun_size, 0.0f, 20.0f);
+  sky.stars = clamp01(s.stars);
+}
+
+void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
+  const RenderSettings& s = settings();
+  ShadowData& sh = frame_.shadow;
+  const LightingData& l = frame_.lighting;
+  if (!s.shadows || l.sun_color == Vec3(0) || l.sun_direction.y > -0.05f) return;  // no sun, or one at the horizon
+
+  // The near part of the view: its corners, from the near plane to the shadow distance.
+  const float n = cam.near_clip, f = std::max(cam.far_clip, n + 0.01f);
+  const float reach = std::clamp(s.shadow_distance, 5.0f, 200.0f);
+  const float t = clamp01((std::min(reach, f) - n) / (f - n));
+  const Mat4 inverse = glm::inverse(pass.view_projection);
+  Vec3 corners[8];
+  int c = 0;
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f}) {
+      const Vec4 a = inverse * Vec4(x, y, -1, 1), b = inverse * Vec4(x, y, 1, 1);
+      const Vec3 near_c = Vec3(a) / a.w, far_c = Vec3(b) / b.w;
+      corners[c++] = near_c;
+      corners[c++] = near_c + (far_c - near_c) * t;
+    }
+  Vec3 centre(0);
+  for (const Vec3& p : corners) centre += p / 8.0f;
+  float radius = 0;
+  for (const Vec3& p : corners) radius = std::max(radius, glm::length(p - centre));
+  radius = std::ceil(radius);  // a sphere that turns with the view keeps its size, so shadows hold still
+  if (!std::isfinite(radius) || radius <= 0) return;
+
+  const Vec3 dir = l.sun_direction;
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 view = glm::lookAtRH(centre - dir * (radius + kShadowPullback), centre, up);
+  Mat4 proj = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, 2 * radius + kShadowPullback);
+  // Whole texels only: the picture slides in steps of its own grid, so edges do not crawl.
+  const float half = static_cast<float>(kShadowMapSize) * 0.5f;
+  const Vec4 origin = proj * view * Vec4(0, 0, 0, 1);
+  const Vec2 at{origin.x * half, origin.y * half};
+  proj[3][0] += (std::round(at.x) - at.x) / half;
+  proj[3][1] += (std::round(at.y) - at.y) / half;
+  sh.enabled = true;
+  sh.view_projection = proj * view;
+  sh.texel = 2 * radius / static_cast<float>(kShadowMapSize);
+  sh.strength = clamp01(s.shadow_strength);
+
+  const ViewFrustum frustum(sh.view_projection);
+  visible_.clear();
+  for (std::uint32_t i = 0; i < prepared_.size(); ++i) {
+    const Prepared& p = prepared_[i];
+    const Material& m = p.renderer->material();
+    if (m.blend != BlendMode::opaque || m.shading != Shading::lit || !m.cast_shadows) continue;
+    const int layer = std::clamp(p.renderer->object().layer.get(), 0, 31);
+    if (!(cam.culling_mask & (1u << layer))) continue;
+    if (!frustum.sphere_visible(p.center, p.radius)) continue;
+    visible_.push_back({p.key, 0, i});
+  }
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.key < b.key; });
+  for (const Visible& v : visible_) {
+    const Prepared& p = prepared_[v.prepared];
+    if (sh.casters.empty() || sh.casters.back().mesh != p.renderer->mesh.get())
+      sh.casters.push_back({p.renderer->mesh.get(), Shading::lit, BlendMode::opaque, static_cast<std::uint32_t>(frame_.instances.size()), 0});
+    push_instance(p);
+    ++sh.casters.back().count;
+  }
+}
+
+void RenderSystem::fill_effects(CameraPass& pass, const ViewFrustum& frustum) {
+  const auto* fx = engine_.find_system<Effects>();
+  if (!fx) return;
+  auto sprite = [](const EffectSprite& s) {
+    const Color c = s.current_color();
+    return EffectInstance{Vec4(s.position, s.current_size()), Vec4(0), Vec4(c.r, c.g, c.b, c.a)};
+  };
+  // Blended sprites far to near, since they neither write nor fully trust depth.
+  effect_order_.clear();
+  for (std::uint32_t i = 0; i < fx->sprites().size(); ++i) {
+    const EffectSprite& s = fx->sprites()[i];
+    if (s.blend != EffectBlend::alpha || !frustum.sphere_visible(s.position, s.current_size())) continue;
+    const Vec3 d = s.position - pass.position;
+    effect_order_.push_back({glm::dot(d, d), i});
+  }
+  std::sort(effect_order_.begin(), effect_order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  pass.blended_effects_first = static_cast<std::uint32_t>(frame_.effects.size());
+  for (const auto& [depth, i] : effect_order_) frame_.effects.push_back(sprite(fx->sprites()[i]));
+  pass.blended_effects_count = static_cast<std::uint32_t>(frame_.effects.size()) - pass.blended_effects_first;
+
+  pass.additive_effects_first = static_cast<std::uint32_t>(frame_.effects.size());
+  for (const EffectSprite& s : fx->sprites())
+    if (s.blend == EffectBlend::additive && frustum.sphere_visible(s.position, s.current_size())) frame_.effects.push_back(sprite(s));
+  pass.additive_effects_count = static_cast<std::uint32_t>(frame_.effects.size()) - pass.additive_effects_first;
+
+  pass.streaks_first = static_cast<std::uint32_t>(frame_.effects.size());
+  for (const EffectStreak& s : fx->streaks()) {
+    const Vec3 mid = (s.from + s.to) * 0.5f;
+    if (!frustum.sphere_visible(mid, glm::length(s.to - s.from) * 0.5f + s.width)) continue;
+    const Color c = s.current_color();
+    frame_.effects.push_back({Vec4(s.from, s.width), Vec4(s.to, 0), Vec4(c.r, c.g, c.b, c.a)});
+  }
+  pass.streaks_count = static_cast<std::uint32_t>(frame_.effects.size()) - pass.streaks_first;
 }
 
 const RenderFrame& RenderSystem::build_frame() {
   frame_.clear();
   frame_.width = engine_.screen().width();
   frame_.height = engine_.screen().height();
-  fill_lighting();
+  frame_.shadow = {};
+  frame_.effects.clear();
+
+  sorted_cameras_ = cameras_;
+  std::stable_sort(sorted_cameras_.begin(), sorted_cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // The main camera: the first that clears the screen and sees the world.
+  const Camera* world = nullptr;
+  for (const Camera* cam : sorted_cameras_)
+    if (cam->clear_flags == ClearFlags::solid_color && sees_world(*cam)) {
+      world = cam;
+      break;
+    }
+  fill_lighting(world);
 
   // World placement once per frame, shared by every camera.
   prepared_.clear();
@@ -149,10 +293,10 @@ const RenderFrame& RenderSystem::build_frame() {
     if (!d.canvas || d.canvas->render_mode == ui::RenderMode::screen_overlay) frame_.screen_ui.push_back(i);
   }
 
-  sorted_cameras_ = cameras_;
-  std::stable_sort(sorted_cameras_.begin(), sorted_cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Camera* cam : sorted_cameras_) fill_pass(*cam);
+  for (const Camera* cam : sorted_cameras_) {
+    fill_pass(*cam);
+    if (cam == world) fill_shadow(*cam, frame_.passes.back());
+  }
   return frame_;
 }
 
@@ -165,6 +309,11 @@ void RenderSystem::push_instance(const Prepared& p) {
   const Material& mat = p.renderer->material();
   const Color c = mat.color();
   const Color e = mat.emission();
+  if (mat.surface != Surface::none && mat.shading == Shading::lit) {
+    const float tile = mat.tile_size > 0 ? mat.tile_size : default_tile_size(mat.surface);
+    d.normal_matrix[0].w = static_cast<float>(mat.surface);
+    d.normal_matrix[1].w = 1.0f / std::max(tile, 0.01f);
+  }
   d.color = {c.r, c.g, c.b, c.a};
   d.emission = {e.r, e.g, e.b, e.a};
   frame_.instances.push_back(d);
@@ -227,6 +376,8 @@ void RenderSystem::fill_pass(const Camera& cam) {
     frame_.world_ui.push_back({i, d.canvas->transform().local_to_world()});
   }
   pass.world_ui_count = static_cast<std::uint32_t>(frame_.world_ui.size()) - pass.world_ui_first;
+  pass.sky = frame_.sky.enabled && cam.clear_flags == ClearFlags::solid_color && sees_world(cam);
+  if (sees_world(cam)) fill_effects(pass, frustum);
   frame_.passes.push_back(std::move(pass));
 }
 

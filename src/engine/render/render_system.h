@@ -8,6 +8,11 @@
 // scene of thousands of renderers built from a handful of shapes takes a handful of instanced
 // draw calls. Copies whose bounding sphere lies outside a camera's view are skipped for that
 // camera.
+//
+// Light: the brightest directional light is the sun, with a shadow fitted to the near part of
+// the main camera's view; of the point lights (lamps, flashes, blasts) the eight nearest to that
+// camera light the frame. The running scene's render settings add the two-sided ambient light,
+// the fog and the sky; the effects system's sprites and streaks are drawn in each world view.
 #include <cstdint>
 #include <vector>
 
@@ -69,8 +74,10 @@ class RenderSystem : public System {
     std::uint32_t prepared;
   };
 
-  void fill_lighting();
+  void fill_lighting(const Camera* world);
   void fill_pass(const Camera& cam);
+  void fill_shadow(const Camera& cam, const CameraPass& pass);
+  void fill_effects(CameraPass& pass, const ViewFrustum& frustum);
   void push_instance(const Prepared& p);
 
   Engine& engine_;
@@ -86,6 +93,12 @@ class RenderSystem : public System {
   std::vector<Prepared> prepared_;
   std::vector<Visible> visible_;
   std::vector<Camera*> sorted_cameras_;
+  struct LightCandidate {
+    float score;
+    PointLightData light;
+  };
+  std::vector<LightCandidate> light_candidates_;
+  std::vector<std::pair<float, std::uint32_t>> effect_order_;
 };
 
 }  // namespace engine

@@ -61,6 +61,10 @@ class EnemyWorld {
   virtual void freeze_body_rotation(engine::SceneObject& enemy) = 0;
   virtual engine::Vec3 body_velocity(const engine::SceneObject& enemy) const = 0;
   virtual void set_body_velocity(engine::SceneObject& enemy, engine::Vec3 v) = 0;
+  // Sets the ragdoll's limbs turning over together about the enemy's position (its feet), as
+  // fast as makes a point `height` up move at `top_velocity`. A world without ragdolls does
+  // nothing.
+  virtual void tip_ragdoll(engine::SceneObject& /*enemy*/, engine::Vec3 /*top_velocity*/, float /*height*/) {}
 
   // The kit's AI driver on the object (it feeds the agent's velocity into the zombie's Move).
   virtual void set_ai_driver_enabled(engine::SceneObject& enemy, bool on) = 0;

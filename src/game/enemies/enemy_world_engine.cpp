@@ -91,6 +91,16 @@ class EngineWorld final : public EnemyWorld {
     }
     for (engine::RagdollJoint* j : enemy.get_components_in_children<engine::RagdollJoint>(true)) j->set_enabled(on);
   }
+  void tip_ragdoll(engine::SceneObject& enemy, engine::Vec3 top_velocity, float height) override {
+    // A turn about the feet: every limb takes the same spin and the speed that spin gives it.
+    const engine::Vec3 feet = enemy.transform().position();
+    const engine::Vec3 spin = glm::cross(engine::kUp, top_velocity) / std::max(height, 0.1f);
+    for (engine::Rigidbody* rb : enemy.get_components_in_children<engine::Rigidbody>()) {
+      if (&rb->object() == &enemy || rb->is_kinematic()) continue;
+      rb->set_velocity(rb->velocity() + glm::cross(spin, rb->transform().position() - feet));
+      rb->set_angular_velocity(rb->angular_velocity() + spin);
+    }
+  }
   void set_body_collider_enabled(engine::SceneObject& enemy, bool on) override {
     if (auto* c = enemy.get_component<engine::Collider>()) c->set_enabled(on);
     // Without its body the root's rigidbody has no shape left to land on: held in place, it

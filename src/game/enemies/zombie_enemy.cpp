@@ -11,6 +11,7 @@
 #include "game/enemies/zombie_rules.h"
 #include "game/mission/mission_menu.h"
 #include "game/mission/mission_rules.h"
+#include "game/presentation/hit_feedback.h"
 #include "game/presentation/mini_map_entity.h"
 #include "kit/vitals.h"
 
@@ -49,6 +50,11 @@ void ZombieEnemy::start() {
   world.set_body_collider_enabled(object(), true);
   world.freeze_body_rotation(object());
   mm = engine()->find_component<missionMenu>();
+  if (engine::SceneObject* body = object().find_child("Body")) {
+    flinch_body_ = &body->transform();
+    flinch_rest_ = flinch_body_->local_rotation();
+    flinch_rest_at_ = flinch_body_->local_position();
+  }
 }
 
 float ZombieEnemy::frame_time() const { return engine()->time().delta(); }
@@ -59,6 +65,7 @@ float ZombieEnemy::frame_time() const { return engine()->time().delta(); }
 void ZombieEnemy::step() {
   auto& world = enemies::enemy_world(*engine());
   if (!world.agent_enabled(object())) return;  // not placed yet
+  step_flinch();
   if (health <= 0) {
     Death();
     return;
@@ -147,9 +154,52 @@ void ZombieEnemy::Roar() {
 }
 
 void ZombieEnemy::ApplyHit(int damage) {
+  const bool was_alive = health > 0 && !dead_;
   Shout();
   isWorried = true;
   health -= static_cast<float>(damage);
+  if (!was_alive) return;
+  if (engine::Engine* e = engine()) e->system<HitFeedback>().note_hit(health <= 0);
+  start_flinch();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flinch
+
+void ZombieEnemy::start_flinch() {
+  if (!player) return;
+  engine::Vec3 world_away = transform().position() - player->position();
+  world_away.y = 0;
+  hit_away_ = glm::dot(world_away, world_away) > 1e-8f ? glm::normalize(world_away) : transform().rotation() * engine::Vec3{0, 0, -1};
+  if (!flinch_body_ || flinchSeconds <= 0) return;
+  // Away from the shooter, in the zombie's own frame, which is the body's parent frame.
+  engine::Vec3 away = glm::inverse(transform().rotation()) * hit_away_;
+  away.y = 0;
+  // Turning about up × away tips the top of the body toward `away`.
+  flinch_axis_ = glm::normalize(glm::cross(engine::Vec3{0, 1, 0}, glm::normalize(away)));
+  flinch_age_ = 0;
+  step_flinch();
+}
+
+void ZombieEnemy::step_flinch() {
+  if (flinch_age_ < 0 || !flinch_body_) return;
+  const float t = flinch_age_ / flinchSeconds;
+  flinch_age_ += frame_time();
+  if (t >= 1) {
+    flinch_age_ = -1;
+    flinch_lean_ = 0;
+    flinch_body_->set_local_rotation(flinch_rest_);
+    flinch_body_->set_local_position(flinch_rest_at_);
+    return;
+  }
+  // Thrown back fast, then eased home.
+  constexpr float kOut = 0.2f;
+  const float shape = t < kOut ? t / kOut : (1 - (t - kOut) / (1 - kOut)) * (1 - (t - kOut) / (1 - kOut));
+  flinch_lean_ = flinchDegrees * shape;
+  // Leaned about the zombie's feet (its own origin), wherever the body's own origin lies.
+  const engine::Quat lean = glm::angleAxis(glm::radians(flinch_lean_), flinch_axis_);
+  flinch_body_->set_local_rotation(lean * flinch_rest_);
+  flinch_body_->set_local_position(lean * flinch_rest_at_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,9 +221,10 @@ void ZombieEnemy::FightHit() {
     if (clip) audioSource->play_one_shot(clip);
   }
   const int damage = enemies::draw_attack_damage(random, maxDamage);
-  if (auto* vitals = player->object().get_component<kit::PlayerVitals>())
+  if (auto* vitals = player->object().get_component<kit::PlayerVitals>()) {
     vitals->apply_damage(damage);
-  else
+    engine()->system<HitFeedback>().note_blow(transform().position());
+  } else
     engine::log::warning("ZombieEnemy: the player has no vitals to hurt");
 }
 
@@ -186,6 +237,7 @@ void ZombieEnemy::Death() {
   }
   auto& world = enemies::enemy_world(*engine());
   world.set_ragdoll(object(), true);
+  if (!is_dog && glm::dot(hit_away_, hit_away_) > 0) world.tip_ragdoll(object(), hit_away_ * deathTip, kTipHeight);
   if (animator) {
     if (is_dog)
       animator->set_bool("death", true);
@@ -260,6 +312,7 @@ void ZombieEnemy::remap_refs(engine::RefRemap& r) {
   r(vision);
   r(player);
   r(mm);
+  r(flinch_body_);
 }
 
 }  // namespace game

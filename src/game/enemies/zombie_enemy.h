@@ -47,6 +47,7 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   static constexpr float kGroundRayLift = 0.1f;     // [Units: m] the ground ray starts this high
   static constexpr float kLookAtTurnRate = 4;       // [Units: 1/s] fraction of the turn per second
   static constexpr int kWanderAreaMask = 1;         // the first navigation area only
+  static constexpr float kTipHeight = 1.8f;         // [Units: m] where deathTip is measured
 
   // --- editor fields and state, in declaration order ---
   float health = 100;
@@ -79,6 +80,12 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   missionMenu* mm = nullptr;
   bool lookAtTarget = false;
   bool is_dog = false;
+  // A hit throws the body back from the shooter for a moment; the legs walk on meanwhile.
+  float flinchDegrees = 12;    // [Units: degrees] the deepest lean of a flinch
+  float flinchSeconds = 0.3f;  // [Units: s, game time] a whole flinch, out and back
+  // A body killed on its feet is tipped over, away from the shooter, as it goes limp: left to
+  // itself a ragdoll on two straight legs can stand.
+  float deathTip = 2.5f;       // [Units: m/s] at the height of a grown man's head
 
   // --- operations ---
   void ApplyHit(int damage) override;
@@ -95,6 +102,8 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   void UpdateAnimator(engine::Vec3 move);
 
   bool dead() const { return dead_; }
+  // [Units: degrees] How far the body leans back from its rest this frame (0 when not flinching).
+  float flinch_lean() const { return flinch_lean_; }
 
   void on_enable() override;
   void start() override;
@@ -107,11 +116,20 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   void look_up();
   engine::Sequence friend_scan();
   float frame_time() const;
+  void start_flinch();
+  void step_flinch();
 
   bool dead_ = false;
   bool friends_all_worried_ = false;  // every zombie of the last scan has been worried
   std::uint64_t seen_in_scan_ = 0;  // the last friend scan that listed this zombie
   std::vector<engine::SceneObject*> overlap_;  // reused by the friend scan
+  engine::Transform* flinch_body_ = nullptr;  // the child "Body", leaned by a flinch
+  engine::Quat flinch_rest_{1, 0, 0, 0};      // its place before any flinch
+  engine::Vec3 flinch_rest_at_{0, 0, 0};
+  engine::Vec3 flinch_axis_{1, 0, 0};         // in the zombie's own frame
+  engine::Vec3 hit_away_{0, 0, 0};            // world direction away from the shooter at the last hit
+  float flinch_age_ = -1;                     // [Units: s] since the hit; < 0 not flinching
+  float flinch_lean_ = 0;
 };
 
 }  // namespace game

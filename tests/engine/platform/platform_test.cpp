@@ -93,3 +93,127 @@ TEST(FingerIdsTest, MoreFingersThanTheLimitAreIgnored) {
 }
 
 }  // namespace
+
+// --- the event pump: SDL's queue turned into the game's input, headless ---------------------
+
+#include <SDL.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/core/test_world.h"
+#include "engine/platform/event_pump.h"
+
+namespace {
+
+using namespace engine;
+
+class EventPumpTest : public testing_support::EngineTest {
+ protected:
+  EventPumpTest() {
+    engine_.system<Input>();
+    engine_.system<AudioSystem>();
+    pump_ = std::make_unique<platform::EventPump>(engine_);
+  }
+  static void push(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+  static void push_finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+  void frame() {
+    pump_->poll();
+    engine_.run_frame(kDt);
+  }
+  Input& input() { return engine_.system<Input>(); }
+  std::unique_ptr<platform::EventPump> pump_;
+};
+
+TEST_F(EventPumpTest, FingersAreTouchesAtTheirPlaceOnTheScreenAndNoMouse) {
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
+  // A window of 640 x 360 points drawn at 1280 x 720 pixels (a dense phone screen).
+  engine_.screen().report_size(1280, 720);
+  pump_->set_geometry({640, 360}, {1280, 720});
+  push_finger(SDL_FINGERDOWN, 11, 0.25f, 0.25f);  // a quarter in from the left, a quarter down
+  push_finger(SDL_FINGERDOWN, 12, 0.9f, 0.5f);
+  frame();
+  ASSERT_EQ(input().touch_count(), 2);
+  const Touch* a = input().touch(0);
+  EXPECT_EQ(a->phase, TouchPhase::began);
+  EXPECT_FLOAT_EQ(a->position.x, 320);
+  EXPECT_FLOAT_EQ(a->position.y, 540) << "the game counts from the bottom";
+  EXPECT_FALSE(a->from_mouse);
+  EXPECT_FALSE(input().mouse_present()) << "a finger is no mouse";
+  push_finger(SDL_FINGERMOTION, 11, 0.5f, 0.25f);
+  push_finger(SDL_FINGERUP, 12, 0.9f, 0.5f);
+  frame();
+  EXPECT_FLOAT_EQ(input().touch_by_id(a->id)->position.x, 640);
+  frame();
+  EXPECT_EQ(input().touch_count(), 1);
+}
+
+TEST_F(EventPumpTest, TheBackgroundLetsGoSilencesAndComesBackOnce) {
+  auto& audio = engine_.system<AudioSystem>();
+  audio.set_master_volume(0.8f);
+  pump_->set_geometry({1280, 720}, {1280, 720});
+  push_finger(SDL_FINGERDOWN, 5, 0.1f, 0.9f);
+  frame();
+  ASSERT_EQ(input().touch_count(), 1);
+
+  push(SDL_APP_WILLENTERBACKGROUND);
+  push(SDL_APP_DIDENTERBACKGROUND);
+  pump_->poll();
+  EXPECT_TRUE(pump_->in_background());
+  EXPECT_FALSE(pump_->focused());
+  EXPECT_EQ(audio.null_backend()->master_volume(), 0) << "the device is silent";
+  EXPECT_FLOAT_EQ(audio.master_volume(), 0.8f) << "the player's volume is kept";
+  engine_.run_frame(kDt);
+  EXPECT_TRUE(input().focus_lost());
+  engine_.run_frame(kDt);
+  EXPECT_EQ(input().touch_count(), 0) << "the finger let go";
+  // Its lift never comes; a finger that lands after the return is a new one.
+  push(SDL_APP_WILLENTERFOREGROUND);
+  pump_->poll();
+  EXPECT_TRUE(pump_->in_background()) << "not back until the app is in the foreground";
+  push(SDL_APP_DIDENTERFOREGROUND);
+  pump_->poll();
+  EXPECT_FALSE(pump_->in_background());
+  EXPECT_TRUE(pump_->focused());
+  EXPECT_FLOAT_EQ(audio.null_backend()->master_volume(), 0.8f);
+  EXPECT_TRUE(pump_->came_back());
+  EXPECT_FALSE(pump_->came_back()) << "told once";
+
+  // A desktop window losing focus silences too; gaining it back gives the sound back.
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  pump_->poll();
+  EXPECT_EQ(audio.null_backend()->master_volume(), 0);
+  EXPECT_FALSE(pump_->in_background()) << "a window without focus is still drawn";
+  audio.set_master_volume(0.5f);
+  EXPECT_EQ(audio.null_backend()->master_volume(), 0) << "a volume change while away stays silent";
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&e);
+  pump_->poll();
+  EXPECT_FLOAT_EQ(audio.null_backend()->master_volume(), 0.5f);
+}
+
+TEST_F(EventPumpTest, TheSystemEndingTheAppAsksTheEngineToQuitAndLowMemoryDoesNot) {
+  push(SDL_APP_LOWMEMORY);
+  pump_->poll();
+  EXPECT_FALSE(engine_.quit_requested());
+  push(SDL_APP_TERMINATING);
+  pump_->poll();
+  EXPECT_TRUE(engine_.quit_requested());
+}
+
+}  // namespace

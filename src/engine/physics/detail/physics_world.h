@@ -13,6 +13,8 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/core/watched.h"
+#include "engine/physics/detail/query_grid.h"
 #include "engine/physics/layers.h"
 
 namespace engine {
@@ -177,7 +179,7 @@ struct PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // --- records (physics_world.cpp) ---
+  // --- records (world/registration.cpp and its neighbours in world/) ---
   ColliderRecord* of(const Collider& c) const;
   BodyRecord* of(const Rigidbody& rb) const;
   JointRecord* of(const RagdollJoint& j) const;
@@ -238,56 +240,10 @@ struct PhysicsWorld {
   std::uint64_t record_changes = 0;
   void changed() { ++record_changes; }
 
-  // Queries in a crowd (a ground check under every zombie's feet, sight rays, friend scans that
-  // meet hundreds of colliders) would chase tree nodes, Bullet objects and our records all over
-  // the heap. Once several queries in a row have met the same records, they are copied into one
-  // array with their bounds and what a query asks of them first, and a grid over the ground
-  // plane lists those standing over each cell. Rays walk the cells they cross; small spheres
-  // read the cells under them, large ones those of a coarser grid. Records too wide for the
-  // grid (the ground itself) are read by every query. The copy is made from the records, not
-  // the trees, so a physics step leaves it standing; a record change, or a change of any
-  // watched field (the layers and trigger flags it keeps, see watched.h), ends it.
-  struct GridRecord {
-    Vec3 lo, hi;  // the shape's bounds
-    const ColliderRecord* record;
-    Collider* collider;
-    SceneObject* object;
-    int layer;
-    bool trigger;
-  };
-  // Square cells over the ground plane, each listing the records whose bounds stand over it.
-  struct Cells {
-    float x0 = 0, z0 = 0;
-    float cell = 2;  // [Units: m]
-    int nx = 0, nz = 0;
-    std::vector<std::uint32_t> start;  // cell c lists items [start[c], start[c + 1])
-    std::vector<std::uint32_t> items;  // indices into QueryGrid::records
-  };
-  struct QueryGrid {
-    std::vector<GridRecord> records;
-    Cells fine;    // for rays and small spheres
-    Cells coarse;  // for large spheres (a friend scan reaches 50 m), made on first need
-    bool coarse_made = false;
-    float hi_x = 0, hi_z = 0;  // the far corner of what the cells cover
-    std::vector<std::uint32_t> wide;  // indices into records, read by every query
-    std::vector<std::uint32_t> seen;  // per record: the last overlap that met it
-    std::uint32_t overlaps = 0;
-    std::uint64_t made_at = ~std::uint64_t{0};
-    std::uint64_t edits = ~std::uint64_t{0};
-    std::uint64_t queries_at = ~std::uint64_t{0};
-    std::uint64_t queries_edits = ~std::uint64_t{0};
-    int queries_since_change = 0;
-  };
+  // The copy of the records that queries read once the world stands still (query_grid.h).
   QueryGrid grid;
-  static constexpr float kGridCell = 2;        // [Units: m] at least
-  static constexpr float kCoarseCell = 16;     // [Units: m] at least
-  static constexpr float kGridWide = 64;       // [Units: m] wider records go to the wide list
-  static constexpr float kGridMaxCells = 65536;
-  static constexpr float kCellsPerRecord = 8;
-  static constexpr int kQueriesBeforeGrid = 8;
-  // True when the grid is current (making it once enough queries met these records).
-  bool use_grid();
-  void fill_cells(Cells& cells, float size, float lo_x, float lo_z, float hi_x, float hi_z);
+  // True when the grid is current; counts toward making it.
+  bool grid_current() { return grid.current(colliders, record_changes, watched_edits()); }
 
   // Query scratch, kept to reuse its storage.
   std::vector<const btDbvtNode*> stack;
@@ -324,8 +280,6 @@ struct PhysicsWorld {
   void mark_subtree_pending(SceneObject& root);
 
   int optimized_leaves_[2] = {0, 0};
-  void build_grid();
-  std::vector<std::uint32_t> grid_fill_;  // fill_cells' scratch
   std::vector<BodyRecord*> touched_;
   std::vector<BodyRecord*> written_;
   std::unordered_map<const TriangleMesh*, std::weak_ptr<MeshShape>> mesh_cache_;

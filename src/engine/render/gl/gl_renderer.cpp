@@ -5,87 +5,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/gl/world_shaders.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/procedural_textures.h"
 #include "engine/util/log.h"
 
 namespace engine::gl {
 namespace {
-
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 3) in vec4 i_model0;
-layout(location = 4) in vec4 i_model1;
-layout(location = 5) in vec4 i_model2;
-layout(location = 6) in vec4 i_model3;
-layout(location = 7) in vec4 i_normal0;
-layout(location = 8) in vec4 i_normal1;
-layout(location = 9) in vec4 i_normal2;
-layout(location = 10) in vec4 i_color;
-layout(location = 11) in vec4 i_emission;
-uniform mat4 u_view_projection;
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
-out vec3 v_emission;
-void main() {
-  vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = vec3(dot(i_normal0.xyz, a_normal), dot(i_normal1.xyz, a_normal), dot(i_normal2.xyz, a_normal));
-  v_color = i_color;
-  v_emission = i_emission.rgb * i_emission.a;
-  gl_Position = u_view_projection * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-in vec3 v_emission;
-uniform vec3 u_camera;
-uniform vec3 u_sun_direction;
-uniform vec3 u_sun_color;
-uniform vec3 u_ambient;
-uniform int u_point_count;
-uniform vec4 u_point_position_range[4];
-uniform vec3 u_point_color[4];
-uniform int u_unlit;
-uniform int u_fog;
-uniform int u_fog_mode;
-uniform vec3 u_fog_color;
-uniform vec3 u_fog_params;  // start, end, density
-uniform int u_additive;
-out vec4 out_color;
-void main() {
-  vec3 base = v_color.rgb;
-  vec3 c = base;
-  if (u_unlit == 0) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -u_sun_direction), 0.0);
-    // A little more ambient from the sky than from the ground keeps unlit sides readable.
-    vec3 light = u_ambient * (0.85 + 0.15 * n.y) + u_sun_color * ndl;
-    for (int i = 0; i < u_point_count; ++i) {
-      vec3 d = u_point_position_range[i].xyz - v_world;
-      float dist = length(d);
-      float fall = clamp(1.0 - dist / u_point_position_range[i].w, 0.0, 1.0);
-      light += u_point_color[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
-    }
-    c = base * light;
-  }
-  c += v_emission;
-  if (u_fog == 1) {
-    float d = length(v_world - u_camera);
-    float f;
-    if (u_fog_mode == 0) f = clamp((d - u_fog_params.x) / (u_fog_params.y - u_fog_params.x), 0.0, 1.0);
-    else if (u_fog_mode == 1) f = 1.0 - exp(-u_fog_params.z * d);
-    else f = 1.0 - exp(-(u_fog_params.z * d) * (u_fog_params.z * d));
-    c = mix(c, u_additive == 1 ? vec3(0.0) : u_fog_color, f);
-  }
-  out_color = vec4(c, v_color.a);
-}
-)";
 
 const char* error_name(GLenum e) {
   switch (e) {
@@ -99,6 +25,8 @@ const char* error_name(GLenum e) {
 }
 
 constexpr std::uint64_t kKeepMeshFrames = 600;
+constexpr int kSurfaceTextureSize = 256;  // [Units: px] mipmapped: close walls sharp, far ones calm
+constexpr GLint kSurfaceUnit = 1, kShadowUnit = 2;  // unit 0 is the interface's
 
 }  // namespace
 
@@ -109,9 +37,27 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
 }
 
 bool GlRenderer::init(std::string& error) {
-  if (!mesh_program_.build(kMeshVertex, kMeshFragment, error)) return false;
+  if (!mesh_program_.build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!shadow_program_.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+  if (!sky_program_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!effect_program_.build(shaders::kEffectVertex, shaders::kEffectFragment, error)) return false;
   if (!ui_.init(error)) return false;
   glGenBuffers(1, &instance_vbo_);
+  make_surfaces();
+  make_shadow_target();
+  glGenVertexArrays(1, &sky_vao_);
+  glGenVertexArrays(1, &effect_vao_);
+  glGenBuffers(1, &effect_vbo_);
+  glBindVertexArray(effect_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
+  for (GLuint a = 0; a < 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  mesh_program_.use();
+  mesh_program_.set("u_surfaces", kSurfaceUnit);
+  mesh_program_.set("u_shadow_map", kShadowUnit);
   if (check_errors("start-up") != 0) {
     error = "OpenGL reported errors while starting";
     return false;
@@ -126,7 +72,63 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+  if (effect_vbo_) glDeleteBuffers(1, &effect_vbo_);
+  if (effect_vao_) glDeleteVertexArrays(1, &effect_vao_);
+  if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+  if (surfaces_) glDeleteTextures(1, &surfaces_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_map_) glDeleteTextures(1, &shadow_map_);
   release_target();
+}
+
+void GlRenderer::make_surfaces() {
+  // Every surface's texture as one layer of an array: a single binding serves the whole world.
+  const int n = kSurfaceKinds, size = kSurfaceTextureSize;
+  const std::size_t layer_bytes = static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4;
+  std::vector<std::uint8_t> pixels(layer_bytes * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const Image img = textures::surface_texture(static_cast<Surface>(i + 1), size);
+    std::copy(img.rgba.begin(), img.rgba.end(), pixels.begin() + static_cast<std::ptrdiff_t>(layer_bytes * static_cast<std::size_t>(i)));
+  }
+  glGenTextures(1, &surfaces_);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::make_shadow_target() {
+  glGenTextures(1, &shadow_map_);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // Filtered comparisons: each lookup is already a 2 x 2 blend of lit and shaded.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log::warning("The shadow target is incomplete; the world is drawn without shadows");
+    glDeleteFramebuffers(1, &shadow_fbo_);
+    shadow_fbo_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 const char* GlRenderer::renderer_name() const {
@@ -226,15 +228,33 @@ void GlRenderer::set_lighting(const RenderFrame& frame, const CameraPass& pass) 
   p.set("u_sun_direction", l.sun_direction);
   p.set("u_sun_color", l.sun_color);
   p.set("u_ambient", l.ambient);
+  p.set("u_ground_ambient", l.ground_ambient);
   p.set("u_point_count", l.point_count);
-  Vec4 pos[4];
-  Vec3 col[4];
-  for (int i = 0; i < 4; ++i) {
+  Vec4 pos[kMaxPointLights];
+  Vec3 col[kMaxPointLights];
+  for (int i = 0; i < kMaxPointLights; ++i) {
     pos[i] = Vec4(l.points[i].position, l.points[i].range);
     col[i] = l.points[i].color;
   }
-  glUniform4fv(p.location("u_point_position_range"), 4, &pos[0].x);
-  glUniform3fv(p.location("u_point_color"), 4, &col[0].x);
+  glUniform4fv(p.location("u_point_position_range"), kMaxPointLights, &pos[0].x);
+  glUniform3fv(p.location("u_point_color"), kMaxPointLights, &col[0].x);
+  const ShadowData& sh = frame.shadow;
+  const bool shadows = sh.enabled && shadow_drawn_;
+  p.set("u_shadow_on", shadows ? 1 : 0);
+  if (shadows) {
+    // From clip space to the picture's texture coordinates and depth.
+    const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    p.set("u_shadow_matrix", bias * sh.view_projection);
+    p.set("u_shadow_texel", 1.0f / static_cast<float>(kShadowMapSize));
+    p.set("u_shadow_offset", sh.texel * 1.5f);
+    p.set("u_shadow_strength", sh.strength);
+    // Fade out over the last fifth of the shadowed distance, so its end is no line on the street.
+    const float reach = sh.texel * static_cast<float>(kShadowMapSize) * 0.5f;
+    glUniform2f(p.location("u_shadow_fade"), reach * 0.7f, reach * 0.95f);
+  } else {
+    p.set("u_shadow_matrix", Mat4(1));
+    p.set("u_shadow_offset", 0.0f);
+  }
   p.set("u_fog", l.fog ? 1 : 0);
   p.set("u_fog_mode", l.fog_mode);
   p.set("u_fog_color", l.fog_color);
@@ -304,13 +324,115 @@ void GlRenderer::draw_pass(const RenderFrame& frame, const CameraPass& pass, Ren
   // z into OpenGL's eye space makes them clockwise on screen.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
+  glActiveTexture(GL_TEXTURE0);
   draw_batches(pass.opaque, stats);
+  if (pass.sky) draw_sky(frame, pass, stats);
 
+  mesh_program_.use();
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   draw_batches(pass.blended, stats);
+  draw_effects(frame, pass, stats);
   draw_world_ui(frame, pass, stats);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::draw_shadow(const RenderFrame& frame, RenderStats& stats) {
+  shadow_drawn_ = false;
+  if (!frame.shadow.enabled || !shadow_fbo_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Both faces, pushed back a little: thin solids still cast, and lit faces do not shade themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadow_program_.use();
+  shadow_program_.set("u_view_projection", frame.shadow.view_projection);
+  for (const Batch& b : frame.shadow.casters) {
+    if (!b.mesh || b.count == 0) continue;
+    GpuMesh& g = upload(*b.mesh);
+    glBindVertexArray(g.vao);
+    bind_instances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats.draw_calls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, frame_w_, frame_h_);
+  shadow_drawn_ = true;
+}
+
+void GlRenderer::draw_sky(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats) {
+  const SkyData& sky = frame.sky;
+  ShaderProgram& p = sky_program_;
+  p.use();
+  p.set("u_inverse_view_projection", glm::inverse(pass.view_projection));
+  p.set("u_camera", pass.position);
+  p.set("u_sky_top", sky.top);
+  p.set("u_sky_horizon", sky.horizon);
+  p.set("u_to_sun", -frame.lighting.sun_direction);
+  p.set("u_sun_color", sky.sun_color);
+  p.set("u_sun_cos", std::cos(glm::radians(sky.sun_size)));
+  p.set("u_stars", sky.stars);
+  // At the far plane, only where no surface was drawn; it writes no depth.
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.draw_calls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::draw_effects(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats) {
+  if (pass.blended_effects_count + pass.additive_effects_count + pass.streaks_count == 0) return;
+  ShaderProgram& p = effect_program_;
+  p.use();
+  const LightingData& l = frame.lighting;
+  p.set("u_view_projection", pass.view_projection);
+  p.set("u_camera", pass.position);
+  const Mat4 world_from_view = glm::inverse(pass.view);
+  p.set("u_camera_right", glm::normalize(Vec3(world_from_view[0])));
+  p.set("u_camera_up", glm::normalize(Vec3(world_from_view[1])));
+  p.set("u_pixel", 2.0f / (std::max(std::abs(pass.projection[1][1]), 1e-4f) * std::max(pass.viewport.w, 1.0f)));
+  p.set("u_fog", l.fog ? 1 : 0);
+  p.set("u_fog_mode", l.fog_mode);
+  p.set("u_fog_color", l.fog_color);
+  p.set("u_fog_params", Vec3(l.fog_start, l.fog_end, l.fog_density));
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(effect_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
+  auto draw = [&](std::uint32_t first, std::uint32_t count, bool additive, bool streak) {
+    if (count == 0) return;
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(EffectInstance);
+    const auto stride = static_cast<GLsizei>(sizeof(EffectInstance));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(EffectInstance, a)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(EffectInstance, b)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(EffectInstance, color)));
+    p.set("u_additive", additive ? 1 : 0);
+    p.set("u_streak", streak ? 1 : 0);
+    if (additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    ++stats.draw_calls;
+  };
+  draw(pass.blended_effects_first, pass.blended_effects_count, false, false);
+  draw(pass.additive_effects_first, pass.additive_effects_count, true, false);
+  draw(pass.streaks_first, pass.streaks_count, true, true);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_CULL_FACE);
+  mesh_program_.use();
 }
 
 void GlRenderer::render(const RenderFrame& frame, RenderStats& stats) {
@@ -339,7 +461,15 @@ void GlRenderer::render(const RenderFrame& frame, RenderStats& stats) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_), nullptr, GL_STREAM_DRAW);  // orphan
   }
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
+  if (!frame.effects.empty()) {
+    const std::size_t fx_bytes = frame.effects.size() * sizeof(EffectInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
+    if (fx_bytes > effect_capacity_) effect_capacity_ = std::max(fx_bytes, effect_capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effect_capacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(fx_bytes), frame.effects.data());
+  }
 
+  draw_shadow(frame, stats);
   for (const CameraPass& pass : frame.passes) draw_pass(frame, pass, stats);
 
   // The interface over everything, in screen pixels.

@@ -1,6 +1,8 @@
 #pragma once
 // The OpenGL 3.3 backend: draws a RenderFrame into the window's framebuffer (needs the window's
-// context to be current on this thread).
+// context to be current on this thread): the sun's shadow picture first, then each camera's view
+// (opaque meshes, the sky where nothing was drawn, blended meshes, effects, world-space
+// interface), then the interface over it all.
 //
 // When the game's screen size differs from the window's drawable size (a full-screen window
 // showing a smaller resolution) the frame is drawn at the screen size off-screen and scaled to
@@ -51,11 +53,25 @@ class GlRenderer : public RenderBackend {
   void draw_pass(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
   void draw_batches(const std::vector<Batch>& batches, RenderStats& stats);
   void draw_world_ui(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  void draw_shadow(const RenderFrame& frame, RenderStats& stats);
+  void draw_sky(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  void draw_effects(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  void make_surfaces();
+  void make_shadow_target();
   void set_lighting(const RenderFrame& frame, const CameraPass& pass);
   void ensure_target(int width, int height);
   void release_target();
 
   ShaderProgram mesh_program_;
+  ShaderProgram shadow_program_;
+  ShaderProgram sky_program_;
+  ShaderProgram effect_program_;
+  GLuint surfaces_ = 0;  // every surface's texture, one layer each
+  GLuint shadow_map_ = 0, shadow_fbo_ = 0;
+  bool shadow_drawn_ = false;  // this frame's shadow picture is ready to read
+  GLuint sky_vao_ = 0;
+  GLuint effect_vao_ = 0, effect_vbo_ = 0;
+  std::size_t effect_capacity_ = 0;  // [Units: bytes]
   UiPainter ui_;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   GLuint instance_vbo_ = 0;

@@ -7,9 +7,10 @@ namespace {
 
 GLuint compile(GLenum kind, std::string_view source, std::string& error) {
   const GLuint s = glCreateShader(kind);
-  const char* text = source.data();
-  const auto len = static_cast<GLint>(source.size());
-  glShaderSource(s, 1, &text, &len);
+  const std::string_view head = ShaderProgram::prelude();
+  const char* texts[2] = {head.data(), source.data()};
+  const GLint lens[2] = {static_cast<GLint>(head.size()), static_cast<GLint>(source.size())};
+  glShaderSource(s, 2, texts, lens);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -26,6 +27,8 @@ GLuint compile(GLenum kind, std::string_view source, std::string& error) {
 }
 
 }  // namespace
+
+std::string_view ShaderProgram::prelude() { return "#version 330 core\n"; }
 
 ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);

@@ -16,6 +16,10 @@ class ShaderProgram {
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
+  // The lines put before every shader's source: the language version (and, where it needs them,
+  // default precisions). Sources themselves carry no version line.
+  static std::string_view prelude();
+
   // Compiles and links; on failure returns false with the compiler's log in `error`.
   bool build(std::string_view vertex_source, std::string_view fragment_source, std::string& error);
   void use() const { glUseProgram(program_); }

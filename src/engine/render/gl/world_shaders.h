@@ -1,0 +1,260 @@
+#pragma once
+// The world's shaders. Written once for both desktop GLSL 3.30 and GLSL ES 3.00: no version line
+// (ShaderProgram puts the right one first), samplers with a precision, float literals with a
+// point, no implicit int-to-float conversions.
+namespace engine::gl::shaders {
+
+// Lit and unlit meshes: the two-sided ambient light, the sun with its soft shadow, up to eight
+// point lights, the surface's texture laid along its faces in metres, and distance fog.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_normal0;
+layout(location = 8) in vec4 i_normal1;
+layout(location = 9) in vec4 i_normal2;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec4 i_emission;
+uniform mat4 u_view_projection;
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_offset;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec3 v_emission;
+out vec3 v_surface;
+out vec3 v_local_normal;
+out vec3 v_shadow;
+flat out float v_layer;
+void main() {
+  vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  vec3 n = vec3(dot(i_normal0.xyz, a_normal), dot(i_normal1.xyz, a_normal), dot(i_normal2.xyz, a_normal));
+  v_normal = n;
+  v_color = i_color;
+  v_emission = i_emission.rgb * i_emission.a;
+  // The surface is laid in the object's own axes at world scale, so a turned wall keeps its bricks level.
+  vec3 scale = vec3(length(i_model0.xyz), length(i_model1.xyz), length(i_model2.xyz));
+  v_surface = a_position * scale * i_normal1.w;
+  v_local_normal = a_normal;
+  v_layer = i_normal0.w;
+  // Looked up a little off the surface, along its normal: no speckled self-shadow.
+  float len = max(length(n), 1e-6);
+  v_shadow = (u_shadow_matrix * vec4(world.xyz + n / len * u_shadow_offset, 1.0)).xyz;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec3 v_emission;
+in vec3 v_surface;
+in vec3 v_local_normal;
+in vec3 v_shadow;
+flat in float v_layer;
+uniform vec3 u_camera;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+uniform vec3 u_ground_ambient;
+uniform int u_point_count;
+uniform vec4 u_point_position_range[8];
+uniform vec3 u_point_color[8];
+uniform int u_unlit;
+uniform int u_fog;
+uniform int u_fog_mode;
+uniform vec3 u_fog_color;
+uniform vec3 u_fog_params;  // start, end, density
+uniform int u_additive;
+uniform int u_shadow_on;
+uniform float u_shadow_texel;     // a texel, in the shadow picture's units
+uniform float u_shadow_strength;
+uniform vec2 u_shadow_fade;       // distance from the camera where shadows start and finish fading
+uniform highp sampler2DShadow u_shadow_map;
+uniform mediump sampler2DArray u_surfaces;
+out vec4 out_color;
+
+// Four taps, each filtered over its 2 x 2 texels: a soft edge a few texels wide.
+float sun_visibility(float dist) {
+  if (u_shadow_on == 0) return 1.0;
+  vec3 p = v_shadow;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float d = u_shadow_texel;
+  float s = texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -1.5) * d, p.z));
+  s += texture(u_shadow_map, vec3(p.xy + vec2(1.5, -0.5) * d, p.z));
+  s += texture(u_shadow_map, vec3(p.xy + vec2(-1.5, 0.5) * d, p.z));
+  s += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 1.5) * d, p.z));
+  float fade = clamp((dist - u_shadow_fade.x) / max(u_shadow_fade.y - u_shadow_fade.x, 0.001), 0.0, 1.0);
+  return mix(s * 0.25, 1.0, fade);
+}
+
+void main() {
+  vec3 base = v_color.rgb;
+  float dist = length(v_world - u_camera);
+  vec3 c = base;
+  if (u_unlit == 0) {
+    // The texture along the face's own axis: walls get their courses level, floors lie flat.
+    vec3 an = abs(v_local_normal);
+    vec2 uv = an.x >= an.y && an.x >= an.z ? v_surface.zy : (an.y >= an.z ? v_surface.xz : v_surface.xy);
+    vec2 dx = dFdx(uv);
+    vec2 dy = dFdy(uv);
+    if (v_layer > 0.5) base *= textureGrad(u_surfaces, vec3(uv, v_layer - 1.0), dx, dy).rgb * 2.0;
+
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -u_sun_direction), 0.0);
+    vec3 light = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5);
+    if (ndl > 0.0) light += u_sun_color * ndl * (1.0 - u_shadow_strength * (1.0 - sun_visibility(dist)));
+    for (int i = 0; i < u_point_count; ++i) {
+      vec3 d = u_point_position_range[i].xyz - v_world;
+      float pd = length(d);
+      float fall = clamp(1.0 - pd / u_point_position_range[i].w, 0.0, 1.0);
+      // A little light wraps past the edge, so a lamp's pool reads on the street and the walls.
+      float facing = clamp(dot(n, d / max(pd, 1e-4)) * 0.8 + 0.2, 0.0, 1.0);
+      light += u_point_color[i] * (fall * fall * facing);
+    }
+    c = base * light;
+  }
+  c += v_emission;
+  if (u_fog == 1) {
+    float f;
+    if (u_fog_mode == 0) f = clamp((dist - u_fog_params.x) / (u_fog_params.y - u_fog_params.x), 0.0, 1.0);
+    else if (u_fog_mode == 1) f = 1.0 - exp(-u_fog_params.z * dist);
+    else f = 1.0 - exp(-(u_fog_params.z * dist) * (u_fog_params.z * dist));
+    c = mix(c, u_additive == 1 ? vec3(0.0) : u_fog_color, f);
+  }
+  out_color = vec4(c, v_color.a);
+}
+)";
+
+// Depth only, from the sun.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+uniform mat4 u_view_projection;
+void main() {
+  gl_Position = u_view_projection * (mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// The sky: one triangle over the screen at the far plane, drawn where nothing else was.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_camera;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_color;
+uniform float u_sun_cos;  // cosine of the disc's radius
+uniform float u_stars;
+out vec4 out_color;
+void main() {
+  vec4 far = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_camera);
+  float h = clamp(dir.y, 0.0, 1.0);
+  vec3 c = mix(u_sky_horizon, u_sky_top, sqrt(h));
+  float sd = dot(dir, u_to_sun);
+  float glow = max(sd, 0.0);
+  c += u_sun_color * (0.25 * pow(glow, 48.0) + 0.08 * pow(glow, 6.0)) * step(0.0, dir.y + 0.05);
+  float disc = smoothstep(u_sun_cos - 0.00012, u_sun_cos + 0.00004, sd);
+  c = mix(c, u_sun_color, disc);
+  if (u_stars > 0.0 && dir.y > 0.04) {
+    uvec3 q = uvec3(ivec3(floor(dir * 520.0)) + ivec3(1024));
+    uint k = (q.x * 73856093u) ^ (q.y * 19349663u) ^ (q.z * 83492791u);
+    k = (k ^ (k >> 13u)) * 1274126177u;
+    k = k ^ (k >> 16u);
+    float r = float(k & 65535u) / 65535.0;
+    float star = step(1.0 - 0.006 * u_stars, r) * clamp(dir.y * 4.0, 0.0, 1.0);
+    c += vec3(0.75, 0.78, 0.9) * star * (0.5 + 0.5 * fract(r * 97.0));
+  }
+  out_color = vec4(c, 1.0);
+}
+)";
+
+// Effects: camera-facing soft spots and streaks, expanded from one instance each.
+inline constexpr const char* kEffectVertex = R"(
+layout(location = 0) in vec4 i_a;
+layout(location = 1) in vec4 i_b;
+layout(location = 2) in vec4 i_color;
+uniform mat4 u_view_projection;
+uniform vec3 u_camera;
+uniform vec3 u_camera_right;
+uniform vec3 u_camera_up;
+uniform float u_pixel;  // [Units: m per m of distance] a pixel's size
+uniform int u_streak;
+uniform int u_additive;
+uniform int u_fog;
+uniform int u_fog_mode;
+uniform vec3 u_fog_color;
+uniform vec3 u_fog_params;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  vec3 p;
+  if (u_streak == 0) {
+    p = i_a.xyz + (u_camera_right * corner.x + u_camera_up * corner.y) * (0.5 * i_a.w);
+  } else {
+    vec3 along = i_b.xyz - i_a.xyz;
+    vec3 at = mix(i_a.xyz, i_b.xyz, corner.y * 0.5 + 0.5);
+    vec3 side = cross(along, at - u_camera);
+    side = side / max(length(side), 1e-6);
+    // Never thinner than a pixel and a half, or a far tracer flickers.
+    float width = max(i_a.w, length(at - u_camera) * u_pixel * 1.5);
+    p = at + side * (corner.x * 0.5 * width);
+  }
+  v_corner = corner;
+  v_color = i_color;
+  if (u_fog == 1) {
+    float d = length(p - u_camera);
+    float f;
+    if (u_fog_mode == 0) f = clamp((d - u_fog_params.x) / (u_fog_params.y - u_fog_params.x), 0.0, 1.0);
+    else if (u_fog_mode == 1) f = 1.0 - exp(-u_fog_params.z * d);
+    else f = 1.0 - exp(-(u_fog_params.z * d) * (u_fog_params.z * d));
+    if (u_additive == 1) v_color.a *= 1.0 - f;
+    else v_color.rgb = mix(v_color.rgb, u_fog_color, f);
+  }
+  gl_Position = u_view_projection * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kEffectFragment = R"(
+in vec2 v_corner;
+in vec4 v_color;
+uniform int u_streak;
+out vec4 out_color;
+void main() {
+  float a;
+  if (u_streak == 0) {
+    float r = clamp(1.0 - length(v_corner), 0.0, 1.0);
+    a = r * r * (3.0 - 2.0 * r);
+  } else {
+    a = 1.0 - abs(v_corner.x);
+  }
+  out_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+}  // namespace engine::gl::shaders

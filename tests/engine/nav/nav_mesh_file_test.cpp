@@ -1,0 +1,200 @@
+// A baked mesh kept as a file: read back it answers as the bake did; a file that is damaged, cut
+// short, of other geometry or not a mesh at all is baked again, with a log line, never trusted.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <DetourNavMesh.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "engine/core/test_world.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/util/log.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+
+using engine::NavGeometry;
+using engine::NavMesh;
+using engine::NavMeshBuildSettings;
+using engine::NavMeshOrigin;
+using engine::Vec3;
+
+// A 30 x 30 floor with a wall and a few blocks, in 16-cell tiles (4.8 m), so paths cross tiles.
+NavGeometry level(float wall_x = 0) {
+  NavGeometry g;
+  const auto box = [&](Vec3 centre, Vec3 size) {
+    g.add_box(glm::translate(engine::Mat4(1), centre) * glm::scale(engine::Mat4(1), size));
+  };
+  box({0, -0.5f, 0}, {30, 1, 30});
+  box({wall_x, 1, 0}, {16, 2, 1});
+  box({-8, 1, 8}, {3, 2, 3});
+  box({7, 1, -9}, {2, 2, 5});
+  return g;
+}
+
+NavMeshBuildSettings settings() {
+  NavMeshBuildSettings s;
+  s.tile_size = 16;
+  s.keep_connected_to = Vec3{0, 0, -5};
+  return s;
+}
+
+// Paths across the level, corner by corner, and nearest points: what agents and zombies ask.
+std::vector<std::vector<Vec3>> answers(const NavMesh& mesh) {
+  const Vec3 ends[][2] = {{{0, 0, -5}, {0, 0, 5}},   {{-12, 0, -12}, {12, 0, 12}}, {{-8, 0, 12}, {10, 0, -12}},
+                          {{5, 0, 5}, {-5, 0, -5}},   {{0, 0, -13}, {-13, 0, 10}}};
+  std::vector<std::vector<Vec3>> out;
+  for (const auto& e : ends) {
+    std::vector<Vec3> corners;
+    mesh.find_path(e[0], e[1], corners);
+    out.push_back(corners);
+    out.push_back({mesh.sample_position(e[1] + Vec3{0.3f, 1, -0.7f}, 5).value_or(Vec3{-999})});
+  }
+  return out;
+}
+
+std::string read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write(const std::string& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class NavMeshFileTest : public ::testing::Test {
+ protected:
+  NavMeshFileTest() : dir_(testing_support::fresh_data_dir()), file_(dir_ + "/navmesh/level.navmesh") {
+    engine::log::set_console_level(engine::log::Level::error);
+    fresh_ = NavMesh::build(level(), settings());
+  }
+  ~NavMeshFileTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::shared_ptr<NavMesh> load_or_bake(NavMeshOrigin& origin) {
+    return NavMesh::load_or_bake(file_, level(), settings(), &origin);
+  }
+
+  std::string dir_, file_;
+  std::shared_ptr<NavMesh> fresh_;
+};
+
+TEST_F(NavMeshFileTest, FirstStartBakesAndKeepsTheMeshLaterStartsLoadItAndAnswerAlike) {
+  ASSERT_TRUE(fresh_);
+  ASSERT_GT(fresh_->tile_count(), 1);
+  engine::log::Capture logs;
+  NavMeshOrigin origin = NavMeshOrigin::loaded;
+  auto first = load_or_bake(origin);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(origin, NavMeshOrigin::baked);
+  EXPECT_EQ(logs.count(engine::log::Level::info, "none baked yet"), 1u);
+  ASSERT_TRUE(std::filesystem::exists(file_));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "/navmesh"), {}), 1) << "no temporary left";
+
+  logs.clear();
+  auto second = load_or_bake(origin);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(origin, NavMeshOrigin::loaded);
+  EXPECT_TRUE(logs.lines().empty()) << logs.lines().front().text;
+  EXPECT_EQ(second->polygon_count(), fresh_->polygon_count());
+  EXPECT_EQ(second->tile_count(), fresh_->tile_count());
+  EXPECT_EQ(second->geometry_hash(), fresh_->geometry_hash());
+  EXPECT_EQ(second->bounds_min(), fresh_->bounds_min());
+  EXPECT_EQ(second->bounds_max(), fresh_->bounds_max());
+  EXPECT_EQ(answers(*second), answers(*fresh_));
+  EXPECT_EQ(second->to_bytes(), fresh_->to_bytes()) << "a loaded mesh writes back the file it came from";
+}
+
+TEST_F(NavMeshFileTest, UnusableFileIsBakedAgainWithALogLineAndTheSamePaths) {
+  const std::string good = fresh_->to_bytes();
+  std::string flipped = good;
+  flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x5A);
+  std::string header_flipped = good;
+  header_flipped[8] = static_cast<char>(header_flipped[8] + 1);  // the format version
+  const std::string stale = NavMesh::build(level(2.0f), settings())->to_bytes();
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"damaged", flipped, "checksum"},
+      {"truncated", good.substr(0, good.size() - 100), "cut short"},
+      {"truncated in its header", good.substr(0, 20), "header is cut short"},
+      {"grown", good + "xx", "bytes past its end"},
+      {"stale", stale, "other geometry"},
+      {"of another version", header_flipped, "another format version"},
+      {"not a mesh", "{\"money\": 5}", "not a navigation mesh"},
+      {"empty", "", "not a navigation mesh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directories(dir_ + "/navmesh");
+    write(file_, c.bytes);
+    engine::log::Capture logs;
+    NavMeshOrigin origin = NavMeshOrigin::loaded;
+    auto mesh = load_or_bake(origin);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(origin, NavMeshOrigin::baked);
+    EXPECT_EQ(logs.count(engine::log::Level::warning, "baking it again"), 1u);
+    EXPECT_EQ(logs.count(engine::log::Level::warning, c.reason), 1u);
+    EXPECT_EQ(answers(*mesh), answers(*fresh_));
+    EXPECT_EQ(read(file_), good) << "the bake replaced the file";
+    load_or_bake(origin);
+    EXPECT_EQ(origin, NavMeshOrigin::loaded);
+  }
+}
+
+// Bytes that pass the checksum but lie inside a tile are refused by the tile checks, not followed.
+TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
+  const std::string good = fresh_->to_bytes();
+  constexpr std::size_t kHeader = 96, kChecksumAt = 32;  // the file's header; the first tile's size follows it
+  constexpr std::size_t kTile = kHeader + 4;
+  dtMeshHeader h;
+  std::memcpy(&h, good.data() + kTile, sizeof h);
+  const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
+  const std::size_t polys = kTile + a4(sizeof(dtMeshHeader)) + a4(12u * static_cast<std::size_t>(h.vertCount));
+  const std::size_t details = polys + a4(sizeof(dtPoly) * static_cast<std::size_t>(h.polyCount)) +
+                              a4(sizeof(dtLink) * static_cast<std::size_t>(h.maxLinkCount));
+  const auto poke = [](std::string& bytes, std::size_t at, auto value) { std::memcpy(bytes.data() + at, &value, sizeof value); };
+  const struct {
+    const char* what;
+    std::size_t at;
+    std::int32_t value;
+    const char* reason;
+  } cases[] = {
+      {"more polygons than the tile holds", kTile + offsetof(dtMeshHeader, polyCount), h.polyCount + 1000, "counts"},
+      {"more vertices than the tile holds", kTile + offsetof(dtMeshHeader, vertCount), h.vertCount + 1, "counts"},
+      {"a negative count", kTile + offsetof(dtMeshHeader, detailTriCount), -4, "counts"},
+      {"no links", kTile + offsetof(dtMeshHeader, maxLinkCount), 0, "counts"},
+      {"a polygon corner past the vertices", polys + offsetof(dtPoly, verts), h.vertCount + 3, "points outside"},
+      {"a detail mesh past the detail triangles", details + offsetof(dtPolyDetail, triBase), h.detailTriCount, "detail mesh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    if (std::string(c.what).find("corner") != std::string::npos)
+      poke(bad, c.at, static_cast<unsigned short>(c.value));
+    else
+      poke(bad, c.at, c.value);
+    poke(bad, kChecksumAt, engine::nav_file_checksum(std::string_view(bad).substr(kHeader)));
+    std::string why;
+    EXPECT_FALSE(NavMesh::from_bytes(bad, fresh_->geometry_hash(), settings(), why));
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+  }
+  std::string why;
+  EXPECT_TRUE(NavMesh::from_bytes(good, fresh_->geometry_hash(), settings(), why)) << why;
+}
+
+}  // namespace

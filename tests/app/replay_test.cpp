@@ -331,6 +331,22 @@ TEST_F(Replays, SaveReplayOnThePauseMenuAndTheEndPanelWritesARunThatReplays) {
   }
 }
 
+// The recording in memory is bounded: past the bound it keeps the run's first part, and that
+// part replays to the state it ended in.
+TEST_F(Replays, ARunLongerThanTheBoundKeepsItsFirstPartAndThatReplays) {
+  RoadRun run;
+  run.eng.system<replay::Recorder>().max_frames = 200;
+  run.play("tap ConsentPersonalized 15\nwait 12\n");
+  ASSERT_GT(run.eng.time().frame(), 300u);
+  EXPECT_TRUE(run.eng.system<replay::Recorder>().full());
+  const replay::Recording r = run.recording();
+  EXPECT_EQ(r.frames.size(), 200u);
+  const fs::path rec = file("first-part.rvn");
+  write(rec, replay::encode(r));
+  const auto [status, said] = replay_file(rec);
+  EXPECT_EQ(status, app::kExitOk) << said;
+}
+
 // --- in a window ------------------------------------------------------------------------------
 
 // The road in a window (under a virtual display in the tests) is the run it is headless: the

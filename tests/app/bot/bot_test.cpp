@@ -164,7 +164,10 @@ class BotWorld : public road::RoadWorld {
   Row play_mission(int m) {
     Row row;
     row.mission = m;
+    const auto t0 = std::chrono::steady_clock::now();
     enter(m, row);
+    if (std::getenv("REVENANT_BOT_TRACE"))
+      std::printf("into the mission in %.2f s of wall time\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (HasFatalFailure()) return row;
     Bot& bot = engine_.system<Bot>();
     bot.start();

@@ -445,8 +445,9 @@ bool Bot::want_item(std::string& title) const {
   const int health = readout("HealthText", "Health: ");
   const int thirst = readout("StaminaText", "Stamina: ");
   const int hunger = readout("HungerText", "Hunger: ");
-  if (health >= 0 && health < 55) {
-    title = health < 40 ? "First Aid Kit" : "Bandages";
+  // Each only where none of it is wasted: bandages give 20, a first aid kit 50.
+  if (health >= 0 && health <= 80) {
+    title = health <= 50 ? "First Aid Kit" : "Bandages";
     return true;
   }
   if (thirst >= 0 && thirst < 40) {

@@ -85,19 +85,31 @@ class BotWorld : public road::RoadWorld {
     prefs().set_int("ConsentState", 1);
     prefs().set_string("AdsStatusIsSet", "Yes");
     prefs().set_string("AdsEnabled", "No");
-    write(game::kPlayerFileName, nlohmann::ordered_json{{"health", 100}, {"money", 250}, {"rank", kRank}, {"expn", 0}}.dump());
+    save_profile({});
+  }
+  // What the save files hold: the profile, the loadout and the bag.
+  struct Profile {
+    int rank = kRank;
+    int rounds = 30;  // in the AR15
+    std::vector<std::string> items{"First Aid Kit", "First Aid Kit", "Bandages", "Bandages", "Canned Beans",
+                                   "Water Bottle", "Water Bottle"};
+    int boxes = 4;  // of thirty 5.56mm rounds
+  };
+  void save_profile(const Profile& p) {
+    write(game::kPlayerFileName, nlohmann::ordered_json{{"health", 100}, {"money", 250}, {"rank", p.rank}, {"expn", 0}}.dump());
     write(game::kWeaponFileName, nlohmann::ordered_json{{"primaryWeaponString", "AR15"},
                                                         {"secondaryWeaponString", ""},
-                                                        {"primaryWeaponAmmo", 30},
+                                                        {"primaryWeaponAmmo", p.rounds},
                                                         {"secondaryWeaponAmmo", 0}}
                                      .dump());
-    write(game::kInventoryFileName,
-          nlohmann::ordered_json{{"itemNames", {"First Aid Kit", "First Aid Kit", "Bandages", "Bandages", "Canned Beans",
-                                                "Water Bottle", "Water Bottle"}},
-                                 {"ammoNames", {"5.56mm Rounds", "5.56mm Rounds", "5.56mm Rounds", "5.56mm Rounds"}},
-                                 {"ammoCount", {30, 30, 30, 30}}}
-              .dump());
+    nlohmann::ordered_json bag{{"itemNames", p.items}, {"ammoNames", nlohmann::json::array()}, {"ammoCount", nlohmann::json::array()}};
+    for (int i = 0; i < p.boxes; ++i) {
+      bag["ammoNames"].push_back("5.56mm Rounds");
+      bag["ammoCount"].push_back(30);
+    }
+    write(game::kInventoryFileName, bag.dump());
   }
+
   // One frame of the game; a window's run draws and shows it too.
   virtual void frame() { engine_.run_frame(kDt); }
   bool run_for(const std::function<bool()>& done, double max_seconds) {
@@ -206,6 +218,19 @@ TEST_P(BotPlays, WinsTheMissionThroughTheControls) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, BotPlays, ::testing::Range(0, 16),
                          [](const ::testing::TestParamInfo<int>& i) { return "Mission" + std::to_string(i.param); });
+
+// A player whose rifle is dry and who carries no rounds takes the knife, closes in and wins
+// with it; the bites it takes on the way are healed from the bag once the street is clear.
+TEST_F(BotWorld, DryItWinsWithTheKnifeAndHealsFromTheBag) {
+  save_profile({.rank = 10, .rounds = 0, .boxes = 0});
+  const Row row = play_mission(8);  // three walkers and two dogs
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(row.outcome.won) << engine_.system<Bot>().status();
+  EXPECT_EQ(row.outcome.shots, 0);
+  EXPECT_GE(row.outcome.knife_swings, 5);
+  EXPECT_GE(row.outcome.items_used, 1);
+  EXPECT_EQ(text_of("WeaponText"), "Empty Slot 2");  // the knife stands in for the empty slot
+}
 
 // In a window, for a person to watch: with REVENANT_BOT_SHOTS=DIR set (and REVENANT_BOT_MISSION,
 // mission 7 when unset) the bot plays one mission on screen and a picture of every second

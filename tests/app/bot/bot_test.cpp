@@ -71,11 +71,17 @@ void read_objectives(const std::string& text, std::string& objective, std::strin
   }
 }
 
+// REVENANT_BOT_SEED=N plays on another seed, to see that the bot is no fit to one run.
+std::uint64_t seed() {
+  const char* s = std::getenv("REVENANT_BOT_SEED");
+  return s && *s ? std::strtoull(s, nullptr, 10) : 20261223;  // the road tests' seed
+}
+
 class BotWorld : public road::RoadWorld {
  protected:
   static constexpr double kMissionTime = 600;  // [Units: s, game time] the bot's budget per mission
 
-  BotWorld() {
+  BotWorld() : road::RoadWorld(seed()) {
     engine_.system<Bot>();
     // A returning player: the tutorial answered, the gift and today's reward taken, adverts
     // declined, so nothing stands between the hub and the map.

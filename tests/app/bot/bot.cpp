@@ -1,6 +1,7 @@
 #include "app/bot/bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -519,7 +520,6 @@ void Bot::bag_step() {
       }
       return;
     }
-    case BagStep::using_item: bag_ = BagStep::closing; return;
     case BagStep::closing:
       if (!reachable_middle("CloseBagButton")) {
         bag_ = BagStep::closed;

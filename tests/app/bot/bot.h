@@ -12,7 +12,6 @@
 //
 // It thinks at the start of each frame, when the input is sampled, so it plays under any
 // frame loop: the tests' headless one, or a window.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +78,7 @@ class Bot : public engine::System, public engine::InputSource {
   void note_kill(engine::Vec2 where);
 
   // --- the bag ---
-  enum class BagStep { closed, opening, pick_slot, check_slot, using_item, closing };
+  enum class BagStep { closed, opening, pick_slot, check_slot, closing };
   void bag_step();
 
   // --- fingers ---

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/input/input.h"
@@ -103,14 +105,20 @@ void Window::apply_screen_requests() {
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
       full_screen_ = true;
     }
-    // Full screen, the screen keeps the requested size and the renderer scales it to the display.
+    // Full screen, the renderer draws at the requested height and scales that to the display.
+  }
+  const Vec2 d = drawable_size();
+  if (full_screen_ && d.x > 0 && d.y > 0 && s.height() > 0) {
+    // In the display's own shape: a phone's 20:9 screen is filled, not shown a 16:9 picture
+    // between bars, so the interface meets the shape it is anchored for.
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.height()) * d.x / d.y)));
+    if (w != s.width()) s.report_size(w, s.height());
   }
   if (s.vsync_count != applied_vsync_) {
     applied_vsync_ = s.vsync_count;
     if (SDL_GL_SetSwapInterval(applied_vsync_ > 0 ? 1 : 0) != 0 && applied_vsync_ > 0)
       log::warning(std::string("Vertical synchronisation is not available: ") + SDL_GetError());
   }
-  const Vec2 d = drawable_size();
   renderer_->set_drawable_size(static_cast<int>(d.x), static_cast<int>(d.y));
 }
 

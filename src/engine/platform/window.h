@@ -6,8 +6,10 @@
 //  - in a desktop window (always with `windowed`, or when the game asks for no full screen) a
 //    resolution request resizes the window, and the window's real size, also after its user
 //    resizes it, is reported back as the screen size;
-//  - full screen, the window covers the display and a requested resolution is drawn at that size
-//    and scaled to fit (see GlRenderer), so the game gets the resolution it asked for;
+//  - full screen, the window covers the display and a requested resolution gives the height the
+//    game is drawn at, in the display's own shape (1280 x 720 asked for on a 2400 x 1080 phone is
+//    drawn at 1600 x 720 and scaled to fit, see GlRenderer), so nothing is stretched and no bars
+//    are left at the sides;
 //  - the vertical synchronisation count switches the swap interval.
 // Its events go through an EventPump (keys, mouse, fingers, focus and the app's lifecycle). While
 // the game asks for the pointer to be captured (and the window has focus) the cursor is hidden

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -87,15 +88,18 @@ TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
   EXPECT_EQ(back->rgba, img.rgba);
 }
 
-TEST_F(GlRenderTest, FullScreenDrawsTheRequestedResolutionAndScalesItToTheDisplay) {
+TEST_F(GlRenderTest, FullScreenDrawsTheRequestedHeightInTheDisplaysShape) {
   open(false);
   if (!window_) return;
   testing_support::build_sample_world(scene());
+  const Vec2 display = window_->drawable_size();
+  ASSERT_GT(display.y, 0);
   engine_.screen().set_resolution(320, 240, true);
   frame();
   const Image img = frame();
-  EXPECT_EQ(img.width, 320);
   EXPECT_EQ(img.height, 240);
+  EXPECT_EQ(img.width, static_cast<int>(std::lround(240 * display.x / display.y))) << "a 4:3 picture between bars";
+  EXPECT_EQ(engine_.screen().width(), img.width);
   EXPECT_EQ(window_->renderer().error_count(), 0);
   EXPECT_GT(distinct_colours(img), 100u);
 }

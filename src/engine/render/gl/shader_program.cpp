@@ -28,7 +28,23 @@ GLuint compile(GLenum kind, std::string_view source, std::string& error) {
 
 }  // namespace
 
-std::string_view ShaderProgram::prelude() { return "#version 330 core\n"; }
+namespace {
+GlslDialect g_dialect = GlslDialect::desktop_330;
+}  // namespace
+
+void ShaderProgram::set_dialect(GlslDialect d) { g_dialect = d; }
+GlslDialect ShaderProgram::dialect() { return g_dialect; }
+
+std::string_view ShaderProgram::prelude() {
+  // ES has no default precision for floats in a fragment shader, nor for these samplers.
+  static constexpr std::string_view kEs =
+      "#version 300 es\n"
+      "precision highp float;\n"
+      "precision highp int;\n"
+      "precision highp sampler2DArray;\n"
+      "precision highp sampler2DShadow;\n";
+  return g_dialect == GlslDialect::es_300 ? kEs : std::string_view("#version 330 core\n");
+}
 
 ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);

@@ -9,8 +9,16 @@
 
 namespace engine::gl {
 
+// The shading language of the context: desktop GLSL 3.30 (OpenGL 3.3 core) or GLSL ES 3.00
+// (OpenGL ES 3.0, a phone's). The window sets it when it makes the context; there is one context
+// in the app, so this is app-wide.
+enum class GlslDialect { desktop_330, es_300 };
+
 class ShaderProgram {
  public:
+  static void set_dialect(GlslDialect d);
+  static GlslDialect dialect();
+
   ShaderProgram() = default;
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;

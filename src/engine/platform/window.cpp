@@ -32,8 +32,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
   w->full_screen_ = !options.windowed;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
@@ -55,16 +55,19 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string(options.gles ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") +
+            SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  gl::ShaderProgram::set_dialect(options.gles ? gl::GlslDialect::es_300 : gl::GlslDialect::desktop_330);
   w->renderer_ = gl::GlRenderer::create(error);
   if (!w->renderer_) {
     error = "the OpenGL renderer cannot start: " + error;
     return nullptr;
   }
-  log::info(std::string("Drawing with ") + w->renderer_->renderer_name());
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  log::info(std::string("Drawing with ") + w->renderer_->renderer_name() + " (" + (version ? version : "no version") + ")");
   w->events_ = std::make_unique<EventPump>(engine);
 
   // The window's real size is the screen's until the game asks for a resolution.

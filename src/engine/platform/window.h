@@ -1,6 +1,6 @@
 #pragma once
-// The desktop window: SDL2 video with an OpenGL 3.3 core context, the renderer that draws into
-// it, and the event pump that feeds the input system.
+// The desktop window: SDL2 video with an OpenGL 3.3 core context (or an OpenGL ES 3.0 one, as a
+// phone has), the renderer that draws into it, and the event pump that feeds the input system.
 //
 // Screen requests (engine.screen()) are applied at the start of each frame:
 //  - in a desktop window (always with `windowed`, or when the game asks for no full screen) a
@@ -34,6 +34,7 @@ struct WindowOptions {
   bool windowed = true;  // false: full screen on the desktop
   int width = 1280;      // [Units: px] the window's size when windowed
   int height = 720;
+  bool gles = false;     // an OpenGL ES 3.0 context, as on a phone, instead of desktop 3.3 core
 };
 
 // Whether a display server can be reached at all: an X or Wayland display named in the

@@ -19,7 +19,9 @@ namespace {
 
 using namespace engine;
 
-class GlRenderTest : public testing_support::EngineTest {
+// Each test runs on both of the renderer's paths: desktop OpenGL 3.3 core and OpenGL ES 3.0 (a
+// phone's; Mesa offers it under Xvfb).
+class GlRenderTest : public testing_support::EngineTest, public ::testing::WithParamInterface<bool> {
  protected:
   // Marks the test skipped (window_ stays null) when no window can be opened.
   void open(bool windowed = true, int width = 640, int height = 360) {
@@ -29,6 +31,7 @@ class GlRenderTest : public testing_support::EngineTest {
     o.windowed = windowed;
     o.width = width;
     o.height = height;
+    o.gles = GetParam();
     std::string error;
     window_ = platform::Window::open(engine_, o, error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
@@ -53,7 +56,10 @@ class GlRenderTest : public testing_support::EngineTest {
   std::unique_ptr<platform::Window> window_;
 };
 
-TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
+INSTANTIATE_TEST_SUITE_P(Paths, GlRenderTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OpenGlEs30" : "OpenGl33"; });
+
+TEST_P(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
   open();
   if (!window_) return;
   testing_support::build_sample_world(scene());
@@ -88,7 +94,7 @@ TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
   EXPECT_EQ(back->rgba, img.rgba);
 }
 
-TEST_F(GlRenderTest, FullScreenDrawsTheRequestedHeightInTheDisplaysShape) {
+TEST_P(GlRenderTest, FullScreenDrawsTheRequestedHeightInTheDisplaysShape) {
   open(false);
   if (!window_) return;
   testing_support::build_sample_world(scene());
@@ -104,7 +110,7 @@ TEST_F(GlRenderTest, FullScreenDrawsTheRequestedHeightInTheDisplaysShape) {
   EXPECT_GT(distinct_colours(img), 100u);
 }
 
-TEST_F(GlRenderTest, ADesktopWindowTakesTheRequestedSize) {
+TEST_P(GlRenderTest, ADesktopWindowTakesTheRequestedSize) {
   open(true);
   if (!window_) return;
   testing_support::build_sample_world(scene());
@@ -118,7 +124,7 @@ TEST_F(GlRenderTest, ADesktopWindowTakesTheRequestedSize) {
   EXPECT_FALSE(window_->full_screen());
 }
 
-TEST_F(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {
+TEST_P(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {
   open();
   if (!window_) return;
   const Image img = frame();
@@ -127,7 +133,7 @@ TEST_F(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {
   EXPECT_EQ(window_->renderer().error_count(), 0);
 }
 
-TEST_F(GlRenderTest, TheMouseStandsInForATouchAndKeysAreKeys) {
+TEST_P(GlRenderTest, TheMouseStandsInForATouchAndKeysAreKeys) {
   open();
   if (!window_) return;
   Input& input = engine_.system<Input>();

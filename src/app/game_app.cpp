@@ -124,6 +124,7 @@ int run(const Options& opt) {
     }
     engine::platform::WindowOptions wo;
     wo.windowed = opt.windowed;
+    wo.gles = opt.gles;
     wo.width = eng.screen().width();
     wo.height = eng.screen().height();
     std::string error;

@@ -30,7 +30,11 @@ GLuint compile(GLenum kind, std::string_view source, std::string& error) {
 
 namespace {
 GlslDialect g_dialect = GlslDialect::desktop_330;
+std::uint32_t g_context = 0;
 }  // namespace
+
+std::uint32_t context_generation() { return g_context; }
+void new_context() { ++g_context; }
 
 void ShaderProgram::set_dialect(GlslDialect d) { g_dialect = d; }
 GlslDialect ShaderProgram::dialect() { return g_dialect; }
@@ -47,7 +51,7 @@ std::string_view ShaderProgram::prelude() {
 }
 
 ShaderProgram::~ShaderProgram() {
-  if (program_) glDeleteProgram(program_);
+  if (program_ && generation_ == context_generation()) glDeleteProgram(program_);
 }
 
 bool ShaderProgram::build(std::string_view vertex_source, std::string_view fragment_source, std::string& error) {
@@ -58,7 +62,10 @@ bool ShaderProgram::build(std::string_view vertex_source, std::string_view fragm
     glDeleteShader(vs);
     return false;
   }
+  if (program_ && generation_ == context_generation()) glDeleteProgram(program_);
   program_ = glCreateProgram();
+  generation_ = context_generation();
+  locations_.clear();
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
   glLinkProgram(program_);

@@ -37,6 +37,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
 }
 
 bool GlRenderer::init(std::string& error) {
+  generation_ = context_generation();
   if (!mesh_program_.build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
   if (!shadow_program_.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   if (!sky_program_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -66,6 +67,8 @@ bool GlRenderer::init(std::string& error) {
 }
 
 GlRenderer::~GlRenderer() {
+  // Made in a context that is gone: its names are not ours to delete any more.
+  if (generation_ != context_generation()) return;
   for (auto& [id, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);

@@ -53,19 +53,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;  // the destructor closes video again
   }
-  w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) {
-    error = std::string(options.gles ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") +
-            SDL_GetError();
-    return nullptr;
-  }
-  SDL_GL_MakeCurrent(w->window_, w->context_);
-  gl::ShaderProgram::set_dialect(options.gles ? gl::GlslDialect::es_300 : gl::GlslDialect::desktop_330);
-  w->renderer_ = gl::GlRenderer::create(error);
-  if (!w->renderer_) {
-    error = "the OpenGL renderer cannot start: " + error;
-    return nullptr;
-  }
+  w->gles_ = options.gles;
+  if (!w->make_context(error)) return nullptr;
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   log::info(std::string("Drawing with ") + w->renderer_->renderer_name() + " (" + (version ? version : "no version") + ")");
   w->events_ = std::make_unique<EventPump>(engine);
@@ -77,6 +66,48 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
   w->renderer_->set_drawable_size(static_cast<int>(d.x), static_cast<int>(d.y));
   engine.system<RenderSystem>().set_backend(w->renderer_.get());
   return w;
+}
+
+bool Window::make_context(std::string& error) {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string(gles_ ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  gl::new_context();
+  gl::ShaderProgram::set_dialect(gles_ ? gl::GlslDialect::es_300 : gl::GlslDialect::desktop_330);
+  renderer_ = gl::GlRenderer::create(error);
+  if (!renderer_) {
+    error = "the OpenGL renderer cannot start: " + error;
+    return false;
+  }
+  return true;
+}
+
+bool Window::recreate_context(std::string& error) {
+  auto& rs = engine_.system<RenderSystem>();
+  if (rs.backend() == renderer_.get()) rs.set_backend(nullptr);
+  // Forgotten before the renderer goes, so it deletes nothing: its names are the old context's.
+  gl::new_context();
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (!make_context(error)) {
+    log::error("The graphics context cannot be made again: " + error);
+    return false;
+  }
+  applied_vsync_ = -1;  // the swap interval belongs to the context
+  const Vec2 d = drawable_size();
+  renderer_->set_drawable_size(static_cast<int>(d.x), static_cast<int>(d.y));
+  rs.set_backend(renderer_.get());
+  log::info("The graphics context was made again; everything on the GPU is rebuilt from what the game keeps");
+  return true;
+}
+
+bool Window::context_lost() const {
+  // A phone may destroy the context while the app is away; SDL then cannot make it current.
+  return !context_ || SDL_GL_MakeCurrent(window_, context_) != 0 || SDL_GL_GetCurrentContext() != context_;
 }
 
 Window::~Window() {
@@ -129,6 +160,10 @@ void Window::begin_frame() {
   Input& input = engine_.system<Input>();
   events_->set_geometry(window_size(), drawable_size());
   events_->poll();
+  if (events_->came_back() && context_lost()) {
+    std::string error;
+    if (!recreate_context(error)) engine_.quit();  // nothing can be drawn: end cleanly, every save is in
+  }
   if (events_->size_changed() && !full_screen_) {
     const Vec2 d = drawable_size();
     engine_.screen().report_size(static_cast<int>(d.x), static_cast<int>(d.y));

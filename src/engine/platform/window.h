@@ -59,12 +59,20 @@ class Window {
   // Shows what the frame drew.
   void present();
 
+  // Makes the graphics context anew with a new renderer, which builds everything on the GPU
+  // again from what the game keeps (a phone's context was lost in the background; tests do it
+  // by hand). The game carries on as it was. False, with a log line, when no context can be made.
+  bool recreate_context(std::string& error);
+  // Whether the context is gone (checked when the app comes back from the background).
+  bool context_lost() const;
+
   gl::GlRenderer& renderer() { return *renderer_; }
   bool full_screen() const { return full_screen_; }
   Vec2 drawable_size() const;
 
  private:
   Window(Engine& engine) : engine_(engine) {}
+  bool make_context(std::string& error);
   void apply_screen_requests();
   void apply_pointer_capture(Input& input);
   Vec2 window_size() const;
@@ -73,6 +81,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<gl::GlRenderer> renderer_;
+  bool gles_ = false;
   bool keep_windowed_ = true;  // --windowed: never full screen, whatever the game asks
   bool full_screen_ = false;
   unsigned seen_requests_ = 0;

@@ -64,7 +64,7 @@ void build_items(engine::SceneObject& items) {
 
 void build_mission(engine::Scene& scene) {
   game::enemies::use_engine_world(scene.engine());
-  // First of the scene, so the world is brought up to date before any other step queries it.
+  // The crowd asks the world thousands of things a frame: it is brought up to date once a frame.
   scene.create_object("PhysicsQuerySync").add_component<game::PhysicsQuerySync>();
   mission_level::Level level = mission_level::build(scene);
   // The mission number the hub handed over (a bad one is mission 0's) says whether it is night.

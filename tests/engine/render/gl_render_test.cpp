@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/ui_system.h"
 #include "engine/render/sample_scene.h"
+#include "engine/ui/ui_system.h"
+#include "support/headless_world.h"
 
 namespace {
 

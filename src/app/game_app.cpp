@@ -32,6 +32,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/util/log.h"
+#include "game/settings/settings.h"
 
 namespace app {
 namespace {
@@ -133,6 +134,8 @@ void register_systems(engine::Engine& eng) {
   eng.system<engine::Input>();
   eng.system<engine::ui::UiSystem>();
   eng.system<engine::AudioSystem>();
+  // The player's settings hold from the first frame: the volumes, the screen's safe area.
+  eng.system<game::Settings>();
 }
 
 int run_replay(const Options& opt) {
@@ -294,6 +297,7 @@ int run(const Options& opt) {
   engine::EngineConfig config;
   config.data_dir = opt.data_dir;
   config.seed = seed_for(opt);
+  config.large_pages = true;  // the game's crowds want them; tests leave them off
   engine::Engine eng(config);
   // The date moves on with the run's own time, so a recording and its replay see the same days.
   const engine::DateTime started = engine::SystemClock().now();

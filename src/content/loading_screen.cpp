@@ -50,7 +50,7 @@ ui::SpriteRef vignette_sprite() {
 // accent colour, so the change is felt rather than seen.
 void add_backgrounds(engine::SceneObject& root, game::LoadingScreenBarSystem& screen) {
   engine::SceneObject& holder = root.create_child("Backgrounds");
-  ui_parts::fill_parent(holder);
+  ui_parts::fill_parent(holder).edge_to_edge = true;
   const engine::Color tones[] = {
       engine::Color::from_bytes(16, 19, 23),
       engine::Color::from_bytes(22, 18, 18),

@@ -60,7 +60,7 @@ ui::Image& panel(SceneObject& parent, std::string name, engine::Color color, con
 
 ui::Image& full_screen_image(SceneObject& parent, std::string name, engine::Color color, bool blocks) {
   SceneObject& obj = parent.create_child(std::move(name));
-  fill_parent(obj);
+  fill_parent(obj).edge_to_edge = true;
   auto& image = obj.add_component<ui::Image>();
   image.color = color;
   image.raycast_target = blocks;
@@ -154,7 +154,8 @@ kit::InventoryGrid& item_grid(SceneObject& frame, int columns, int rows, float c
 
 game::SoundManager& sound_manager(engine::Scene& scene) {
   SceneObject& obj = scene.create_object("SoundManager");
-  obj.add_component<engine::AudioSource>();
+  // Under the world's sounds: a click must not stand out over a shot.
+  obj.add_component<engine::AudioSource>().volume = 0.6f;
   auto& sounds = obj.add_component<game::SoundManager>();
   sounds.clickSound = engine::sfx::click();
   sounds.pickupSound = engine::sfx::pickup();

@@ -80,6 +80,7 @@ engine::ui::RectTransform& place(engine::SceneObject& obj, const Place& p);
 // A plain rectangle; catches pointer rays only when `blocks` is set.
 engine::ui::Image& panel(engine::SceneObject& parent, std::string name, engine::Color color, const Place& p,
                          bool blocks = true);
+// Over the whole screen, its safe margins too (straight on a canvas): backdrops, shades, fades.
 engine::ui::Image& full_screen_image(engine::SceneObject& parent, std::string name, engine::Color color,
                                      bool blocks = true);
 // A label that lets pointer rays through.

@@ -145,6 +145,8 @@ void build_main_page(engine::SceneObject& page, game::SettingsPanel& panel, engi
     place_row(left[i], 0, i);
     place_row(right[i], 1, i);
   }
+  // The screen's shape under the rest.
+  place_row(game::Setting::safe_area, 0, 5);
   const float bw = (kWindowW - 5 * kMargin) / 4;
   auto bottom = [&](const char* name, const char* caption, int i, ButtonStyle style, std::function<void()> f) {
     ui_parts::button(win, name, caption, {{0, 0}, {0, 0}, {kMargin + static_cast<float>(i) * (bw + kMargin), kMargin}, {bw, 56}}, style,

@@ -22,6 +22,12 @@ class Screen {
     height_ = height;
   }
 
+  // Kept clear of the interface at the left and right edges, where a phone held sideways has its
+  // camera cut-out and rounded corners (the player's setting). Backdrops and shades still cover
+  // the whole screen; see ui::Canvas::safe_rect.
+  float safe_margin = 0;        // [Limit: 0..kMaxSafeMargin] a fraction of the screen's width
+  static constexpr float kMaxSafeMargin = 0.1f;
+
   int vsync_count = 0;          // [Limit: 0..4] 0: no vertical synchronisation
   int target_frame_rate = -1;   // [Units: frames/s] -1: as fast as the platform's default
   // Counts set_resolution calls, so a backend can tell a request from its own reports.

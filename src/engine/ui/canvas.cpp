@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -47,6 +48,19 @@ Rect Canvas::canvas_rect() const {
   if (!e) return {0, 0, r.reference_resolution.x, r.reference_resolution.y};
   Screen& screen = e->screen();
   return {0, 0, static_cast<float>(screen.width()) / s, static_cast<float>(screen.height()) / s};
+}
+
+Rect Canvas::safe_rect() const {
+  Rect r = canvas_rect();
+  const Canvas& root_canvas = root();
+  Engine* e = root_canvas.engine();
+  if (root_canvas.render_mode != RenderMode::screen_overlay || !e) return r;
+  const float margin = e->screen().safe_margin;
+  // A stored value out of range is the settings' to report; here it only must not fold the layout.
+  const float m = std::isfinite(margin) ? std::clamp(margin, 0.0f, Screen::kMaxSafeMargin) : 0.0f;
+  r.x += r.width * m;
+  r.width -= 2 * r.width * m;
+  return r;
 }
 
 bool Canvas::visible() const {

@@ -41,6 +41,10 @@ class Canvas : public Cloneable<Canvas> {
   // The canvas's rectangle in canvas units: (0, 0) to the scaled screen size for a screen
   // canvas; the canvas object's RectTransform rectangle for a world-space one.
   Rect canvas_rect() const;
+  // The part of canvas_rect() the interface keeps to: less the screen's safe margin at the left
+  // and right edges for a screen canvas, the whole of it for a world-space one. Elements placed
+  // straight on a root canvas are laid out in it, except those marked edge_to_edge.
+  Rect safe_rect() const;
   // Whether this canvas and every canvas above it are enabled on active objects.
   bool visible() const;
 

@@ -58,6 +58,10 @@ Placement place(const SceneObject& obj) {
   const Canvas* canvas = chain_to_canvas(obj, chain);
   Placement p;
   p.rect = canvas ? canvas->canvas_rect() : Rect{0, 0, 1280, 720};
+  if (canvas && !chain.empty()) {
+    const RectTransform* top = chain.back()->get_component<RectTransform>();
+    if (!top || !top->edge_to_edge) p.rect = canvas->safe_rect();
+  }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const RectTransform* rt = (*it)->get_component<RectTransform>();
     if (!rt) continue;  // a plain object fills its parent

@@ -5,8 +5,8 @@
 // them to the real one (see canvas.h). Screen pixels and canvas units both have their origin at
 // the bottom-left corner, x to the right, y up.
 //
-// How a rectangle is found, given the parent's rectangle P (an element without a parent
-// RectTransform inside a canvas uses the canvas's full rectangle):
+// How a rectangle is found, given the parent's rectangle P (an element straight under a canvas
+// uses the canvas's safe rectangle, or its full one when edge_to_edge):
 //   anchor box  A = from P.min + anchor_min × P.size to P.min + anchor_max × P.size
 //   size          = A.size + size_delta
 //   pivot point   = A.min + A.size × pivot + anchored_position   (in the parent's space)
@@ -48,6 +48,9 @@ class RectTransform : public Cloneable<RectTransform> {
   Vec2 pivot{0.5f, 0.5f};            // [Limit: 0..1] fraction of the own rectangle
   Vec2 size_delta{100, 100};         // [Units: canvas units] size beyond the anchor box
   Vec2 anchored_position{0, 0};      // [Units: canvas units] pivot offset from its anchor point
+  // Straight under a screen canvas: laid out over the whole screen instead of its safe area
+  // (backdrops, shades, fades, a scope's view). No effect deeper down.
+  bool edge_to_edge = false;
 
   // Sets size_delta so that the rectangle has this size, whatever the anchors.
   void set_size(Vec2 size);

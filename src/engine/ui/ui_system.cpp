@@ -61,6 +61,7 @@ class Gatherer {
     const SceneObject* parent = canvas.object().parent();
     const float alpha = parent ? group_alpha(*parent) : 1.0f;
     const bool blocks = parent ? group_blocks_raycasts(*parent) : true;
+    safe_ = canvas.safe_rect();
     visit(canvas.object(), g, Affine2{}, canvas.canvas_rect(), alpha, blocks, true);
   }
 
@@ -107,12 +108,19 @@ class Gatherer {
         }
       }
     }
-    for (std::size_t i = 0; i < o.child_count(); ++i) visit(*o.child(i), g, tc, rect, alpha, blocks, false);
+    for (std::size_t i = 0; i < o.child_count(); ++i) {
+      SceneObject& child = *o.child(i);
+      // What lies straight on the canvas keeps to its safe area, unless it is meant to cover it all.
+      const UiParts* cp = is_root ? ui_.parts(child) : nullptr;
+      const RectTransform* crt = cp ? cp->rect : nullptr;
+      visit(child, g, tc, is_root && !(crt && crt->edge_to_edge) ? safe_ : rect, alpha, blocks, false);
+    }
   }
 
   const UiSystem& ui_;
   std::vector<Group>& groups_;
   bool hits_only_;
+  Rect safe_;  // of the root canvas being visited
 };
 
 void gather(const UiSystem& ui, bool hits_only, std::vector<Group>& groups) {

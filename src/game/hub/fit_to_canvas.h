@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a layout drawn for one screen shape whole on every other: the element (centred, sized
-// `design_size`) is scaled uniformly so that it fits inside its canvas, leaving margins on the
-// sides of a wide phone or above and below a squarer screen instead of cutting controls off.
+// `design_size`) is scaled uniformly so that it fits inside its canvas's safe area, leaving
+// margins on the sides of a wide phone or above and below a squarer screen instead of cutting
+// controls off.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

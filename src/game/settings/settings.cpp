@@ -25,6 +25,8 @@ constexpr std::array<SettingInfo, kSettingCount> kInfos{{
     {Setting::effects_volume, "settings_effects_volume", "Effects volume", SettingKind::slider, 1, 0, 1, 0.05f},
     {Setting::music_volume, "settings_music_volume", "Music volume", SettingKind::slider, 0.8f, 0, 1, 0.05f},
     {Setting::minimap_north_up, "settings_minimap_north_up", "North-up minimap", SettingKind::toggle, 0},
+    {Setting::safe_area, "settings_safe_area", "Safe area at the sides", SettingKind::slider, 0, 0,
+     engine::Screen::kMaxSafeMargin, 0.01f},
 }};
 
 constexpr std::string_view kLayoutPrefix = "settings_touch_layout_";
@@ -155,10 +157,11 @@ void Settings::load() {
                                                            : "a number from " + fixed(info.min, 2) + " to " + fixed(info.max, 2)) +
                          "; using its default " + fixed(info.fallback, 2));
   }
-  apply_volumes();
+  apply_app_wide();
 }
 
-void Settings::apply_volumes() {
+void Settings::apply_app_wide() {
+  engine_.screen().safe_margin = value(Setting::safe_area);
   auto& audio = engine_.system<engine::AudioSystem>();
   audio.set_group_volume(engine::SoundGroup::effects, value(Setting::effects_volume));
   audio.set_group_volume(engine::SoundGroup::music, value(Setting::music_volume));
@@ -176,7 +179,7 @@ void Settings::set(Setting s, float v) {
   else
     engine_.prefs().set_float(info.key, v);
   ++version_;
-  apply_volumes();
+  apply_app_wide();
 }
 
 void Settings::reset_all() {
@@ -185,7 +188,7 @@ void Settings::reset_all() {
     engine_.prefs().delete_key(info.key);
   }
   ++version_;
-  apply_volumes();
+  apply_app_wide();
 }
 
 std::string Settings::layout_key(std::string_view aspect) { return std::string(kLayoutPrefix) + std::string(aspect); }

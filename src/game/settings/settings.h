@@ -1,7 +1,8 @@
 #pragma once
 // The player's settings: look speed for touch and for the mouse, inverted look, aim assist
 // (apart for touch and mouse), camera roll and recoil kick (motion comfort), the effects and
-// music volumes, a north-up minimap, and the on-screen controls' layout for each screen shape.
+// music volumes, a north-up minimap, the safe-area margin at the screen's sides, and the
+// on-screen controls' layout for each screen shape.
 //
 // They live in the preference store under keys of their own, all starting "settings_" (none of
 // the profile's keys does). Sliders are floats, switches the ints 0 and 1, and each layout a
@@ -36,8 +37,9 @@ enum class Setting {
   effects_volume,
   music_volume,
   minimap_north_up,  // the minimap keeps north up instead of turning with the player
+  safe_area,         // the share of the screen's width kept clear at each side (camera cut-outs)
 };
-inline constexpr int kSettingCount = 10;
+inline constexpr int kSettingCount = 11;
 
 enum class SettingKind { toggle, slider };
 
@@ -114,7 +116,7 @@ class Settings : public engine::System {
 
  private:
   void load();
-  void apply_volumes();
+  void apply_app_wide();
 
   engine::Engine& engine_;
   std::array<float, kSettingCount> values_{};

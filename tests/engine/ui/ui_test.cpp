@@ -113,6 +113,34 @@ TEST_F(UiTest, CanvasScalesFromTheReferenceResolution) {
   EXPECT_NEAR(c.get_component<Canvas>()->scale_factor(), 1.5f, 1e-4f);
 }
 
+// The safe margin moves what stands on a screen canvas in from the left and right edges, and a
+// finger finds it where it is drawn; what is marked edge to edge still covers the whole screen.
+TEST_F(UiTest, TheSafeMarginKeepsElementsClearOfTheSidesButNotEdgeToEdgeOnes) {
+  engine_.screen().safe_margin = 0.1f;  // 128 px of 1280 at each side
+  SceneObject& c = canvas("C");
+  SceneObject& shade = box(c, "Shade", {0, 0});
+  auto& srt = *shade.get_component<RectTransform>();
+  srt.anchor_min = {0, 0};
+  srt.anchor_max = {1, 1};
+  srt.size_delta = {0, 0};
+  srt.edge_to_edge = true;
+  SceneObject& left = box(c, "Left", {0, 0}, {100, 100});
+  auto& lrt = *left.get_component<RectTransform>();
+  lrt.anchor_min = lrt.anchor_max = {0, 0.5f};
+  lrt.pivot = {0, 0.5f};
+  SceneObject& inner = box(left, "Inner", {0, 0}, {20, 20});
+  inner.get_component<RectTransform>()->edge_to_edge = true;  // only straight on the canvas
+  frames(1);
+  EXPECT_FLOAT_EQ(srt.screen_rect().x, 0);
+  EXPECT_FLOAT_EQ(srt.screen_rect().width, 1280);
+  EXPECT_FLOAT_EQ(lrt.screen_rect().x, 128);
+  EXPECT_FLOAT_EQ(inner.get_component<RectTransform>()->screen_center().x, 178);
+  EXPECT_EQ(ui().hit_test({178, 360}), &inner);
+  EXPECT_EQ(ui().hit_test({60, 360}), &shade) << "the margin is the shade's, not the element's";
+  engine_.screen().safe_margin = 7;  // out of range: held to the largest margin
+  EXPECT_FLOAT_EQ(lrt.screen_rect().x, 1280 * Screen::kMaxSafeMargin);
+}
+
 TEST_F(UiTest, SetSizeWorksWhateverTheAnchors) {
   SceneObject& c = canvas("Canvas");
   SceneObject& b = box(c, "Icon", {0, 0});

@@ -60,11 +60,15 @@ class Workload {
     const auto t0 = std::chrono::steady_clock::now();
     engine::EngineConfig config;
     config.data_dir = "/tmp/revenant-crowd-bench";
+    config.large_pages = true;  // as the game runs
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->scene_table().add(0, "Crowd", [](engine::Scene&) {});
     engine_->open_scene(0);
     engine::Scene& scene = *engine_->current_scene();
     physics_ = &engine_->system<engine::Physics>();
+    // A frame is one fixed step of dt, its physics step included (the engine's default is two of
+    // half that, which the game's falling bodies want).
+    physics_->fixed_step = static_cast<float>(kDt);
     // Nothing collides with anything: capsules meet neither each other nor the level, so the
     // physics step keeps no contact pairs for them (queries still see every collider).
     for (int other = 0; other < engine::layers::kCount; ++other) {

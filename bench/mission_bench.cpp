@@ -2,9 +2,11 @@
 // the level's enemy spawn points: animators, vision checks, friend scans, ragdoll bodies,
 // navigation agents and all. One iteration is one frame (1/30 s), after a warm-up. The scene of
 // each N is set up once, however often the library calls the case; the counters give the set-up
-// time (and that of a player's first mission, which bakes the navigation mesh), the resident
-// memory with the scene running and the process's peak so far.
+// time (beside it the bake a player's first mission makes once), the resident memory with the
+// scene running and the process's peak so far.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "content/mission/mission_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/nav/navigation.h"
 #include "engine/util/log.h"
 #include "game/mission/mission_menu.h"
 
@@ -27,11 +30,18 @@ constexpr int kWarmup = 60;
 using bench_memory::peak_rss_mb;
 using bench_memory::rss_mb;
 
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Mission {
   std::string dir;
   std::unique_ptr<engine::Engine> engine;
   game::missionMenu* menu = nullptr;
   double setup_ms = 0;
+  double setup_cpu_ms = 0;  // the same in this thread's processor time, which other work on the machine disturbs less
   double rss_mb = 0;
 
   ~Mission() {
@@ -41,27 +51,36 @@ struct Mission {
 };
 
 // A player's first mission bakes the level's navigation mesh into their data folder; every later
-// one loads it. The first start is made once, here, and its time kept; each N then starts from a
-// data folder holding the mesh, as a player's does after that.
+// one loads it. The bake is made once, here, from the level alone, and its time kept; each N then
+// starts from a data folder holding the mesh, as a player's does after their first mission. The
+// first N's set-up is still the process's first scene build (its pictures and sounds are made then).
 struct FirstStart {
   std::string dir = (std::filesystem::temp_directory_path() / "revenant-mission-bench-first").string();
-  double setup_ms = 0;
+  double bake_ms = 0;
   FirstStart() {
     std::filesystem::remove_all(dir);
-    const auto t0 = std::chrono::steady_clock::now();
     engine::EngineConfig config;
     config.data_dir = dir;
     engine::Engine e(config);
-    e.scene_table().add(2, "Mission", content::build_mission);
-    e.prefs().set_int("transfer_mission_value", 0);
+    e.scene_table().add(2, "Level", [](engine::Scene& s) {
+      content::mission_level::build(s);
+      const auto t0 = std::chrono::steady_clock::now();
+      s.engine().system<engine::Navigation>().bake_stored(s, content::mission_level::kNavMeshName,
+                                                          content::mission_level::nav_settings());
+      first_bake_ms() = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    });
     e.open_scene(2);
-    e.run_frame(kDt);
-    setup_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    bake_ms = first_bake_ms();
   }
   ~FirstStart() { std::filesystem::remove_all(dir); }
+  static double& first_bake_ms() {
+    static double ms = 0;
+    return ms;
+  }
   void copy_mesh_to(const std::string& data_dir) const {
+    const std::string name = std::string("/navmesh/") + content::mission_level::kNavMeshName + ".navmesh";
     std::filesystem::create_directories(data_dir + "/navmesh");
-    std::filesystem::copy_file(dir + "/navmesh/mission.navmesh", data_dir + "/navmesh/mission.navmesh");
+    std::filesystem::copy_file(dir + name, data_dir + name);
   }
 };
 
@@ -84,9 +103,11 @@ Mission* mission_with(int n) {
   std::filesystem::remove_all(m->dir);
   first_start().copy_mesh_to(m->dir);
   const auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = thread_cpu_ms();
   engine::EngineConfig config;
   config.data_dir = m->dir;
   config.seed = 7;
+  config.large_pages = true;  // as the game runs
   m->engine = std::make_unique<engine::Engine>(config);
   engine::Engine& e = *m->engine;
   e.scene_table().add(2, "Mission", content::build_mission);
@@ -110,6 +131,7 @@ Mission* mission_with(int n) {
   }
   e.run_frame(kDt);  // the crowd's starts
   m->setup_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  m->setup_cpu_ms = thread_cpu_ms() - cpu0;
   for (int i = 0; i < kWarmup; ++i) e.run_frame(kDt);
   m->rss_mb = rss_mb();
   return m.get();
@@ -124,7 +146,8 @@ void BM_MissionScene(benchmark::State& state) {
   for (auto _ : state) m->engine->run_frame(kDt);
   state.counters["zombies"] = static_cast<double>(m->menu->created_enemies.size());
   state.counters["setup_ms"] = m->setup_ms;
-  state.counters["first_setup_ms"] = first_start().setup_ms;
+  state.counters["setup_cpu_ms"] = m->setup_cpu_ms;
+  state.counters["bake_ms"] = first_start().bake_ms;
   state.counters["rss_mb"] = m->rss_mb;
   state.counters["peak_rss_mb"] = peak_rss_mb();
 }

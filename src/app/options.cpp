@@ -33,6 +33,11 @@ std::string usage() {
          "                      \"shot NAME\" (needs a window)\n"
          "  --aim-assist        in a mission, turn the look toward the nearest living\n"
          "                      enemy, as a steady thumb on the look field would\n"
+         "  --record FILE       write a recording of the run (its input, seed, date and\n"
+         "                      starting files) to FILE when it ends\n"
+         "  --replay FILE       play a recording back, frame for frame, in a scratch data\n"
+         "                      folder (--data-dir names it: empty or new), and report\n"
+         "                      the first frame where the game parts from it\n"
          "  --help              show this text\n";
 }
 
@@ -88,6 +93,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--shots") {
       if (!value(o.shots_dir)) return r;
       if (o.shots_dir.empty()) return r.error = "--shots needs a folder", r;
+    } else if (a == "--record") {
+      if (!value(o.record)) return r;
+      if (o.record.empty()) return r.error = "--record needs a file", r;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return r;
+      if (o.replay.empty()) return r.error = "--replay needs a file", r;
     } else if (a == "--aim-assist") {
       o.aim_assist = true;
     } else if (a == "--at-frame") {
@@ -99,6 +110,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (!o.replay.empty() && (!o.script.empty() || !o.record.empty() || o.seed_given || o.fixed_dt || o.scene != 0 || o.aim_assist))
+    r.error = "--replay plays what the recording holds; it takes no --script, --record, --seed, --fixed-dt, --scene or --aim-assist";
   return r;
 }
 

@@ -22,6 +22,8 @@ struct Options {
   long at_frame = 1;
   std::string shots_dir;            // a PNG per `log shot NAME` of the script, named NAME.png
   bool aim_assist = false;          // turn the look toward the nearest living enemy (scripted runs)
+  std::string record;               // write the run's recording here when it ends
+  std::string replay;               // play this recording back instead of a new run
   bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "content/pause_menu.h"
 
+#include "content/replay_button.h"
 #include "content/settings/settings_page.h"
 #include "content/ui_parts.h"
 #include "engine/core/scene.h"
@@ -27,7 +28,7 @@ game::PauseMenu& build_pause_menu(engine::Scene& scene, int sort_order, const ch
   auto& pause = scrim.object().add_component<game::PauseMenu>();
   pause.panel = &group;
 
-  constexpr float w = 460, h = 372;
+  constexpr float w = 460, h = 480;
   engine::Color solid = palette::kPanel;
   solid.a = 1;
   ui::Image& window = ui_parts::panel(scrim.object(), "PauseWindow", solid, centred({0, 0}, {w, h}));
@@ -41,6 +42,7 @@ game::PauseMenu& build_pause_menu(engine::Scene& scene, int sort_order, const ch
                    [&pause] { pause.settings(); });
   ui_parts::button(win, "LeaveButton", leave_caption, {{0.5f, 1}, {0.5f, 1}, {0, -252}, {bw, 60}}, ButtonStyle::secondary,
                    [&pause] { pause.leave(); });
+  build_save_replay_button(win, "Pause", {{0.5f, 1}, {0.5f, 1}, {0, -328}, {bw, 60}}, {{0.5f, 1}, {0.5f, 1}, {0, -396}, {bw, 24}});
   ui_parts::label(win, "Hint", "Escape resumes", 16, {{0.5f, 0}, {0.5f, 0}, {0, 16}, {bw, 24}}, ui::TextAnchor::middle_center,
                   palette::kTextMuted);
 

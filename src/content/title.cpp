@@ -7,9 +7,11 @@
 
 #include "content/fades.h"
 #include "content/loading_screen.h"
+#include "content/music.h"
 #include "content/scenes.h"
 #include "content/settings/settings_page.h"
 #include "content/ui_parts.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
@@ -96,6 +98,8 @@ void build_title(engine::Scene& scene) {
   auto& title = controller.add_component<game::TitleScreen>();
   title.sresolution = &controller.add_component<game::SetResolution>();
   controller.add_component<game::SetTargetFrameRate>();
+  ui_parts::sound_manager(scene);  // the buttons' clicks
+  add_music(scene, engine::sfx::music_calm());
 
   engine::SceneObject& canvas = ui_parts::canvas(scene, "TitleCanvas", 0);
   ui_parts::full_screen_image(canvas, "Backdrop", palette::kBackdrop, false);

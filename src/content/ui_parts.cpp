@@ -154,7 +154,8 @@ kit::InventoryGrid& item_grid(SceneObject& frame, int columns, int rows, float c
 
 game::SoundManager& sound_manager(engine::Scene& scene) {
   SceneObject& obj = scene.create_object("SoundManager");
-  obj.add_component<engine::AudioSource>();
+  // Under the world's sounds: a click must not stand out over a shot.
+  obj.add_component<engine::AudioSource>().volume = 0.6f;
   auto& sounds = obj.add_component<game::SoundManager>();
   sounds.clickSound = engine::sfx::click();
   sounds.pickupSound = engine::sfx::pickup();

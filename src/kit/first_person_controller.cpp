@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -78,10 +79,35 @@ bool FirstPersonController::check_ground() {
     start_above = capsule->radius;
   }
   const engine::Vec3 from = bottom + engine::kUp * start_above;
-  return e->system<engine::Physics>()
-      .raycast(from, -engine::kUp, start_above + ground_check_distance, engine::layers::kDefaultRaycast,
-               engine::TriggerQuery::ignore)
-      .has_value();
+  const auto hit = e->system<engine::Physics>().raycast(from, -engine::kUp, start_above + ground_check_distance,
+                                                        engine::layers::kDefaultRaycast, engine::TriggerQuery::ignore);
+  if (!hit) return false;
+  const auto* surface = hit->object ? hit->object->get_component<GroundSurface>() : nullptr;
+  ground = surface ? surface->at(hit->point) : default_ground;
+  return true;
+}
+
+void FirstPersonController::play_step(float volume) {
+  const auto& clips = footstep_sounds[static_cast<std::size_t>(ground)];
+  if (!footstep_source || clips.empty() || !footstep_source->is_active_and_enabled()) return;
+  const auto& clip = clips[static_cast<std::size_t>(step_count_++) % clips.size()];
+  if (clip) footstep_source->play_one_shot(clip, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void FirstPersonController::step_sounds(float distance) {
+  const bool landed = is_grounded && !was_grounded_;
+  was_grounded_ = is_grounded;
+  if (landed) {
+    play_step(footstep_volume * 1.5f);
+    stride_left_ = 0.5f * walk_stride;
+    return;
+  }
+  if (!is_grounded || distance <= 0) return;
+  stride_left_ -= distance;
+  if (stride_left_ > 0) return;
+  const float stride = is_crouching ? crouch_stride : (is_running ? run_stride : walk_stride);
+  stride_left_ = std::max(stride, 0.1f);
+  play_step(footstep_volume * (is_crouching ? 0.45f : (is_running ? 1.5f : 1.0f)));
 }
 
 void FirstPersonController::apply_move(engine::Vec3 velocity, float dt) {
@@ -89,6 +115,7 @@ void FirstPersonController::apply_move(engine::Vec3 velocity, float dt) {
   jump_requested_ = false;
   if (!body || body->is_kinematic() || !body->is_active_and_enabled()) {
     is_grounded = true;
+    ground = default_ground;
     transform().translate(velocity * dt);
     return;
   }
@@ -172,6 +199,9 @@ void FirstPersonController::step() {
   velocity.y = 0;
   // A dead player stops where he fell instead of sliding on with his last stride.
   apply_move(alive ? velocity : engine::Vec3(0, 0, 0), dt);
+  // The first step falls a little after setting off, not on the first frame.
+  if (!is_walking) stride_left_ = 0.35f;
+  step_sounds(alive ? glm::length(velocity) * dt : 0.0f);
   update_crouch(dt);
   publish_gait();
 }
@@ -190,6 +220,7 @@ void FirstPersonController::remap_refs(engine::RefRemap& r) {
   r(camera_roll);
   r(vitals);
   r(body);
+  r(footstep_source);
 }
 
 }  // namespace kit

@@ -14,14 +14,25 @@
 // carries the lean controller. Every frame the controller sets the bools "Walk" and "Run" on the
 // weapon holder's animator and the camera roll's mode from them (2 running, 1 walking, 0 still).
 //
+// Footsteps: every stride on the ground (longer running, shorter crouching) plays the next
+// step of the ground under the feet (a GroundSurface on what the feet stand on, else
+// `default_ground`) on `footstep_source`, louder running and softer crouching; landing from a
+// jump or a fall is a step too.
+//
 // Running spends the vitals' stamina; with none left the player walks until it is back to
 // `stamina_to_run_again`. A dead player, and a
 // frozen game, neither move nor look.
+#include <array>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "kit/ground_surface.h"
 
 namespace engine {
 class Animator;
+class AudioSource;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -67,10 +78,20 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   float crouch_drop = 0.6f;      // [Units: m] how far the camera holder sinks
   float crouch_blend_speed = 8;  // [Units: 1/s]
 
+  // --- footsteps ---
+  engine::AudioSource* footstep_source = nullptr;  // none: silent steps
+  std::array<std::vector<engine::AudioClipRef>, kGroundKinds> footstep_sounds;  // by GroundKind, in turn
+  GroundKind default_ground = GroundKind::pavement;
+  float walk_stride = 1.7f;    // [Units: m] between steps [Limit: > 0]
+  float run_stride = 2.3f;     // [Units: m] [Limit: > 0]
+  float crouch_stride = 1.0f;  // [Units: m] [Limit: > 0]
+  float footstep_volume = 0.45f;  // [Limit: 0..1] walking; running is louder, crouching softer
+
   // --- state, readable ---
   bool is_grounded = true;
   bool is_walking = false;
   bool is_running = false;
+  GroundKind ground = GroundKind::pavement;  // under the feet at the last check
   float yaw = 0;    // [Units: degrees] body heading
   float pitch = 0;  // [Units: degrees] camera holder, positive looks down
 
@@ -102,6 +123,8 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   void request_capture(bool want);
   void apply_move(engine::Vec3 velocity, float dt);
   bool check_ground();
+  void step_sounds(float distance);
+  void play_step(float volume);
   void update_crouch(float dt);
   void publish_gait();
 
@@ -111,6 +134,9 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   float stamina_carry_ = 0;  // fractions of a stamina point not yet spent or regained
   bool winded_ = false;      // ran stamina down to 0 and has not yet caught breath
   float crouch_blend_ = 0;
+  float stride_left_ = 0;  // [Units: m] to the next step
+  int step_count_ = 0;     // which of a ground's steps is next
+  bool was_grounded_ = true;
   engine::Vec3 holder_rest_{0, 0, 0};
   engine::Quat written_rotation_{1, 0, 0, 0};  // the body's rotation as the look last set it
 };

@@ -5,6 +5,7 @@
 
 #include "content/catalogue/icons.h"
 #include "content/catalogue/models.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "game/loadout/grenade_hand_over.h"
 
@@ -58,6 +59,11 @@ game::Item& build_item(engine::SceneObject& parent, const ItemEntry& entry) {
     auto& effect = obj.add_component<game::ConsumeEvents>();
     effect.m_Event = entry.effect;
     effect.pointsToAdd = entry.points;
+    switch (entry.effect) {
+      case Effect::addHealth: effect.useSound = engine::sfx::heal(); break;
+      case Effect::addSatiety: effect.useSound = engine::sfx::eat(); break;
+      case Effect::addHydratation: effect.useSound = engine::sfx::drink(); break;
+    }
   }
   if (entry.id == game::kGrenadeId) obj.add_component<game::GrenadeHandOver>();
   return item;

@@ -45,16 +45,27 @@ kit::Weapon& held(engine::SceneObject& holder, std::string name, WeaponKind kind
   return w;
 }
 
+// Each gun its own report, by how heavy it is.
+engine::sfx::Gun gun_of(std::string_view name) {
+  if (name == "Glock") return engine::sfx::Gun::pistol;
+  if (name == "SCAR") return engine::sfx::Gun::battle_rifle;
+  if (name == "M82A1") return engine::sfx::Gun::sniper;
+  return engine::sfx::Gun::rifle;
+}
+
 void give_sounds(kit::Weapon& w) {
   auto& audio = w.object().add_component<engine::AudioSource>();
   w.audio = &audio;
   switch (w.kind) {
     case WeaponKind::firearm:
-      w.fire_sound = engine::sfx::shot();
+      w.fire_sound = engine::sfx::shot(gun_of(w.weaponName));
       w.reload_sound = engine::sfx::reload();
-      w.empty_sound = engine::sfx::click();
+      w.empty_sound = engine::sfx::dry_fire();
       break;
-    case WeaponKind::melee: w.fire_sound = sounds::swing(); break;
+    case WeaponKind::melee:
+      w.fire_sound = sounds::swing();
+      w.hit_sound = w.weaponName == "Bat" ? engine::sfx::blunt_hit() : engine::sfx::blade_hit();
+      break;
     case WeaponKind::grenade: w.fire_sound = sounds::toss(); break;
   }
 }

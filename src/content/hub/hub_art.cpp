@@ -31,6 +31,10 @@ class Canvas {
     const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
     if (a <= 0) return;
     Color& d = px_[static_cast<std::size_t>(y) * w_ + x];
+    if (a >= 1) {  // what the mix below comes to when the paint covers the pixel wholly
+      d = {c.r, c.g, c.b, 1};
+      return;
+    }
     const float out_a = a + d.a * (1 - a);
     if (out_a <= 0) return;
     auto ch = [&](float s, float dst) { return (s * a + dst * d.a * (1 - a)) / out_a; };
@@ -128,35 +132,54 @@ class Canvas {
     for (; k < k1; ++k) ++hits[static_cast<std::size_t>(k / 4 - x0)];
   }
 
-  // A thick segment with round ends.
+  // A thick segment with round ends. Distance to the segment changes by at most 0.53 px from a
+  // pixel's centre to any of its samples, so a pixel whose centre lies well outside (or inside)
+  // the stroke has none (or all) of them inside: only the pixels along its edge are sampled.
   void line(engine::Vec2 a, engine::Vec2 b, float width, Color c) {
     const engine::Vec2 d = b - a;
     const float len2 = std::max(glm::dot(d, d), 1e-6f);
     const float r = width / 2;
-    fill(c,
-         [&](float px, float py) {
-           const engine::Vec2 p{px, py};
-           const float t = std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f);
-           const engine::Vec2 q = a + d * t;
-           return glm::dot(p - q, p - q) <= r * r;
-         },
-         static_cast<int>(std::min(a.x, b.x) - r) - 1, static_cast<int>(std::min(a.y, b.y) - r) - 1,
-         static_cast<int>(std::max(a.x, b.x) + r) + 2, static_cast<int>(std::max(a.y, b.y) + r) + 2);
+    const auto dist2 = [&](float px, float py) {
+      const engine::Vec2 p{px, py};
+      const float t = std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f);
+      const engine::Vec2 q = a + d * t;
+      return glm::dot(p - q, p - q);
+    };
+    constexpr float kMargin = 0.6f;  // [Units: px] over 0.53, the farthest sample from the centre
+    const float outside = (r + kMargin) * (r + kMargin), inside = r > kMargin ? (r - kMargin) * (r - kMargin) : -1;
+    const int x0 = std::max(0, static_cast<int>(std::min(a.x, b.x) - r) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::min(a.y, b.y) - r) - 1);
+    const int x1 = std::min(w_, static_cast<int>(std::max(a.x, b.x) + r) + 2);
+    const int y1 = std::min(h_, static_cast<int>(std::max(a.y, b.y) + r) + 2);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const float centre = dist2(x + 0.5f, y + 0.5f);
+        if (centre > outside) continue;
+        int hits = 16;
+        if (!(centre < inside)) {
+          hits = 0;
+          for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) hits += dist2(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4) <= r * r ? 1 : 0;
+        }
+        if (hits) blend(x, y, c, hits / 16.0f);
+      }
   }
 
   engine::ui::TextureRef texture(std::string name) const {
-    std::vector<std::uint8_t> bytes(px_.size() * 4);
-    // Rounded half away from zero, as lround does, without its call: v - trunc(v) is exact.
-    auto byte = [](float v) {
+    // Each channel rounded half away from zero, as lround does, without its call (v - trunc(v)
+    // is exact).
+    const auto byte = [](float v) {
       const float x = std::clamp(v, 0.0f, 1.0f) * 255;
       const int whole = static_cast<int>(x);
       return static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
     };
+    std::vector<std::uint8_t> bytes(px_.size() * 4);
     for (std::size_t i = 0; i < px_.size(); ++i) {
-      bytes[i * 4 + 0] = byte(px_[i].r);
-      bytes[i * 4 + 1] = byte(px_[i].g);
-      bytes[i * 4 + 2] = byte(px_[i].b);
-      bytes[i * 4 + 3] = byte(px_[i].a);
+      const Color& p = px_[i];
+      bytes[i * 4 + 0] = byte(p.r);
+      bytes[i * 4 + 1] = byte(p.g);
+      bytes[i * 4 + 2] = byte(p.b);
+      bytes[i * 4 + 3] = byte(p.a);
     }
     auto t = std::make_shared<engine::ui::Texture>();
     t->assign(w_, h_, std::move(bytes));

@@ -12,10 +12,12 @@
 #include "content/hub/hub_ui.h"
 #include "content/hub/hub_world_map.h"
 #include "content/loading_screen.h"
+#include "content/music.h"
 #include "content/player/player.h"
 #include "content/settings/settings_page.h"
 #include "content/ui_parts.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -495,6 +497,7 @@ void build_hub(engine::Scene& scene) {
   m.StoreMenu = &store_menu;
 
   ui_parts::sound_manager(scene);
+  add_music(scene, engine::sfx::music_calm());
 
   m.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 50);
   m.fadeOut = build_fade_out_overlay(scene, "FadeOut", 60).object().parent();

@@ -286,8 +286,12 @@ std::array<engine::SceneObject*, 6> build_templates(engine::SceneObject& parent)
     auto& zombie = root.add_component<game::ZombieEnemy>();
     zombie.health = t.health;
     zombie.maxDamage = t.max_damage;
-    zombie.roar = engine::sfx::roar();
+    // Each kind its own voice, in template order.
+    const auto voice = static_cast<engine::sfx::Voice>(k);
+    zombie.roar = engine::sfx::roar(voice);
     zombie.attackSounds = {engine::sfx::strike()};
+    for (int g = 0; g < engine::sfx::kGroanVariants; ++g) zombie.groans.push_back(engine::sfx::groan(voice, g));
+    zombie.deathSound = engine::sfx::death(voice);
     zombie.wanderingSpeed = t.wandering_speed;
     zombie.runSpeed = t.run_agent_speed;
     zombie.attackDistance = t.attack_distance;
@@ -306,8 +310,7 @@ std::array<engine::SceneObject*, 6> build_templates(engine::SceneObject& parent)
     auto& audio = root.add_component<engine::AudioSource>();
     audio.spatial_blend = 1;
     audio.min_distance = 3;
-    audio.max_distance = 45;
-    audio.pitch = t.is_dog ? 1.7f : (t.is_not_crawling ? (k == 5 ? 1.2f : 1.0f) : 0.8f);
+    audio.max_distance = 60;  // a groan is heard from farther off than the zombie sees
     auto& icon = root.add_component<game::MiniMapEntity>();
     icon.icon = enemy_icon();
     icon.size = {14, 14};

@@ -184,4 +184,12 @@ const std::vector<Box>& solids() {
   return v;
 }
 
+engine::NavMeshBuildSettings nav_settings() {
+  engine::NavMeshBuildSettings nav;
+  nav.agent_radius = 0.4f;
+  nav.cell_size = 0.4f;  // streets 12 m wide need no finer cells; the bake stays quick
+  nav.keep_connected_to = kMissionPoints[0];
+  return nav;
+}
+
 }  // namespace content::mission_level

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/nav/nav_mesh.h"
 
 namespace content::level_layout {
 
@@ -63,5 +64,10 @@ std::span<const engine::Vec3> item_spawn_points();   // the last is never drawn
 // Every solid box of the level (ground, walls, buildings, stage, cover, rubble), the ground
 // first and the four boundary walls after it.
 const std::vector<Box>& solids();
+
+// How the level's walkable surface is baked, and the name its bake is kept under in the data
+// folder (engine::Navigation::bake_stored).
+engine::NavMeshBuildSettings nav_settings();
+inline constexpr const char* kNavMeshName = "mission";
 
 }  // namespace content::mission_level

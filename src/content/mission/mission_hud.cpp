@@ -15,10 +15,11 @@
 #include "game/presentation/hit_marker.h"
 #include "game/presentation/low_health.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/synth.h"
+#include "engine/audio/sound_effects.h"
 #include "game/presentation/control_keys.h"
 #include "content/settings/touch_controls.h"
 #include "content/pause_menu.h"
+#include "content/replay_button.h"
 #include "content/minimap.h"
 #include "content/player/player.h"
 #include "content/ui_parts.h"
@@ -267,16 +268,6 @@ ui::TextureRef vignette_picture() {
   return t;
 }
 
-// Two low thumps, a heart's lub-dub.
-engine::AudioClipRef heartbeat_sound() {
-  using namespace engine::synth;
-  Sound s(0.45f);
-  s.add(Tone{Wave::sine, 70, 42, 0, 0.16f, Envelope{0.006f, 0.02f, 0.05f}, 1.0f});
-  s.add(Noise{0, 0.08f, Envelope{0.004f, 0, 0.03f}, 0.25f, 260, 140, 0, 71});
-  s.add(Tone{Wave::sine, 62, 38, 0.2f, 0.16f, Envelope{0.006f, 0.015f, 0.05f}, 0.7f});
-  return s.lowpass(400).normalize(0.6f).make("heartbeat");
-}
-
 // The red edges toward a striker and the low-health state, on a canvas of their own beneath the
 // readouts and controls, so neither dims what the player reads.
 void build_hurt_feedback(engine::Scene& scene, const player::Player& player) {
@@ -312,7 +303,7 @@ void build_hurt_feedback(engine::Scene& scene, const player::Player& player) {
   low.vitals = player.vitals;
   low.vignette = &vignette;
   low.audio = &layer.add_component<engine::AudioSource>();
-  low.heartbeat = heartbeat_sound();
+  low.heartbeat = engine::sfx::heartbeat();
 }
 
 // The desktop's keys for what the kit does not read itself (it walks, jumps, crouches, leans,
@@ -596,6 +587,7 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
 
   ui_parts::button(p, "ContinueButton", "CONTINUE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {280, 60}}, ui_parts::ButtonStyle::primary,
                    [&mm] { mm.go_to_store_menu(); });
+  build_save_replay_button(p, "", ui_parts::from_bottom_left(30, 30, {220, 60}), ui_parts::from_bottom_left(30, 94, {300, 24}));
 
   build_desktop_keys(scene, c, wm, end);
 }

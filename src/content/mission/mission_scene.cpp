@@ -8,9 +8,12 @@
 #include "content/fades.h"
 #include "content/loading_screen.h"
 #include "content/mission/enemy_templates.h"
+#include "content/mission/mission_footing.h"
 #include "content/mission/mission_hud.h"
 #include "content/mission/mission_level.h"
+#include "content/music.h"
 #include "content/player/player.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/nav/navigation.h"
@@ -68,12 +71,10 @@ void build_mission(engine::Scene& scene) {
   const int mission = game::mission::usable_mission_number(
       scene.engine().prefs().get_int(game::kTransferMissionValue.name, 0));
   mission_level::set_time_of_day(level, mission_level::is_night_mission(mission));
+  mission_level::add_footing(level);
+  add_music(scene, engine::sfx::music_tense());
   // The walkable surface comes from the level alone, before anything else stands in it.
-  engine::NavMeshBuildSettings nav;
-  nav.agent_radius = 0.4f;
-  nav.cell_size = 0.4f;  // streets 12 m wide need no finer cells; the bake stays quick
-  nav.keep_connected_to = mission_level::mission_points()[0];
-  scene.engine().system<engine::Navigation>().bake_stored(scene, "mission", nav);
+  scene.engine().system<engine::Navigation>().bake_stored(scene, mission_level::kNavMeshName, mission_level::nav_settings());
 
   mission_hud::Canvases canvases = mission_hud::build_canvases(scene);
   player::Player player = player::build(scene, player::Kind::mission, {canvases.hud, canvases.notices, canvases.grid});

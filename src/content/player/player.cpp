@@ -6,6 +6,8 @@
 #include "content/ui_parts.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/key.h"
@@ -86,6 +88,14 @@ game::InputManager& build_bindings(engine::Scene& scene) {
   return b;
 }
 
+// Steps on each ground, heard at the feet (the player's own: not placed).
+void give_footsteps(kit::FirstPersonController& c, engine::SceneObject& body) {
+  c.footstep_source = &body.add_component<engine::AudioSource>();
+  for (int g = 0; g < kit::kGroundKinds; ++g)
+    for (int v = 0; v < engine::sfx::kStepVariants; ++v)
+      c.footstep_sounds[static_cast<std::size_t>(g)].push_back(engine::sfx::footstep(static_cast<engine::sfx::Ground>(g), v));
+}
+
 void build_body(engine::Scene& scene, Player& p) {
   p.bindings = &build_bindings(scene);
   engine::SceneObject& body = scene.create_object("Player");
@@ -107,6 +117,7 @@ void build_body(engine::Scene& scene, Player& p) {
   p.holder_animator->controller = holder_controller();
   p.weapon_holder = rig.weapon_holder;
   p.held = build_held_weapons(*rig.weapon_holder);
+  give_footsteps(*rig.controller, body);
 }
 
 // The hub shows nothing in hand: the held weapons only keep the loadout the store changes.

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "content/fades.h"
+#include "content/catalogue/weapons.h"
 #include "content/loading_screen.h"
+#include "content/music.h"
 #include "content/player/player.h"
 #include "content/ui_parts.h"
 #include "content/tutorial/tutorial_ui.h"
@@ -21,6 +23,7 @@
 #include "game/settings/settings_applier.h"
 #include "game/scenes/set_target_frame_rate.h"
 #include "game/tutorial/tutorial_menu.h"
+#include "kit/first_person_controller.h"
 #include "kit/weapon.h"
 
 namespace content {
@@ -91,12 +94,15 @@ void build_tutorial(engine::Scene& scene) {
   engine::SceneObject* pistol = held_named(p.held, "Glock");
   engine::SceneObject* rifle = held_named(p.held, "AR15");
   knife->set_active(true);
+  // Their shots, swings and reloads, as in a mission (the yard's earth under the feet).
+  engine::SceneObject& templates = scene.create_object("HeldWeaponTemplates");
+  templates.set_active(false);
+  arm_held_weapons(p.held, templates);
+  p.controller->default_ground = kit::GroundKind::dirt;
   if (pistol) {
     auto& weapon = *pistol->get_component<kit::Weapon>();
     weapon.currentAmmo = weapon.magazine_size;
     weapon.reload_when_empty = false;  // the tutorial's own reload is the one taught
-    weapon.fire_sound = engine::sfx::shot();
-    pistol->add_component<engine::AudioSource>();
     pistol->add_component<engine::Animator>().controller = pistol_controller();
   }
   if (rifle) {
@@ -118,6 +124,7 @@ void build_tutorial(engine::Scene& scene) {
   tm.targetpointTutorial2 = yard.target;
   tutorial_ui::build(scene, tm);
   ui_parts::sound_manager(scene);  // the controls' clicks
+  add_music(scene, engine::sfx::music_calm());
   scene.create_object("Settings").add_component<game::SettingsApplier>();
 
   tm.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 90);

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animated_property.h"
 #include "engine/anim/animator_system.h"
+#include "engine/anim/detail/animator_fetch.h"
 #include "engine/core/engine.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/util/log.h"
-#include "engine/util/prefetch.h"
 
 namespace engine {
 
@@ -20,101 +17,6 @@ constexpr double kEpsilon = 1e-6;     // normalised time; absorbs sums of frame 
 constexpr int kMaxPassesPerFrame = 16;  // events of a looping clip in one (huge) frame
 
 bool is_true(float v) { return v != 0; }
-
-// Every cache line of [p, p + bytes).
-void prefetch_span(const void* p, std::size_t bytes) {
-  constexpr std::uintptr_t kLine = 64;
-  const auto first = reinterpret_cast<std::uintptr_t>(p) & ~(kLine - 1);
-  const auto end = reinterpret_cast<std::uintptr_t>(p) + bytes;
-  for (std::uintptr_t a = first; a < end; a += kLine) prefetch(reinterpret_cast<const void*>(a));
-}
-
-Vec4 read_property(SceneObject& o, AnimProperty p) {
-  switch (p) {
-    case AnimProperty::active: return {o.active_self() ? 1.0f : 0.0f, 0, 0, 0};
-    case AnimProperty::local_position: return Vec4(o.transform().local_position(), 0);
-    case AnimProperty::local_euler: return Vec4(o.transform().local_euler_angles(), 0);
-    case AnimProperty::local_scale: return Vec4(o.transform().local_scale(), 0);
-    case AnimProperty::graphic_alpha:
-      if (auto* g = o.get_component<ui::Graphic>()) return {g->color.a, 0, 0, 0};
-      break;
-    case AnimProperty::graphic_color:
-      if (auto* g = o.get_component<ui::Graphic>()) return {g->color.r, g->color.g, g->color.b, g->color.a};
-      break;
-    case AnimProperty::canvas_group_alpha:
-      if (auto* g = o.get_component<ui::CanvasGroup>()) return {g->alpha, 0, 0, 0};
-      break;
-    case AnimProperty::anchored_position:
-      if (auto* r = o.get_component<ui::RectTransform>()) return {r->anchored_position, 0, 0};
-      break;
-    case AnimProperty::size_delta:
-      if (auto* r = o.get_component<ui::RectTransform>()) return {r->size_delta, 0, 0};
-      break;
-    case AnimProperty::image_fill:
-      if (auto* i = o.get_component<ui::Image>()) return {i->fill_amount, 0, 0, 0};
-      break;
-  }
-  return {0, 0, 0, 0};
-}
-
-// Writes only what changed, so that transforms keep their version when nothing moved.
-bool write_property(SceneObject& o, AnimProperty p, Vec4 v) {
-  switch (p) {
-    case AnimProperty::active: {
-      const bool on = v.x >= 0.5f;
-      if (o.active_self() != on) o.set_active(on);
-      return true;
-    }
-    case AnimProperty::local_position:
-      if (o.transform().local_position() != Vec3(v)) o.transform().set_local_position(Vec3(v));
-      return true;
-    case AnimProperty::local_euler: {
-      const Quat q = euler_degrees(Vec3(v));
-      if (o.transform().local_rotation() != q) o.transform().set_local_rotation(q);
-      return true;
-    }
-    case AnimProperty::local_scale:
-      if (o.transform().local_scale() != Vec3(v)) o.transform().set_local_scale(Vec3(v));
-      return true;
-    case AnimProperty::graphic_alpha:
-      if (auto* g = o.get_component<ui::Graphic>()) {
-        g->color.a = v.x;
-        return true;
-      }
-      return false;
-    case AnimProperty::graphic_color:
-      if (auto* g = o.get_component<ui::Graphic>()) {
-        g->color = {v.x, v.y, v.z, v.w};
-        return true;
-      }
-      return false;
-    case AnimProperty::canvas_group_alpha:
-      if (auto* g = o.get_component<ui::CanvasGroup>()) {
-        g->alpha = v.x;
-        return true;
-      }
-      return false;
-    case AnimProperty::anchored_position:
-      if (auto* r = o.get_component<ui::RectTransform>()) {
-        r->anchored_position = Vec2(v);
-        return true;
-      }
-      return false;
-    case AnimProperty::size_delta:
-      if (auto* r = o.get_component<ui::RectTransform>()) {
-        r->size_delta = Vec2(v);
-        return true;
-      }
-      return false;
-    case AnimProperty::image_fill:
-      if (auto* i = o.get_component<ui::Image>()) {
-        i->fill_amount = v.x;
-        return true;
-      }
-      return false;
-  }
-  return false;
-}
 
 // Root placement over a clip, counting whole passes of a looping clip. The placements at the
 // clip's start and end are sampled once for the two times a frame asks about.
@@ -558,7 +460,7 @@ void Animator::update(float dt, bool pose) {
   ControllerRef keep;
   if (pose) {
     keep = controller;
-    if (!posed_) fetch_targets();  // just come into view: they arrive while the layers advance
+    if (!posed_) detail::AnimatorFetch::targets(*this);  // just come into view: they arrive while the layers advance
   }
   posed_ = pose;
   const double step = static_cast<double>(dt) * std::max(0.0f, speed);
@@ -607,39 +509,6 @@ void Animator::update(float dt, bool pose) {
     if (!h.ik) continue;
     Component* c = h.component.get();
     if (c && c->is_active_and_enabled()) h.ik->on_animator_ik(*this, 0);
-  }
-}
-
-void Animator::fetch_self(const Animator* a) {
-  if (!a) return;
-  const auto* begin = reinterpret_cast<const char*>(a);
-  const auto* end = reinterpret_cast<const char*>(&a->delta_yaw_ + 1);
-  prefetch_span(begin, static_cast<std::size_t>(end - begin));
-}
-
-void Animator::fetch_data() const {
-  prefetch(layers_.data());
-  prefetch(params_.data());
-  prefetch(hooks_.list.data());
-  if (posed_) prefetch_span(targets_.data(), targets_.size() * sizeof(Target));
-  // The object's transform and flags (culling, root motion); the components' list after them.
-  const SceneObject& o = object();
-  prefetch_span(&o.transform(), sizeof(Transform) + 8);
-  prefetch(&o.components());
-}
-
-void Animator::fetch_hooks() const {
-  for (const Hook& h : hooks_.list) {
-    prefetch(h.hint.at);
-    prefetch(h.root);
-    prefetch(h.ik);
-  }
-  if (posed_) fetch_targets();
-}
-
-void Animator::fetch_targets() const {
-  for (const Target& t : targets_) {
-    if (t.hint.at) prefetch_span(t.hint.at, sizeof(Transform));
   }
 }
 

@@ -22,6 +22,10 @@
 
 namespace engine {
 
+namespace detail {
+struct AnimatorFetch;
+}
+
 class Animator;
 
 class RootMotionListener {
@@ -135,7 +139,8 @@ class Animator final : public Cloneable<Animator> {
   void on_disable() override;
 
  private:
-  friend class AnimatorSystem;  // fetches its animators ahead
+  friend class AnimatorSystem;
+  friend struct detail::AnimatorFetch;  // the system's look-ahead, which knows the field order below
 
   struct Param {
     float value = 0;      // floats; bools and triggers as 0 / 1
@@ -202,15 +207,6 @@ class Animator final : public Cloneable<Animator> {
     char resolved = 0;  // 0 not looked for, 1 looked for and missing, 2 found
   };
 
-  // Look-ahead for a loop over many animators, from far to near: the animator's own hot lines
-  // (given only its address), then the blocks those point at, then the hooks' components and
-  // the animated objects. They only prefetch, so the compiler deems them free of effects and
-  // would drop the calls it can see: noipa keeps them.
-  [[gnu::noipa]] static void fetch_self(const Animator* a);
-  [[gnu::noipa]] void fetch_data() const;
-  [[gnu::noipa]] void fetch_hooks() const;
-  [[gnu::noipa]] void fetch_targets() const;
-
   static int index(IkGoal g) { return g == IkGoal::left_hand ? 0 : 1; }
   bool bind() const;  // false without a usable controller
   int param(std::string_view name) const;
@@ -232,8 +228,9 @@ class Animator final : public Cloneable<Animator> {
   void dispatch_events();
   void hand_on_root_motion();
 
-  // What every update reads or writes comes first, beside the settings above: a crowd's
-  // animators then cost few cache lines each (the system fetches them ahead).
+  // What every update reads or writes comes first, beside the settings above, up to and with
+  // delta_yaw_: a crowd's animators then cost few cache lines each. The system fetches that span
+  // ahead; detail/animator_fetch.cpp checks the order at compile time.
   mutable const AnimatorController* bound_to_ = nullptr;
   mutable std::vector<LayerRun> layers_;
   mutable std::vector<Param> params_;

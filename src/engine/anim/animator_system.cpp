@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/detail/animator_fetch.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -64,11 +65,11 @@ void AnimatorSystem::animate_stage() {
   // Animators enabled during the pass (by an event) start next frame.
   const std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kPrefetchItems < n) Animator::fetch_self(animators_[i + kPrefetchItems]);
+    if (i + kPrefetchItems < n) detail::AnimatorFetch::self(animators_[i + kPrefetchItems]);
     if (i + kPrefetchPointees < n)
-      if (const Animator* ahead = animators_[i + kPrefetchPointees]) ahead->fetch_data();
+      if (const Animator* ahead = animators_[i + kPrefetchPointees]) detail::AnimatorFetch::data(*ahead);
     if (i + kPrefetchObjects < n)
-      if (const Animator* ahead = animators_[i + kPrefetchObjects]) ahead->fetch_hooks();
+      if (const Animator* ahead = animators_[i + kPrefetchObjects]) detail::AnimatorFetch::hooks(*ahead);
     Animator* a = animators_[i];
     if (!a || !a->is_active_and_enabled()) continue;
     bool pose = true;

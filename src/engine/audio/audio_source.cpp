@@ -18,6 +18,7 @@ AudioSource::AudioSource(const AudioSource& o)
       loop(o.loop),
       play_on_awake(o.play_on_awake),
       mute(o.mute),
+      group(o.group),
       spatial_blend(o.spatial_blend),
       min_distance(o.min_distance),
       max_distance(o.max_distance) {}

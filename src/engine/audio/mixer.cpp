@@ -101,6 +101,7 @@ void Mixer::limit(float& l, float& r) {
   // once none needs it lower.
   const float peak = std::max(std::abs(l), std::abs(r));
   const float need = peak > kThreshold ? kThreshold / peak : 1.0f;
+  input_peak_ = std::max(input_peak_, peak);
   const std::size_t n = need_.size();
   const float out_l = delay_[2 * head_], out_r = delay_[2 * head_ + 1], out_need = need_[head_];
   delay_[2 * head_] = l;
@@ -120,6 +121,7 @@ void Mixer::limit(float& l, float& r) {
     g -= fall;
   }
   gain_ = g;
+  lowest_gain_ = std::min(lowest_gain_, g);
   head_ = (head_ + 1) % n;
   l = out_l * g;
   r = out_r * g;

@@ -55,6 +55,14 @@ class Mixer : public AudioBackend {
   // Samples the limiter's last safety clamp had to cut since the mixer was made: 0 unless
   // rounding left a peak a hair over.
   long long clamped_samples() const { return clamped_; }
+  // The loudest sample that reached the limiter (after the bus gain and the master volume), and
+  // the deepest its gain went: how hard it worked. Reset by reset_meters().
+  float input_peak() const { return input_peak_; }
+  float lowest_gain() const { return lowest_gain_; }
+  void reset_meters() {
+    input_peak_ = 0;
+    lowest_gain_ = 1;
+  }
 
  private:
   struct Voice {
@@ -90,6 +98,8 @@ class Mixer : public AudioBackend {
   float gain_ = 1;
   float release_;
   long long clamped_ = 0;
+  float input_peak_ = 0;
+  float lowest_gain_ = 1;
 
   bool recording_on_ = false;
   std::vector<float> recording_;

@@ -17,7 +17,7 @@ Engine::Engine(EngineConfig config)
       sequences_(time_),
       survivors_(std::make_unique<Scene>(*this, "survivors", -1)) {
   survivors_->running_ = true;
-  memory::offer_heap_for_large_pages();
+  if (config_.large_pages) large_pages_ = std::make_unique<memory::LargePages>();
 }
 
 Engine::~Engine() {
@@ -135,7 +135,7 @@ void Engine::run_frame(double unscaled_dt) {
   for (std::size_t k = 0; k < system_order_.size(); ++k) system_order_[k]->draw_stage();
 
   end_of_frame_destroy();
-  memory::offer_heap_for_large_pages();
+  if (large_pages_) large_pages_->offer();
   in_frame_ = false;
 }
 

@@ -31,6 +31,9 @@
 namespace engine {
 
 class Engine;
+namespace memory {
+class LargePages;
+}
 
 // A subsystem that takes part in the frame. Systems are created on first use by
 // Engine::system<T>(), which needs a constructor taking Engine&.
@@ -66,6 +69,9 @@ struct EngineConfig {
   std::string data_dir;             // empty: the default data folder
   std::uint64_t seed = 1;
   double load_seconds = 0.5;        // [Units: s] real time a background scene load takes
+  // Offer the heap for large pages as it grows (large_pages.h). It changes malloc for the whole
+  // process, so only the executable opts in; tests leave it off.
+  bool large_pages = false;
 };
 
 class Engine {
@@ -241,6 +247,7 @@ class Engine {
   std::vector<Delayed> delayed_destroy_;
   bool in_frame_ = false;
   bool quit_requested_ = false;
+  std::unique_ptr<memory::LargePages> large_pages_;  // when the config asks for it
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@ class Time {
  public:
   float delta() const { return static_cast<float>(delta_); }                  // [Units: s] scaled
   float unscaled_delta() const { return static_cast<float>(unscaled_delta_); }  // [Units: s]
+  // The frame time exactly as the frame was given it (a recording keeps it). [Units: s]
+  double unscaled_delta_exact() const { return unscaled_delta_; }
   float scale() const { return scale_; }
   void set_scale(float s) { scale_ = s < 0 ? 0 : s; }                          // [Limit: >= 0]
   double now() const { return clock_; }                 // [Units: s] scaled, since start

@@ -79,6 +79,32 @@ void Input::release_all() {
     if (!f.lifted && !f.from_mouse) feed_touch(f.id, TouchAction::cancel, f.position);
 }
 
+void Input::feed_event(const InputEvent& e) {
+  switch (e.kind) {
+    case EventKind::key:
+      if (e.code <= 0 || e.code >= kKeyCodeLimit) return;
+      break;
+    case EventKind::button:
+      if (e.code < 0 || e.code >= kPointerButtons) return;
+      break;
+    case EventKind::touch:
+      if (static_cast<int>(e.action) < 0 || static_cast<int>(e.action) > static_cast<int>(TouchAction::cancel)) return;
+      break;
+    case EventKind::move:
+    case EventKind::scroll:
+    case EventKind::motion:
+    case EventKind::focus:
+      break;
+    default:
+      return;
+  }
+  queue_.push_back(e);
+}
+
+bool Input::devices_muted() const {
+  return std::any_of(sources_.begin(), sources_.end(), [](const InputSource* s) { return s->drives_alone(); });
+}
+
 void Input::add_source(InputSource& s) {
   if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
 }
@@ -91,6 +117,7 @@ void Input::remove_source(InputSource& s) { std::erase(sources_, &s); }
 void Input::input_stage() {
   const auto sources = sources_;
   for (InputSource* s : sources) s->feed(*this);
+  if (tap_) tap_->sampled(queue_);
 
   down_.reset();
   up_.reset();

@@ -52,6 +52,19 @@ struct Touch {
 // What a backend reports about one finger.
 enum class TouchAction { down, move, up, cancel };
 
+// One fed event, as the input system queues it: what a recording keeps of a frame's input.
+struct InputEvent {
+  enum class Kind : std::uint8_t { key, button, move, scroll, touch, motion, focus };
+  static constexpr int kKinds = 7;
+  Kind kind = Kind::key;
+  int code = 0;          // key code, button, touch id
+  bool down = false;     // key / button / focus state
+  TouchAction action = TouchAction::down;
+  Vec2 position{0, 0};   // pointer or finger position, or relative motion
+  float amount = 0;      // scroll notches
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
 class Input;
 
 // Something that feeds input at the start of each frame's sampling.
@@ -59,6 +72,16 @@ class InputSource {
  public:
   virtual ~InputSource() = default;
   virtual void feed(Input& input) = 0;
+  // True while this source alone plays the game (a script, a replay): the window's own mouse,
+  // keys and fingers are then not fed, so a pointer resting over the window is no second hand.
+  virtual bool drives_alone() const { return false; }
+};
+
+// Sees every frame's input exactly as it is sampled, whoever fed it (a recording).
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  virtual void sampled(const std::vector<InputEvent>& events) = 0;
 };
 
 class Input : public System {
@@ -126,19 +149,21 @@ class Input : public System {
   // Lets go of every key, button and touch (the window lost focus): they go up next frame.
   void release_all();
 
+  // An event as a recording holds it (checked: one that names no key, button or phase is dropped).
+  void feed_event(const InputEvent& e);
+
   void add_source(InputSource& s);
   void remove_source(InputSource& s);
+  // True while a source plays the game alone (see InputSource::drives_alone); the window then
+  // feeds nothing of its own devices.
+  bool devices_muted() const;
+
+  // The tap sees each frame's events once the sources have fed; null for none.
+  void set_tap(InputTap* tap) { tap_ = tap; }
 
  private:
-  enum class EventKind : std::uint8_t { key, button, move, scroll, touch, motion, focus };
-  struct Event {
-    EventKind kind = EventKind::key;
-    int code = 0;          // key code, button, touch id
-    bool down = false;     // key / button state
-    TouchAction action = TouchAction::down;
-    Vec2 position{0, 0};
-    float amount = 0;
-  };
+  using EventKind = InputEvent::Kind;
+  using Event = InputEvent;
   struct Finger {
     int id = 0;
     Vec2 position{0, 0};
@@ -159,6 +184,7 @@ class Input : public System {
 
   Engine& engine_;
   std::vector<InputSource*> sources_;
+  InputTap* tap_ = nullptr;
   std::vector<Event> queue_;
   std::vector<Event> deferred_;
 

@@ -1,12 +1,8 @@
 #include "engine/input/script_player.h"
 
-
 #include "engine/core/scene_object.h"
+#include "engine/input/tap_target.h"
 #include "engine/persist/regular_file.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "engine/util/log.h"
 
 namespace engine {
@@ -111,25 +107,8 @@ bool ScriptPlayer::run(Command& c, Input& in) {
         return true;
       }
       SceneObject* obj = find_active(engine_, c.name);
-      std::string why;
-      ui::RectTransform* rt = obj ? obj->get_component<ui::RectTransform>() : nullptr;
-      const ui::Canvas* canvas = rt ? rt->root_canvas() : nullptr;
-      if (!obj) {
-        why = "no active object named '" + c.name + "'";
-      } else if (!rt || !canvas) {
-        why = "'" + c.name + "' is not an interface control";
-      } else if (!canvas->visible()) {
-        why = "the canvas of '" + c.name + "' is hidden";
-      } else if (auto* b = obj->get_component<ui::Button>(); b && !b->is_interactable()) {
-        why = "button '" + c.name + "' is not interactable";
-      } else {
-        const Vec2 centre = rt->screen_center();
-        SceneObject* hit = engine_.system<ui::UiSystem>().hit_test(centre);
-        if (!hit || (hit != obj && !hit->is_descendant_of(*obj)))
-          why = "'" + c.name + "' is covered by '" + (hit ? hit->name : std::string("nothing that takes a tap")) + "'";
-        else
-          at_ = centre;
-      }
+      const std::string why =
+          obj ? locate_tap(engine_, *obj, c.name, at_) : "no active object named '" + c.name + "'";
       if (!why.empty()) {
         if (timed_out(c)) fail(c, "cannot tap: " + why);
         return false;
@@ -199,6 +178,7 @@ bool ScriptPlayer::run(Command& c, Input& in) {
       return false;
     case Op::log:
       log::info("script: " + c.name);
+      if (on_log) on_log(c.name);
       return true;
     case Op::quit:
       engine_.quit();

@@ -13,6 +13,7 @@
 // logged with its line and kept in errors(). Reading is bounded (see script_reader.h); a file is
 // read only when it is a regular file, and opening it never waits. A command that fails while playing (a control that never appears) logs an
 // error, stops the script and sets failed().
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,13 @@ class ScriptPlayer : public System, public InputSource {
   // [Units: s] how long tap and the waits for a scene or an object wait before failing.
   double default_timeout = 10;
 
+  // Called with the text of every `log` line as it plays (the picture tour's marks), beside the
+  // log line it writes.
+  std::function<void(std::string_view)> on_log;
+
   void feed(Input& input) override;
+  // While it plays, the script is the only hand on the game (see InputSource).
+  bool drives_alone() const override { return playing(); }
 
  private:
   using Op = ScriptCommand::Op;

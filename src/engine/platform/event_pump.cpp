@@ -61,7 +61,8 @@ void EventPump::update_sound() const {
 }
 
 void EventPump::lose_focus() {
-  if (focused_) input_.feed_focus(false);
+  // A replay holds the focus changes of its own run.
+  if (focused_ && !input_.devices_muted()) input_.feed_focus(false);
   focused_ = false;
   // Their lifts may never come.
   fingers_.clear();
@@ -69,7 +70,7 @@ void EventPump::lose_focus() {
 }
 
 void EventPump::gain_focus() {
-  if (!focused_) input_.feed_focus(true);
+  if (!focused_ && !input_.devices_muted()) input_.feed_focus(true);
   focused_ = true;
   update_sound();
 }
@@ -83,7 +84,30 @@ Vec2 EventPump::to_screen(float x, float y) const {
   return window_to_screen(drawable_point, {static_cast<float>(s.width()), static_cast<float>(s.height())}, d);
 }
 
+namespace {
+// The events of the person at the window: mouse, keys, fingers.
+bool from_devices(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void EventPump::handle(const SDL_Event& e) {
+  // While a script or a replay plays the game, the pointer resting over the window (or a hand
+  // on the desk) would be a second player: the game then sees what it sees headless.
+  if (input_.devices_muted() && from_devices(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       engine_.quit();

@@ -22,8 +22,6 @@ constexpr std::uintptr_t kGrowth = std::uintptr_t{8} << 20;  // offered again af
 constexpr int MADV_COLLAPSE = 25;  // older headers; a kernel without it refuses, harmlessly
 #endif
 
-std::uintptr_t offered_to = 0;  // the heap is offered up to here
-
 // Where the heap begins, from the process's own map (read once).
 std::uintptr_t heap_start() {
   static std::uintptr_t start = [] {
@@ -48,22 +46,22 @@ std::uintptr_t heap_start() {
 
 }  // namespace
 
-void offer_heap_for_large_pages() {
-  // Blocks of up to 64 MB come from the heap too (by default the larger ones get mappings of
-  // their own, in small pages): the navigation mesh's tiles and the crowd's arrays share the
-  // heap's large pages.
-  static const bool heap_blocks = mallopt(M_MMAP_THRESHOLD, 64 << 20) == 1;
-  (void)heap_blocks;
+LargePages::LargePages() {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  offer();
+}
+
+void LargePages::offer() {
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  if (top == static_cast<std::uintptr_t>(-1) || top < offered_to + kGrowth) return;
+  if (top == static_cast<std::uintptr_t>(-1) || top < offered_to_ + kGrowth) return;
   const std::uintptr_t start = heap_start();
   if (start == 0 || top <= start) {
-    offered_to = top;
+    offered_to_ = top;
     return;
   }
-  const std::uintptr_t lo = ((offered_to > start ? offered_to : start) + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t lo = ((offered_to_ > start ? offered_to_ : start) + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t hi = top & ~(kLargePage - 1);
-  offered_to = top;
+  offered_to_ = top;
   if (hi <= lo) return;
   void* at = reinterpret_cast<void*>(lo);
   if (madvise(at, hi - lo, MADV_HUGEPAGE) == 0) madvise(at, hi - lo, MADV_COLLAPSE);
@@ -71,7 +69,8 @@ void offer_heap_for_large_pages() {
 
 #else
 
-void offer_heap_for_large_pages() {}
+LargePages::LargePages() = default;
+void LargePages::offer() {}
 
 #endif
 

@@ -5,11 +5,27 @@
 // each time it has grown by several megabytes: the pages in use are gathered into large ones, and
 // the rest of the offered range becomes large as it is first touched. Elsewhere, or when the
 // system declines, nothing changes.
+//
+// It changes how malloc serves the whole process, so it is the executable's choice, never the
+// engine's: the app (and the benchmarks that measure the game) set EngineConfig::large_pages,
+// and the engine then owns one of these. Tests leave it off.
+#include <cstdint>
+
 namespace engine::memory {
 
-// Cheap when the heap has not grown much since the last call; the engine calls it when it is
-// made and after every frame. The first call has malloc keep large blocks in the heap as well.
-// Gathering pages takes a moment once (about 15 ms for the 26 MB of a 1,000-zombie mission).
-void offer_heap_for_large_pages();
+class LargePages {
+ public:
+  // Has malloc keep blocks of up to 64 MB in the heap too (by default the larger ones get
+  // mappings of their own, in small pages), so that the navigation mesh's tiles and the crowd's
+  // arrays share the heap's large pages; then offers the heap as it stands.
+  LargePages();
+  // Cheap when the heap has not grown much since the last call; the engine calls it after every
+  // frame. Gathering pages takes a moment once (about 15 ms for the 26 MB of a 1,000-zombie
+  // mission).
+  void offer();
+
+ private:
+  std::uintptr_t offered_to_ = 0;  // the heap is offered up to here
+};
 
 }  // namespace engine::memory

@@ -28,6 +28,8 @@ class Random {
   Vec2 inside_unit_circle();
 
   std::uint32_t next_u32();
+  // Where the generator stands (a replay's state check compares it).
+  std::uint64_t state() const { return state_; }
 
  private:
   std::uint64_t state_ = 0;

@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/object_scan.h"
 #include "engine/util/log.h"
-#include "engine/util/prefetch.h"
 #include "game/enemies/enemy_world.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_rules.h"
@@ -50,11 +50,30 @@ void ZombieEnemy::start() {
   world.set_body_collider_enabled(object(), true);
   world.freeze_body_rotation(object());
   mm = engine()->find_component<missionMenu>();
+  // Groans come from a small generator of the zombie's own, seeded from where it starts, so
+  // they leave the game's random source (placing, wandering, striking) as it was.
+  const engine::Vec3 p = transform().position();
+  groan_seed_ = static_cast<std::uint32_t>(std::lround(p.x * 97 + p.z * 7919 + p.y * 13)) * 2654435761u + 1;
+  groan_in_ = next_groan_wait();
   if (engine::SceneObject* body = object().find_child("Body")) {
     flinch_body_ = &body->transform();
     flinch_rest_ = flinch_body_->local_rotation();
     flinch_rest_at_ = flinch_body_->local_position();
   }
+}
+
+float ZombieEnemy::next_groan_wait() {
+  groan_seed_ = groan_seed_ * 1664525u + 1013904223u;
+  const float u = static_cast<float>(groan_seed_ >> 8) / 16777216.0f;
+  return std::max(groanInterval, 0.5f) * (0.5f + u);
+}
+
+void ZombieEnemy::groan_now_and_then(bool chasing) {
+  groan_in_ -= frame_time() * (chasing ? 2.0f : 1.0f);
+  if (groan_in_ > 0) return;
+  groan_in_ = next_groan_wait();
+  if (!audioSource || groans.empty() || audioSource->voice_count() > 0) return;
+  if (const auto& clip = groans[(groan_seed_ >> 4) % groans.size()]) audioSource->play_one_shot(clip);
 }
 
 float ZombieEnemy::frame_time() const { return engine()->time().delta(); }
@@ -72,6 +91,7 @@ void ZombieEnemy::step() {
   }
   if (!player) return;
   const bool sees = vision && vision->isPlayerVisible;
+  groan_now_and_then(sees || isWorried);
   if (!sees && !isWorried) {
     notRoared = true;
     Wandering();
@@ -121,21 +141,13 @@ void ZombieEnemy::GetFriendsAround() {
   enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_);
   friendsList.reserve(overlap_.size());  // one new block instead of a doubling per few friends
   const std::uint64_t scan = next_scan_id();
-  for (std::size_t i = 0; i < overlap_.size(); ++i) {
-    // A crowd's zombies lie all over the heap: ask for an object's lookups well ahead, and for its
-    // zombie once those have come.
-    if (i + engine::kPrefetchItems < overlap_.size())
-      if (const engine::SceneObject* far = overlap_[i + engine::kPrefetchItems]) far->prefetch_lookups();
-    if (i + engine::kPrefetchPointees < overlap_.size())
-      if (engine::SceneObject* ahead = overlap_[i + engine::kPrefetchPointees])
-        engine::prefetch(ahead->get_component<ZombieEnemy>());
-    engine::SceneObject* o = overlap_[i];
-    if (!o || o == &object() || o->layer != object().layer) continue;
+  engine::scan_objects<ZombieEnemy>(overlap_, [&](engine::SceneObject* o) {
+    if (!o || o == &object() || o->layer != object().layer) return;
     ZombieEnemy* z = o->get_component<ZombieEnemy>();
-    if (!z || z->seen_in_scan_ == scan) continue;
+    if (!z || z->seen_in_scan_ == scan) return;
     z->seen_in_scan_ = scan;
     friendsList.emplace_back(z);
-  }
+  });
 }
 
 void ZombieEnemy::Shout() {
@@ -232,6 +244,10 @@ void ZombieEnemy::Death() {
   if (dead_) return;
   dead_ = true;
   if (auto* icon = object().get_component<MiniMapEntity>()) icon->set_enabled(false);
+  if (audioSource && deathSound) {
+    audioSource->stop();  // a groan or roar does not go on over the last cry
+    audioSource->play_one_shot(deathSound);
+  }
   if (mm) {
     if (auto kind = mission::kind_of_tag(object().tag)) mm->counter(*kind) -= 1;
   }

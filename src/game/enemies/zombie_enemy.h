@@ -80,6 +80,11 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   missionMenu* mm = nullptr;
   bool lookAtTarget = false;
   bool is_dog = false;
+  // Besides those: a groan now and then while alive (twice as often chasing, never over its
+  // own roar or strike), and a cry when it dies.
+  std::vector<engine::AudioClipRef> groans;  // one at random each time
+  float groanInterval = 8;                   // [Units: s] on average between groans [Limit: > 0]
+  engine::AudioClipRef deathSound;
   // A hit throws the body back from the shooter for a moment; the legs walk on meanwhile.
   float flinchDegrees = 12;    // [Units: degrees] the deepest lean of a flinch
   float flinchSeconds = 0.3f;  // [Units: s, game time] a whole flinch, out and back
@@ -116,6 +121,8 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   void look_up();
   engine::Sequence friend_scan();
   float frame_time() const;
+  void groan_now_and_then(bool chasing);
+  float next_groan_wait();
   void start_flinch();
   void step_flinch();
 
@@ -123,6 +130,8 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   bool friends_all_worried_ = false;  // every zombie of the last scan has been worried
   std::uint64_t seen_in_scan_ = 0;  // the last friend scan that listed this zombie
   std::vector<engine::SceneObject*> overlap_;  // reused by the friend scan
+  std::uint32_t groan_seed_ = 1;
+  float groan_in_ = 0;  // [Units: s] to the next groan
   engine::Transform* flinch_body_ = nullptr;  // the child "Body", leaned by a flinch
   engine::Quat flinch_rest_{1, 0, 0, 0};      // its place before any flinch
   engine::Vec3 flinch_rest_at_{0, 0, 0};

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/util/log.h"
 #include "game/loadout/item.h"
+#include "game/presentation/sound_manager.h"
 #include "kit/vitals.h"
 
 namespace game {
@@ -44,7 +45,11 @@ void ConsumeEvents::wake() {
   }
   if (!effect) return;
   attached_to_ = item;
-  listener_ = item->onUseEvent.add_listener([this, effect] { (this->*effect)(); });
+  listener_ = item->onUseEvent.add_listener([this, effect] {
+    (this->*effect)();
+    if (engine::Engine* e = engine(); e && useSound)
+      if (SoundManager* sounds = sound_manager_of(*e)) sounds->play(useSound);
+  });
 }
 
 void ConsumeEvents::on_destroy() {

@@ -7,6 +7,7 @@
 // attached while the item is hidden in the inventory; it is detached when this component goes.
 #include <cstdint>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "game/loadout/game_event.h"
@@ -28,6 +29,7 @@ class ConsumeEvents : public engine::Cloneable<ConsumeEvents> {
   int pointsToAdd = 0;                       // whole points per use
   kit::PlayerVitals* playerStats = nullptr;  // the scene's, looked up when not set
   Item* item = nullptr;                      // the item on the same object, looked up
+  engine::AudioClipRef useSound;             // heard on each use, through the scene's sound manager
 
   void AddHealth();
   void AddSatiety();

@@ -27,12 +27,11 @@ class SoundManager : public engine::Cloneable<SoundManager> {
   void InventoryOpen();
   void Click();
   void Refused();
+  // Any other interface sound (an item used), the same way.
+  void play(const engine::AudioClipRef& clip);
 
   void start() override;
   void remap_refs(engine::RefRemap& r) override;
-
- private:
-  void play(const engine::AudioClipRef& clip);
 };
 
 // The scene's sound manager, or null.

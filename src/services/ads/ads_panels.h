@@ -1,7 +1,8 @@
 #pragma once
 // What the ads network stand-in has on screen, as interface objects: the full-screen advert
 // (interstitial or rewarded), plainly marked as an advert, with its close control and, for a
-// rewarded advert, the countdown to its reward; and one strip for each visible banner.
+// rewarded advert, the countdown to its reward; and one strip for each visible banner. What
+// they advertise is the game itself (house_advert.h): its picture, name and line.
 //
 // The panels only read the network's state (full_screen(), visible_banners()) and call
 // close_full_screen(); the network behaves the same without them. They are built on first use
@@ -21,6 +22,7 @@
 
 namespace engine::ui {
 class Image;
+class RawImage;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
@@ -48,6 +50,7 @@ class AdsPanels : public engine::System {
  private:
   struct FullScreen {
     engine::Weak<engine::SceneObject> root;
+    engine::ui::RawImage* picture = nullptr;
     engine::ui::Text* kind = nullptr;
     engine::ui::Text* unit = nullptr;
     engine::SceneObject* reward_row = nullptr;
@@ -59,14 +62,21 @@ class AdsPanels : public engine::System {
   struct Strip {
     engine::SceneObject* object = nullptr;
     engine::ui::RectTransform* rect = nullptr;
-    engine::ui::Text* text = nullptr;
-    AdSize captioned{0, 0};  // the size its caption was written for
+    engine::ui::RawImage* picture = nullptr;
+    engine::ui::RectTransform* mark = nullptr;
+    engine::ui::Text* mark_text = nullptr;
+    engine::ui::Text* title = nullptr;
+    engine::ui::Text* line = nullptr;
+    engine::SceneObject* action = nullptr;
+    engine::ui::Text* action_text = nullptr;
+    int laid_out_width = -1, laid_out_height = -1;  // the size its parts were placed for
   };
 
   void sync_full_screen();
   void build_full_screen();
   void sync_banners();
   Strip& strip(std::size_t index);
+  static void lay_out(Strip& s, int width, int height);
 
   engine::Engine* engine_;
   AdsNetwork* network_;

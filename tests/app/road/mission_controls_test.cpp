@@ -312,7 +312,7 @@ TEST_F(MissionPlay, ControlsPickupsAndShotsAreHeard) {
   tap("WeaponButton");
   sounds_played();
   tap("FireButton");
-  EXPECT_TRUE(has(sounds_played(), "shot"));
+  EXPECT_TRUE(has(sounds_played(), "shot_rifle"));
 
   game::Item* bottle = nullptr;
   for (engine::SceneObject* item : mm->grab_all_Items)

@@ -36,8 +36,8 @@ class Marks : public testing_support::EngineTest {};
 
 TEST_F(Marks, AreTakenInTheFrameTheScriptLogsThemAndOnlyOnce) {
   engine::log::set_console_enabled(false);
-  app::ShotMarks marks;
   auto& player = engine_.system<engine::ScriptPlayer>();
+  app::ShotMarks marks(player);
   ASSERT_TRUE(player.load_text("log shot 1-intro\nlog something else\nwait-frames 2\nlog shot 2-title\n", "marks"));
   std::vector<std::vector<std::string>> per_frame;
   for (int i = 0; i < 5; ++i) {

@@ -144,6 +144,24 @@ TEST_F(AudioTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
   EXPECT_GT(device().voice_params(v)->pan, 0.9f);
 }
 
+// A copied source (a zombie from its template) keeps its group, so it follows that volume.
+TEST_F(AudioTest, ACopiedSourceFollowsItsGroupsVolume) {
+  AudioSource& music = source();
+  music.group = SoundGroup::music;
+  SceneObject& copy = engine_.instantiate(music.object());
+  AudioSource& copied = *copy.get_component<AudioSource>();
+  EXPECT_EQ(copied.group, SoundGroup::music);
+  copied.clip = sfx::roar();
+  copied.loop = true;
+  copied.play();
+  const VoiceId v = device().plays().back().voice;
+  audio().set_group_volume(SoundGroup::music, 0.25f);
+  ASSERT_NE(device().voice_params(v), nullptr);
+  EXPECT_FLOAT_EQ(device().voice_params(v)->volume, 0.25f);
+  audio().set_group_volume(SoundGroup::effects, 0);
+  EXPECT_FLOAT_EQ(device().voice_params(v)->volume, 0.25f);
+}
+
 TEST(SoundEffectsTest, EveryClipIsAudibleBoundedAndAboutItsLength) {
   struct Case {
     AudioClipRef clip;

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/sound_effects.h"
+#include "engine/audio/wav_file.h"
 
 namespace {
 
@@ -180,6 +185,28 @@ TEST(MixerTest, BadParametersAreSilentOrIgnoredNotNoise) {
   m.stop(12345);  // no such voice
   m.update(12345, VoiceParams{});
   EXPECT_FALSE(m.is_playing(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WavFileTest, WritesAStereoPcmFileAPlayerCanOpen) {
+  const std::string path = ::testing::TempDir() + "/revenant_wav_test.wav";
+  const std::vector<float> frames = {0.5f, -0.5f, 2.0f, std::nanf(""), -1.0f, 0.0f};
+  ASSERT_TRUE(engine::write_wav(path, 44100, frames));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(b.size(), 44u + 12u);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
+  auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(b[at] | (b[at + 1] << 8)); };
+  EXPECT_EQ(s16(22), 2);        // channels
+  EXPECT_EQ(s16(44), 16384);    // 0.5
+  EXPECT_EQ(s16(46), -16384);   // −0.5
+  EXPECT_EQ(s16(48), 32767);    // clamped
+  EXPECT_EQ(s16(50), 0);        // not a number: silence
+  EXPECT_FALSE(engine::write_wav("/no/such/folder/x.wav", 44100, frames));
 }
 
 }  // namespace

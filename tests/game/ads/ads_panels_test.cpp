@@ -8,6 +8,7 @@
 
 #include "engine/input/script_player.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -52,7 +53,7 @@ TEST_F(AdsPanelsTest, AnInterstitialIsAMarkedFullScreenPanelWhoseCloseLoadsTheNe
   frames(1);
   engine::SceneObject* panel = panels().full_screen_panel();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(text_of(*panel, "AdLabel"), "ADVERTISEMENT");
+  EXPECT_EQ(text_of(*panel, "AdLabel"), "Ad");
   EXPECT_EQ(text_of(*panel, "AdKind"), "Interstitial advert");
   EXPECT_TRUE(covers_screen(*panel));
   EXPECT_GT(panel->get_component<engine::ui::Canvas>()->sort_order, 1000);
@@ -142,6 +143,66 @@ TEST_F(AdsPanelsTest, ABannerAtPositionNineIsAStripAtTheBottomOfTheCanvas) {
   frames(1);
   EXPECT_TRUE(panels().banner_strips().empty());
   EXPECT_EQ(engine_.find("AdBanner"), nullptr);
+}
+
+// Every advert is the game's own and stays plainly an advert: the full-screen ones (both kinds)
+// and a banner of each shape carry the "Ad" mark over the game's picture, name and line; the
+// full-screen ones keep their close control on top, in reach.
+TEST_F(AdsPanelsTest, AHouseAdvertShowsTheGameAndKeepsItsMarkAndCloseControl) {
+  AdsController& c = ready_controller();
+  auto shows_the_game = [&](const engine::SceneObject& root) {
+    EXPECT_EQ(text_of(root, "AdLabel"), "Ad");
+    const engine::SceneObject* tag = root.find_descendant("AdMark");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(tag->active_in_hierarchy());
+    EXPECT_EQ(text_of(root, "AdTitle"), "REVENANT");
+    EXPECT_EQ(text_of(root, "AdLine"), "Hold the street. Play Revenant.");
+    const engine::SceneObject* pic = root.find_descendant("AdPicture");
+    ASSERT_NE(pic, nullptr);
+    const auto* raw = pic->get_component<engine::ui::RawImage>();
+    ASSERT_TRUE(raw && raw->texture);
+    EXPECT_GT(raw->texture->width(), 100);
+  };
+  auto close_in_reach = [&](const engine::SceneObject& panel) {
+    const engine::SceneObject* close = panel.find_descendant("AdClose");
+    ASSERT_NE(close, nullptr);
+    const engine::Vec2 middle = close->get_component<engine::ui::RectTransform>()->screen_center();
+    const engine::SceneObject* hit = engine_.system<engine::ui::UiSystem>().hit_test(middle);
+    EXPECT_TRUE(hit && (hit == close || hit->is_descendant_of(*close))) << "the close control is covered";
+  };
+
+  c.ShowInterstitial();
+  frames(1);
+  ASSERT_NE(panels().full_screen_panel(), nullptr);
+  shows_the_game(*panels().full_screen_panel());
+  close_in_reach(*panels().full_screen_panel());
+  ASSERT_TRUE(play("tap AdClose\n"));
+
+  c.RequestRewardedAd();
+  ASSERT_TRUE(frames_until([&] { return c.IsRewardedAdLoaded(); }));
+  c.ShowRewardedAd([](bool) {});
+  frames(1);
+  ASSERT_NE(panels().full_screen_panel(), nullptr);
+  shows_the_game(*panels().full_screen_panel());
+  close_in_reach(*panels().full_screen_panel());
+  ASSERT_TRUE(play("tap AdClose\n"));
+
+  for (game::BannerSize size : {game::BannerSize::Banner, game::BannerSize::MediumRectangle, game::BannerSize::Leaderboard,
+                                game::BannerSize::SmartBanner}) {
+    SCOPED_TRACE(static_cast<int>(size));
+    c.bannerSize = size;
+    c.ChangeBannerPosition(game::BannerPosition::Bottom);
+    frames(1);  // the previous banner goes at once, its replacement shows once loaded
+    ASSERT_TRUE(frames_until([&] { return panels().banner_strips().size() == 1; }));
+    engine::SceneObject& strip = *panels().banner_strips()[0];
+    shows_the_game(strip);
+    // The mark sits inside the strip's own corner.
+    const engine::ui::Rect outer = strip.get_component<engine::ui::RectTransform>()->screen_rect();
+    const engine::SceneObject* tag_obj = strip.find_descendant("AdMark");
+    ASSERT_NE(tag_obj, nullptr);
+    const engine::ui::Rect tag = tag_obj->get_component<engine::ui::RectTransform>()->screen_rect();
+    EXPECT_TRUE(outer.contains(tag.min()) && outer.contains(tag.max()));
+  }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(MissionNavMesh, BakedOnTheFirstVisitLoadedAfterAndBakedAgainWhenDamaged) 
   ASSERT_NE(first.nav->mesh(), nullptr);
   EXPECT_EQ(first.nav->bakes_done(), 1u);
   EXPECT_EQ(first.nav->loads_done(), 0u);
-  const std::string file = first.nav->stored_path("mission");
+  const std::string file = first.nav->stored_path(content::mission_level::kNavMeshName);
   ASSERT_TRUE(std::filesystem::exists(file));
   const auto baked = paths(*first.nav);
   ASSERT_GT(baked[1].size(), 1u);

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -114,6 +115,9 @@ struct alignas(64) ColliderRecord {
   bool pending = false;
   int mover = -1;  // in PhysicsWorld::movers
 };
+// The claim above, checked: a query's reads (up to the shape's kind) end within two lines.
+static_assert(offsetof(ColliderRecord, query) + sizeof(QueryShape) <= 128);
+static_assert(offsetof(ColliderRecord, params) + offsetof(ShapeParams, kind) + sizeof(ShapeKind) <= 128);
 
 struct BodyRecord {
   Rigidbody* rb = nullptr;

@@ -294,7 +294,7 @@ int run(const Options& opt) {
   }
 
   engine::EngineConfig config;
-  config.data_dir = opt.data_dir;
+  config.data_dir = opt.data_dir.empty() ? engine::platform::phone_data_dir() : opt.data_dir;
   config.seed = seed_for(opt);
   config.large_pages = true;  // the game's crowds want them; tests leave them off
   engine::Engine eng(config);

@@ -296,7 +296,7 @@ int run(const Options& opt) {
   }
 
   engine::EngineConfig config;
-  config.data_dir = opt.data_dir;
+  config.data_dir = opt.data_dir.empty() ? engine::platform::phone_data_dir() : opt.data_dir;
   config.seed = seed_for(opt);
   config.large_pages = true;  // the game's crowds want them; tests leave them off
   engine::Engine eng(config);
@@ -354,12 +354,20 @@ int run(const Options& opt) {
   engine::platform::FramePacer pacer;
   auto last = SteadyClock::now();
   int status = kExitOk;
+  auto ended_before_the_screenshot = [&] {
+    if (opt.screenshot.empty()) return;
+    std::fprintf(stderr, "revenant: the run ended before frame %ld, so no screenshot was written\n", opt.at_frame);
+    status = kExitFailed;
+  };
 
   for (long frame = 1;; ++frame) {
     if (window) {
       window->begin_frame();
       // The system is ending the app: every save is in, and no further frame runs.
-      if (eng.quit_requested()) break;
+      if (eng.quit_requested()) {
+        ended_before_the_screenshot();
+        break;
+      }
       // A phone in the background has no surface to draw on: nothing runs until it comes back
       // (the mission's pause menu opens in the first frame after).
       if (window->in_background() && opt.screenshot.empty() && !shots) {
@@ -388,10 +396,7 @@ int run(const Options& opt) {
     }
     if (window) window->present();
     if (eng.quit_requested() || (opt.frames && frame >= *opt.frames)) {
-      if (!opt.screenshot.empty()) {
-        std::fprintf(stderr, "revenant: the run ended before frame %ld, so no screenshot was written\n", opt.at_frame);
-        status = kExitFailed;
-      }
+      ended_before_the_screenshot();
       break;
     }
     if (pace) {

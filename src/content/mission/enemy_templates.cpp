@@ -325,6 +325,7 @@ std::array<engine::SceneObject*, 6> build_templates(engine::SceneObject& parent)
     audio.spatial_blend = 1;
     audio.min_distance = 3;
     audio.max_distance = 60;  // a groan is heard from farther off than the zombie sees
+    audio.volume = 0.75f;     // a roar close by as loud as a shot would drown the player's own gun
     auto& icon = root.add_component<game::MiniMapEntity>();
     icon.icon = enemy_icon();
     icon.size = {14, 14};

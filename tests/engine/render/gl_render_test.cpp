@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -23,7 +24,9 @@ namespace {
 
 using namespace engine;
 
-class GlRenderTest : public testing_support::EngineTest {
+// Each test runs on both of the renderer's paths: desktop OpenGL 3.3 core and OpenGL ES 3.0 (a
+// phone's; Mesa offers it under Xvfb).
+class GlRenderTest : public testing_support::EngineTest, public ::testing::WithParamInterface<bool> {
  protected:
   // Marks the test skipped (window_ stays null) when no window can be opened.
   void open(bool windowed = true, int width = 640, int height = 360) {
@@ -33,6 +36,7 @@ class GlRenderTest : public testing_support::EngineTest {
     o.windowed = windowed;
     o.width = width;
     o.height = height;
+    o.gles = GetParam();
     std::string error;
     window_ = platform::Window::open(engine_, o, error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
@@ -57,7 +61,10 @@ class GlRenderTest : public testing_support::EngineTest {
   std::unique_ptr<platform::Window> window_;
 };
 
-TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
+INSTANTIATE_TEST_SUITE_P(Paths, GlRenderTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OpenGlEs30" : "OpenGl33"; });
+
+TEST_P(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
   open();
   if (!window_) return;
   testing_support::build_sample_world(scene());
@@ -92,20 +99,23 @@ TEST_F(GlRenderTest, DrawsALitFoggySceneWithItsInterface) {
   EXPECT_EQ(back->rgba, img.rgba);
 }
 
-TEST_F(GlRenderTest, FullScreenDrawsTheRequestedResolutionAndScalesItToTheDisplay) {
+TEST_P(GlRenderTest, FullScreenDrawsTheRequestedHeightInTheDisplaysShape) {
   open(false);
   if (!window_) return;
   testing_support::build_sample_world(scene());
+  const Vec2 display = window_->drawable_size();
+  ASSERT_GT(display.y, 0);
   engine_.screen().set_resolution(320, 240, true);
   frame();
   const Image img = frame();
-  EXPECT_EQ(img.width, 320);
   EXPECT_EQ(img.height, 240);
+  EXPECT_EQ(img.width, static_cast<int>(std::lround(240 * display.x / display.y))) << "a 4:3 picture between bars";
+  EXPECT_EQ(engine_.screen().width(), img.width);
   EXPECT_EQ(window_->renderer().error_count(), 0);
   EXPECT_GT(distinct_colours(img), 100u);
 }
 
-TEST_F(GlRenderTest, ADesktopWindowTakesTheRequestedSize) {
+TEST_P(GlRenderTest, ADesktopWindowTakesTheRequestedSize) {
   open(true);
   if (!window_) return;
   testing_support::build_sample_world(scene());
@@ -121,7 +131,7 @@ TEST_F(GlRenderTest, ADesktopWindowTakesTheRequestedSize) {
 
 // A street corner in the sun: a textured ground, a wall, the sky, then a lamp, thick fog and a
 // glowing effect, each shader form built on the real context and drawing without an error.
-TEST_F(GlRenderTest, TheSunShadowsTheSkyShowsAndEveryShaderFormDraws) {
+TEST_P(GlRenderTest, TheSunShadowsTheSkyShowsAndEveryShaderFormDraws) {
   open();
   if (!window_) return;
   auto& settings = scene().create_object("Settings").add_component<RenderSettings>();
@@ -194,7 +204,7 @@ TEST_F(GlRenderTest, TheSunShadowsTheSkyShowsAndEveryShaderFormDraws) {
   EXPECT_GT(engine_.system<RenderSystem>().stats().effects, 0);
 }
 
-TEST_F(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {
+TEST_P(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {
   open();
   if (!window_) return;
   const Image img = frame();
@@ -203,7 +213,7 @@ TEST_F(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {
   EXPECT_EQ(window_->renderer().error_count(), 0);
 }
 
-TEST_F(GlRenderTest, TheMouseStandsInForATouchAndKeysAreKeys) {
+TEST_P(GlRenderTest, TheMouseStandsInForATouchAndKeysAreKeys) {
   open();
   if (!window_) return;
   Input& input = engine_.system<Input>();

@@ -38,6 +38,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
 }
 
 bool GlRenderer::init(std::string& error) {
+  generation_ = context_generation();
   // The forms every frame needs are made now, so a shader that does not build stops the start.
   for (int form : {0, kShadowed, kPoints, kUnlit}) {
     if (!mesh_program(form, &error)) return false;
@@ -68,6 +69,8 @@ bool GlRenderer::init(std::string& error) {
 }
 
 GlRenderer::~GlRenderer() {
+  // Made in a context that is gone: its names are not ours to delete any more.
+  if (generation_ != context_generation()) return;
   for (auto& [id, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);

@@ -92,6 +92,7 @@ class GlRenderer : public RenderBackend {
   int frame_w_ = 0, frame_h_ = 0;
   std::uint64_t frame_count_ = 0;
   int errors_ = 0;
+  std::uint32_t generation_ = 0;  // the OpenGL context its objects live in
 };
 
 }  // namespace engine::gl

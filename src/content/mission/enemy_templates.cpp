@@ -143,6 +143,13 @@ engine::Material mat(Color c, Surface s) {
   return m;
 }
 
+// An eye: too small to cast a shadow worth drawing.
+engine::Material eye(Color c) {
+  engine::Material m(c);
+  m.cast_shadows = false;
+  return m;
+}
+
 engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c, Surface s,
                          Vec3 pivot_euler = {0, 0, 0}) {
   engine::SceneObject& p = parent.create_child(std::move(name));
@@ -167,7 +174,7 @@ void upright_body(engine::SceneObject& root, const Tuning& t, const Palette& pal
                           {0.16f, 0.08f, 0.12f});
   for (float x : {-0.07f, 0.07f})
     engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            engine::Material(Color::from_bytes(255, 214, 90)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
+                            eye(Color::from_bytes(255, 214, 90)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
   limb(body, "ArmL", {-0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, Surface::skin, {-80, 0, 0});
   limb(body, "ArmR", {0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, Surface::skin, {-80, 0, 0});
   limb(body, "LegL", {-0.13f, 0.84f * s, 0}, {0.17f, 0.84f * s, 0.18f}, pal.trousers, Surface::cloth);
@@ -184,7 +191,7 @@ void crawler_body(engine::SceneObject& root, const Palette& pal) {
   engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.28f, 0.28f, 0.3f});
   for (float x : {-0.06f, 0.06f})
     engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            engine::Material(Color::from_bytes(255, 120, 60)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
+                            eye(Color::from_bytes(255, 120, 60)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
   limb(body, "ArmL", {-0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, Surface::skin, {-70, 0, 0});
   limb(body, "ArmR", {0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, Surface::skin, {-70, 0, 0});
 }
@@ -205,7 +212,7 @@ void dog_body(engine::SceneObject& root, const Palette& pal) {
     engine::add_shape_child(head, "Ear", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {x, 0.15f, -0.04f},
                             {0.06f, 0.12f, 0.04f});
     engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            engine::Material(Color::from_bytes(255, 60, 40)), {x, 0.04f, 0.13f}, {0.04f, 0.04f, 0.03f});
+                            eye(Color::from_bytes(255, 60, 40)), {x, 0.04f, 0.13f}, {0.04f, 0.04f, 0.03f});
   }
   limb(body, "LegFL", {-0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin, Surface::skin);
   limb(body, "LegFR", {0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin, Surface::skin);

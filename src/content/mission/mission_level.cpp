@@ -168,7 +168,8 @@ void set_time_of_day(Level& level, bool night) {
     s.sun_disc = Color::from_bytes(215, 222, 235);
     s.sun_size = 1.6f;
     s.stars = 1;
-    s.shadow_strength = 0.7f;
+    // The moon's shadows would barely show under the lamps; the frame time goes to the lamps.
+    s.shadows = false;
   } else {
     // An overcast afternoon: a low warm sun, a pale hazy sky the far streets fade into.
     sun.transform().set_euler_angles({40, 125, 0});  // shadows fall across the streets
@@ -184,6 +185,7 @@ void set_time_of_day(Level& level, bool night) {
     s.sun_disc = Color::from_bytes(255, 248, 225);
     s.sun_size = 1.3f;
     s.stars = 0;
+    s.shadows = true;
     s.shadow_strength = 0.8f;
   }
   for (engine::Light* l : level.lamps) l->set_enabled(night);

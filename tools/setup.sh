@@ -9,6 +9,8 @@ packages=(
   libglm-dev nlohmann-json3-dev libspdlog-dev
   libbullet-dev librecast-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev libpng-dev
+  # OpenGL ES 3.0's header, against which the renderer is checked as a phone builds it.
+  libgles-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
   # The fuzz targets (tools/fuzz): clang and its libFuzzer runtime. The sanitizer build uses

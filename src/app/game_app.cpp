@@ -89,6 +89,7 @@ std::optional<int> open_window(engine::Engine& eng, const Options& opt, std::uni
   }
   engine::platform::WindowOptions wo;
   wo.windowed = opt.windowed;
+  wo.gles = opt.gles;
   wo.width = eng.screen().width();
   wo.height = eng.screen().height();
   std::string error;

@@ -20,6 +20,7 @@ std::string usage() {
   return "usage: revenant [options]\n"
          "  --headless          run without a window or sound\n"
          "  --windowed          keep a window instead of going full screen\n"
+         "  --gles              draw through OpenGL ES 3.0, as a phone does\n"
          "  --frames N          stop after N frames\n"
          "  --fixed-dt S        advance every frame by S seconds (e.g. 0.0166667)\n"
          "  --seed N            seed the random source\n"
@@ -60,6 +61,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--windowed") {
       o.windowed = true;
+    } else if (a == "--gles") {
+      o.gles = true;
     } else if (a == "--frames") {
       long n = 0;
       if (!value(v)) return r;

@@ -10,6 +10,7 @@ namespace app {
 struct Options {
   bool headless = false;
   bool windowed = false;
+  bool gles = false;                // OpenGL ES 3.0 instead of desktop OpenGL 3.3
   std::optional<long> frames;       // stop after this many frames
   std::optional<double> fixed_dt;   // [Units: s] every frame advances by this much
   std::uint64_t seed = 0;

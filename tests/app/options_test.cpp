@@ -7,10 +7,11 @@ namespace {
 
 TEST(OptionsTest, ReadsEveryFlag) {
   const auto r = app::parse_options({"--headless", "--frames", "10", "--fixed-dt", "0.02", "--seed", "9", "--data-dir",
-                                     "/tmp/x", "--scene", "3", "--windowed"});
+                                     "/tmp/x", "--scene", "3", "--windowed", "--gles"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.windowed);
+  EXPECT_TRUE(r.options.gles);
   EXPECT_EQ(*r.options.frames, 10);
   EXPECT_DOUBLE_EQ(*r.options.fixed_dt, 0.02);
   EXPECT_EQ(r.options.seed, 9u);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/input/input.h"
@@ -30,8 +32,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
   w->full_screen_ = !options.windowed;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
@@ -51,18 +53,10 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;  // the destructor closes video again
   }
-  w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_GL_MakeCurrent(w->window_, w->context_);
-  w->renderer_ = gl::GlRenderer::create(error);
-  if (!w->renderer_) {
-    error = "the OpenGL renderer cannot start: " + error;
-    return nullptr;
-  }
-  log::info(std::string("Drawing with ") + w->renderer_->renderer_name());
+  w->gles_ = options.gles;
+  if (!w->make_context(error)) return nullptr;
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  log::info(std::string("Drawing with ") + w->renderer_->renderer_name() + " (" + (version ? version : "no version") + ")");
   w->events_ = std::make_unique<EventPump>(engine);
 
   // The window's real size is the screen's until the game asks for a resolution.
@@ -72,6 +66,48 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
   w->renderer_->set_drawable_size(static_cast<int>(d.x), static_cast<int>(d.y));
   engine.system<RenderSystem>().set_backend(w->renderer_.get());
   return w;
+}
+
+bool Window::make_context(std::string& error) {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string(gles_ ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  gl::new_context();
+  gl::ShaderProgram::set_dialect(gles_ ? gl::GlslDialect::es_300 : gl::GlslDialect::desktop_330);
+  renderer_ = gl::GlRenderer::create(error);
+  if (!renderer_) {
+    error = "the OpenGL renderer cannot start: " + error;
+    return false;
+  }
+  return true;
+}
+
+bool Window::recreate_context(std::string& error) {
+  auto& rs = engine_.system<RenderSystem>();
+  if (rs.backend() == renderer_.get()) rs.set_backend(nullptr);
+  // Forgotten before the renderer goes, so it deletes nothing: its names are the old context's.
+  gl::new_context();
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (!make_context(error)) {
+    log::error("The graphics context cannot be made again: " + error);
+    return false;
+  }
+  applied_vsync_ = -1;  // the swap interval belongs to the context
+  const Vec2 d = drawable_size();
+  renderer_->set_drawable_size(static_cast<int>(d.x), static_cast<int>(d.y));
+  rs.set_backend(renderer_.get());
+  log::info("The graphics context was made again; everything on the GPU is rebuilt from what the game keeps");
+  return true;
+}
+
+bool Window::context_lost() const {
+  // A phone may destroy the context while the app is away; SDL then cannot make it current.
+  return !context_ || SDL_GL_MakeCurrent(window_, context_) != 0 || SDL_GL_GetCurrentContext() != context_;
 }
 
 Window::~Window() {
@@ -103,14 +139,20 @@ void Window::apply_screen_requests() {
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
       full_screen_ = true;
     }
-    // Full screen, the screen keeps the requested size and the renderer scales it to the display.
+    // Full screen, the renderer draws at the requested height and scales that to the display.
+  }
+  const Vec2 d = drawable_size();
+  if (full_screen_ && d.x > 0 && d.y > 0 && s.height() > 0) {
+    // In the display's own shape: a phone's 20:9 screen is filled, not shown a 16:9 picture
+    // between bars, so the interface meets the shape it is anchored for.
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.height()) * d.x / d.y)));
+    if (w != s.width()) s.report_size(w, s.height());
   }
   if (s.vsync_count != applied_vsync_) {
     applied_vsync_ = s.vsync_count;
     if (SDL_GL_SetSwapInterval(applied_vsync_ > 0 ? 1 : 0) != 0 && applied_vsync_ > 0)
       log::warning(std::string("Vertical synchronisation is not available: ") + SDL_GetError());
   }
-  const Vec2 d = drawable_size();
   renderer_->set_drawable_size(static_cast<int>(d.x), static_cast<int>(d.y));
 }
 
@@ -118,6 +160,10 @@ void Window::begin_frame() {
   Input& input = engine_.system<Input>();
   events_->set_geometry(window_size(), drawable_size());
   events_->poll();
+  if (events_->came_back() && context_lost()) {
+    std::string error;
+    if (!recreate_context(error)) engine_.quit();  // nothing can be drawn: end cleanly, every save is in
+  }
   if (events_->size_changed() && !full_screen_) {
     const Vec2 d = drawable_size();
     engine_.screen().report_size(static_cast<int>(d.x), static_cast<int>(d.y));

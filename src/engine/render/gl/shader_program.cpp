@@ -28,10 +28,30 @@ GLuint compile(GLenum kind, std::string_view source, std::string& error) {
 
 }  // namespace
 
-std::string_view ShaderProgram::prelude() { return "#version 330 core\n"; }
+namespace {
+GlslDialect g_dialect = GlslDialect::desktop_330;
+std::uint32_t g_context = 0;
+}  // namespace
+
+std::uint32_t context_generation() { return g_context; }
+void new_context() { ++g_context; }
+
+void ShaderProgram::set_dialect(GlslDialect d) { g_dialect = d; }
+GlslDialect ShaderProgram::dialect() { return g_dialect; }
+
+std::string_view ShaderProgram::prelude() {
+  // ES has no default precision for floats in a fragment shader, nor for these samplers.
+  static constexpr std::string_view kEs =
+      "#version 300 es\n"
+      "precision highp float;\n"
+      "precision highp int;\n"
+      "precision highp sampler2DArray;\n"
+      "precision highp sampler2DShadow;\n";
+  return g_dialect == GlslDialect::es_300 ? kEs : std::string_view("#version 330 core\n");
+}
 
 ShaderProgram::~ShaderProgram() {
-  if (program_) glDeleteProgram(program_);
+  if (program_ && generation_ == context_generation()) glDeleteProgram(program_);
 }
 
 bool ShaderProgram::build(std::string_view vertex_source, std::string_view fragment_source, std::string& error) {
@@ -42,7 +62,10 @@ bool ShaderProgram::build(std::string_view vertex_source, std::string_view fragm
     glDeleteShader(vs);
     return false;
   }
+  if (program_ && generation_ == context_generation()) glDeleteProgram(program_);
   program_ = glCreateProgram();
+  generation_ = context_generation();
+  locations_.clear();
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
   glLinkProgram(program_);

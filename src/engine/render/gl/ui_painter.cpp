@@ -83,6 +83,7 @@ GLuint make_texture(int w, int h, const std::uint8_t* rgba, bool smooth) {
 }  // namespace
 
 UiPainter::~UiPainter() {
+  if (generation_ != context_generation()) return;  // made in a context that is gone
   for (auto& [k, e] : textures_) glDeleteTextures(1, &e.id);
   for (auto& [k, e] : texts_) glDeleteTextures(1, &e.id);
   if (white_) glDeleteTextures(1, &white_);
@@ -91,6 +92,7 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::init(std::string& error) {
+  generation_ = context_generation();
   if (!program_.build(kVertex, kFragment, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);

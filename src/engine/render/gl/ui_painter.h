@@ -88,6 +88,7 @@ class UiPainter {
   FontLibrary fonts_;
   std::unordered_map<const ui::Texture*, TextureEntry> textures_;
   std::unordered_map<std::string, TextEntry> texts_;
+  std::uint32_t generation_ = 0;  // the OpenGL context its objects live in
 };
 
 }  // namespace engine::gl

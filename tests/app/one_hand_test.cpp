@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "support/headless_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
 #include "engine/platform/event_pump.h"
 #include "engine/ui/ui_system.h"
+#include "support/headless_world.h"
 
 namespace {
 

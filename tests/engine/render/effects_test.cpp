@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "support/headless_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // into it, the point lights it keeps, the sky, and the surface each copy carries.
 #include <gtest/gtest.h>
 
-#include "support/headless_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shapes.h"
+#include "support/headless_world.h"
 
 namespace {
 

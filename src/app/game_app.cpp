@@ -183,6 +183,9 @@ int run_replay(const Options& opt) {
   engine::Engine eng(config);
   eng.set_clock(std::make_unique<replay::RunClock>(rec.started, eng.time()));
   register_systems(eng);
+  // In the place the recorder has in a recorded run, so each frame's state is checked at the
+  // same point of the frame.
+  auto& player = eng.system<replay::Replayer>();
   std::unique_ptr<engine::platform::Window> window;
   if (!opt.headless) {
     if (auto status = open_window(eng, opt, window)) return *status;
@@ -191,7 +194,6 @@ int run_replay(const Options& opt) {
   }
   eng.screen().report_size(rec.screen_width, rec.screen_height);
   eng.system<engine::Input>().mouse_as_touch = rec.mouse_as_touch;
-  auto& player = eng.system<replay::Replayer>();
   const std::size_t total = rec.frames.size();
   player.load(std::move(rec), game_state_hash);
 
@@ -282,19 +284,19 @@ std::string no_display_message(const std::string& detail) {
 }
 
 int run(const Options& opt) {
-  if (!opt.replay.empty()) return run_replay(opt);
   if ((!opt.screenshot.empty() || !opt.shots_dir.empty()) && opt.headless) {
     std::fprintf(stderr, "revenant: %s needs a window; drop --headless and run under xvfb-run -a if there is no display\n",
                  opt.screenshot.empty() ? "--shots" : "--screenshot");
     return kExitUsage;
   }
+  if (!opt.replay.empty()) return run_replay(opt);
   if (!opt.shots_dir.empty() && opt.script.empty()) {
     std::fprintf(stderr, "revenant: --shots takes its pictures where a --script logs \"shot NAME\"; give it a script\n");
     return kExitUsage;
   }
 
   engine::EngineConfig config;
-  config.data_dir = opt.data_dir;
+  config.data_dir = opt.data_dir.empty() ? engine::platform::phone_data_dir() : opt.data_dir;
   config.seed = seed_for(opt);
   config.large_pages = true;  // the game's crowds want them; tests leave them off
   engine::Engine eng(config);
@@ -352,12 +354,20 @@ int run(const Options& opt) {
   engine::platform::FramePacer pacer;
   auto last = SteadyClock::now();
   int status = kExitOk;
+  auto ended_before_the_screenshot = [&] {
+    if (opt.screenshot.empty()) return;
+    std::fprintf(stderr, "revenant: the run ended before frame %ld, so no screenshot was written\n", opt.at_frame);
+    status = kExitFailed;
+  };
 
   for (long frame = 1;; ++frame) {
     if (window) {
       window->begin_frame();
       // The system is ending the app: every save is in, and no further frame runs.
-      if (eng.quit_requested()) break;
+      if (eng.quit_requested()) {
+        ended_before_the_screenshot();
+        break;
+      }
       // A phone in the background has no surface to draw on: nothing runs until it comes back
       // (the mission's pause menu opens in the first frame after).
       if (window->in_background() && opt.screenshot.empty() && !shots) {
@@ -386,10 +396,7 @@ int run(const Options& opt) {
     }
     if (window) window->present();
     if (eng.quit_requested() || (opt.frames && frame >= *opt.frames)) {
-      if (!opt.screenshot.empty()) {
-        std::fprintf(stderr, "revenant: the run ended before frame %ld, so no screenshot was written\n", opt.at_frame);
-        status = kExitFailed;
-      }
+      ended_before_the_screenshot();
       break;
     }
     if (pace) {

@@ -1,4 +1,8 @@
 // The `revenant` executable: reads the command line and runs the game (see app/game_app.h).
+// SDL's own entry point on a phone: there SDL_main.h makes this main() the one SDL's activity
+// calls; on the desktop it changes nothing.
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>

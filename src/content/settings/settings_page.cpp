@@ -222,7 +222,8 @@ game::TouchLayoutEditor& build_editor_page(engine::SceneObject& page, game::Sett
 
   // Made after the tools, so the faces lie over them: a control dragged there stays in sight.
   engine::SceneObject& faces = page.create_child("EditorFaces");
-  ui_parts::fill_parent(faces);
+  // Where the played scenes put the controls: inside the safe area.
+  ui_parts::fill_parent(faces).safe_inset = true;
   auto& group = faces.add_component<ui::CanvasGroup>();
   auto& editor = page.add_component<game::TouchLayoutEditor>();
   editor.group = &group;

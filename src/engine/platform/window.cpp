@@ -13,9 +13,21 @@
 namespace engine::platform {
 
 bool display_available() {
+#if defined(__ANDROID__)
+  return true;  // the activity's surface is always there
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(name); v && *v) return true;
   return false;
+}
+
+std::string phone_data_dir() {
+#if defined(__ANDROID__)
+  // The app's private folder: what a phone keeps for it alone, and backs up with it.
+  if (const char* dir = SDL_AndroidGetInternalStoragePath()) return dir;
+  log::error(std::string("The app's private folder is not known: ") + SDL_GetError());
+#endif
+  return {};
 }
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& options, std::string& error) {

@@ -40,6 +40,9 @@ struct WindowOptions {
 // Whether a display server can be reached at all: an X or Wayland display named in the
 // environment (or an SDL video driver chosen by hand).
 bool display_available();
+// Where a phone keeps the app's data (its private folder); empty on the desktop, which keeps
+// the data folder's own default.
+std::string phone_data_dir();
 
 class Window {
  public:

@@ -50,16 +50,21 @@ Rect Canvas::canvas_rect() const {
   return {0, 0, static_cast<float>(screen.width()) / s, static_cast<float>(screen.height()) / s};
 }
 
-Rect Canvas::safe_rect() const {
-  Rect r = canvas_rect();
+float Canvas::safe_margin_units() const {
   const Canvas& root_canvas = root();
   Engine* e = root_canvas.engine();
-  if (root_canvas.render_mode != RenderMode::screen_overlay || !e) return r;
+  if (root_canvas.render_mode != RenderMode::screen_overlay || !e) return 0;
   const float margin = e->screen().safe_margin;
   // A stored value out of range is the settings' to report; here it only must not fold the layout.
   const float m = std::isfinite(margin) ? std::clamp(margin, 0.0f, Screen::kMaxSafeMargin) : 0.0f;
-  r.x += r.width * m;
-  r.width -= 2 * r.width * m;
+  return canvas_rect().width * m;
+}
+
+Rect Canvas::safe_rect() const {
+  Rect r = canvas_rect();
+  const float m = safe_margin_units();
+  r.x += m;
+  r.width -= 2 * m;
   return r;
 }
 

@@ -45,6 +45,8 @@ class Canvas : public Cloneable<Canvas> {
   // and right edges for a screen canvas, the whole of it for a world-space one. Elements placed
   // straight on a root canvas are laid out in it, except those marked edge_to_edge.
   Rect safe_rect() const;
+  // The safe margin at each side in canvas units (0 for a world-space canvas).
+  float safe_margin_units() const;
   // Whether this canvas and every canvas above it are enabled on active objects.
   bool visible() const;
 

@@ -20,6 +20,12 @@ Rect element_rect(const RectTransform& rt, const Rect& parent_rect) {
   return {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
 }
 
+Rect inset_sides(Rect r, float margin) {
+  r.x += margin;
+  r.width -= 2 * margin;
+  return r;
+}
+
 Affine2 element_to_parent(const RectTransform& rt, const Rect& parent_rect) {
   const Vec2 a0 = parent_rect.min() + rt.anchor_min * parent_rect.size();
   const Vec2 a1 = parent_rect.min() + rt.anchor_max * parent_rect.size();
@@ -65,6 +71,7 @@ Placement place(const SceneObject& obj) {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const RectTransform* rt = (*it)->get_component<RectTransform>();
     if (!rt) continue;  // a plain object fills its parent
+    if (rt->safe_inset && canvas) p.rect = layout::inset_sides(p.rect, canvas->safe_margin_units());
     p.to_canvas = p.to_canvas.then(layout::element_to_parent(*rt, p.rect));
     p.rect = layout::element_rect(*rt, p.rect);
   }

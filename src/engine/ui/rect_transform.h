@@ -51,6 +51,9 @@ class RectTransform : public Cloneable<RectTransform> {
   // Straight under a screen canvas: laid out over the whole screen instead of its safe area
   // (backdrops, shades, fades, a scope's view). No effect deeper down.
   bool edge_to_edge = false;
+  // Deeper down, under something that covers the whole screen: laid out in its parent's
+  // rectangle less the screen's safe margins at the left and right.
+  bool safe_inset = false;
 
   // Sets size_delta so that the rectangle has this size, whatever the anchors.
   void set_size(Vec2 size);
@@ -83,6 +86,8 @@ namespace layout {
 // given the parent's rectangle (relative to the parent's pivot).
 Rect element_rect(const RectTransform& rt, const Rect& parent_rect);
 Affine2 element_to_parent(const RectTransform& rt, const Rect& parent_rect);
+// `r` less `margin` at its left and right.
+Rect inset_sides(Rect r, float margin);
 }  // namespace layout
 
 }  // namespace engine::ui

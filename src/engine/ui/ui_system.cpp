@@ -62,6 +62,7 @@ class Gatherer {
     const float alpha = parent ? group_alpha(*parent) : 1.0f;
     const bool blocks = parent ? group_blocks_raycasts(*parent) : true;
     safe_ = canvas.safe_rect();
+    safe_margin_ = canvas.safe_margin_units();
     visit(canvas.object(), g, Affine2{}, canvas.canvas_rect(), alpha, blocks, true);
   }
 
@@ -88,8 +89,9 @@ class Gatherer {
         if (c.override_sorting) g = open_group(c, c.sort_order, *groups_[g].root);
       }
       if (!is_root && parts->rect) {
-        tc = parent_tc.then(layout::element_to_parent(*parts->rect, parent_rect));
-        rect = layout::element_rect(*parts->rect, parent_rect);
+        const Rect within = parts->rect->safe_inset ? layout::inset_sides(parent_rect, safe_margin_) : parent_rect;
+        tc = parent_tc.then(layout::element_to_parent(*parts->rect, within));
+        rect = layout::element_rect(*parts->rect, within);
       }
       for (const CanvasGroup* cg : parts->groups) {
         if (!cg->enabled()) continue;
@@ -121,6 +123,7 @@ class Gatherer {
   std::vector<Group>& groups_;
   bool hits_only_;
   Rect safe_;  // of the root canvas being visited
+  float safe_margin_ = 0;
 };
 
 void gather(const UiSystem& ui, bool hits_only, std::vector<Group>& groups) {

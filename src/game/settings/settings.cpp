@@ -25,7 +25,7 @@ constexpr std::array<SettingInfo, kSettingCount> kInfos{{
     {Setting::effects_volume, "settings_effects_volume", "Effects volume", SettingKind::slider, 1, 0, 1, 0.05f},
     {Setting::music_volume, "settings_music_volume", "Music volume", SettingKind::slider, 0.8f, 0, 1, 0.05f},
     {Setting::minimap_north_up, "settings_minimap_north_up", "North-up minimap", SettingKind::toggle, 0},
-    {Setting::safe_area, "settings_safe_area", "Safe area at the sides", SettingKind::slider, 0, 0,
+    {Setting::safe_area, "settings_safe_area", "Safe-area margin", SettingKind::slider, 0, 0,
      engine::Screen::kMaxSafeMargin, 0.01f},
 }};
 

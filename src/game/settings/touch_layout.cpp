@@ -72,6 +72,15 @@ void TouchLayoutApplier::remap_refs(engine::RefRemap& r) {
 // ---------------------------------------------------------------------------------------------
 
 engine::Vec2 TouchLayoutEditor::screen_size() const {
+  // The area the faces are placed in (the screen less its safe margins), so a face moves with
+  // the finger that drags it.
+  for (const TouchControl& c : controls)
+    if (c.rect)
+      if (const engine::SceneObject* parent = c.rect->object().parent())
+        if (const auto* area = parent->get_component<engine::ui::RectTransform>()) {
+          const engine::ui::Rect r = area->screen_rect();
+          if (r.width >= 1 && r.height >= 1) return r.size();
+        }
   engine::Engine* e = engine();
   if (!e) return {1280, 720};
   return {static_cast<float>(std::max(1, e->screen().width())), static_cast<float>(std::max(1, e->screen().height()))};

@@ -101,7 +101,7 @@ class TouchLayoutEditor : public engine::Cloneable<TouchLayoutEditor> {
  private:
   void store();
   void refresh();
-  engine::Vec2 screen_size() const;
+  engine::Vec2 screen_size() const;  // of the area the faces are placed in [Units: px]
   float canvas_scale() const;
   ControlPlace drag_from_{};
   float pinch_distance_ = 0;

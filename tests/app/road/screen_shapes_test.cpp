@@ -4,6 +4,7 @@
 // safe area, stay round and do not cover one another.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,34 @@ TEST_F(ScreenShapes, TheHubsPagesFitEveryShape) {
         expect_on_screen(where(s, safe) + ", " + page);
       }
   }
+}
+
+
+// On a wide phone with a safe area, a face dragged in the layout editor stays under the finger,
+// and the mission puts the control where the editor left it.
+TEST_F(ScreenShapes, TheLayoutEditorsFaceFollowsTheFingerInsideTheSafeArea) {
+  engine_.screen().report_size(2400, 1080);
+  game::settings(engine_).set(game::Setting::safe_area, 0.05f);
+  ASSERT_TRUE(engine_.open_scene(content::kHub));
+  play("wait-scene Menu 5\ntap AcceptWelcome 10\nwait 1\ntap SettingsButton 5\ntap TouchLayoutButton 5\nwait 0.5\n", "editor");
+  engine::SceneObject* face = nullptr;
+  engine_.for_each_object([&](engine::SceneObject& o) {
+    if (o.name == "Fire" && o.active_in_hierarchy()) face = &o;
+  });
+  ASSERT_NE(face, nullptr) << "the editor shows no FIRE";
+  const engine::Vec2 at = face->get_component<ui::RectTransform>()->screen_center();
+  const engine::Vec2 to = at + engine::Vec2{-420, 240};
+  std::ostringstream drag;
+  drag << "drag " << at.x << ' ' << at.y << ' ' << to.x << ' ' << to.y << " 0.6\nwait 0.3\ntap LayoutDone 5\n";
+  play(drag.str(), "move FIRE");
+  const engine::Vec2 placed = face->get_component<ui::RectTransform>()->screen_center();
+  // The editor's grid is 20 canvas units: the face snaps to within half of it of the finger.
+  const float half_grid = 10 * face->get_component<ui::RectTransform>()->root_canvas()->scale_factor() + 1;
+  EXPECT_LE(std::abs(placed.x - to.x), half_grid) << "the face does not follow the finger";
+  EXPECT_LE(std::abs(placed.y - to.y), half_grid) << "the face does not follow the finger";
+
+  enter({});
+  EXPECT_LT(glm::distance(object_at("FireButton")->get_component<ui::RectTransform>()->screen_center(), placed), 2.0f);
 }
 
 }  // namespace

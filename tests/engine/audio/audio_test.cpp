@@ -7,8 +7,8 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sound_effects.h"
 #include "engine/audio/synth.h"
-#include "engine/core/test_world.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace {
 

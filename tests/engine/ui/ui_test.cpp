@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "support/headless_world.h"
 
 namespace {
 
@@ -130,7 +130,17 @@ TEST_F(UiTest, TheSafeMarginKeepsElementsClearOfTheSidesButNotEdgeToEdgeOnes) {
   lrt.pivot = {0, 0.5f};
   SceneObject& inner = box(left, "Inner", {0, 0}, {20, 20});
   inner.get_component<RectTransform>()->edge_to_edge = true;  // only straight on the canvas
+  // Under the shade, an area that keeps to the safe margins again.
+  SceneObject& area = box(shade, "Area", {0, 0});
+  auto& art = *area.get_component<RectTransform>();
+  art.anchor_min = {0, 0};
+  art.anchor_max = {1, 1};
+  art.size_delta = {0, 0};
+  art.safe_inset = true;
+  area.get_component<Image>()->raycast_target = false;
   frames(1);
+  EXPECT_FLOAT_EQ(art.screen_rect().x, 128);
+  EXPECT_FLOAT_EQ(art.screen_rect().width, 1280 - 256);
   EXPECT_FLOAT_EQ(srt.screen_rect().x, 0);
   EXPECT_FLOAT_EQ(srt.screen_rect().width, 1280);
   EXPECT_FLOAT_EQ(lrt.screen_rect().x, 128);

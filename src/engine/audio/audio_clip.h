@@ -1,6 +1,6 @@
 #pragma once
 // A sound held in memory: mono samples in [−1, 1] at a sample rate. Clips are shared and never
-// edited once made; a backend converts each to its device's format the first time it plays it.
+// edited once made; the mixer reads them as they are (faster or slower for a pitch).
 #include <memory>
 #include <string>
 #include <vector>

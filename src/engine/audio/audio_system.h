@@ -1,7 +1,8 @@
 #pragma once
-// Sound for the whole app: the backend (SDL2_mixer in the game, the null one headless), the
-// listener's master volume, and the voices that sources have started. The master volume
-// belongs to the app, not to a scene: it holds across scene changes until set again.
+// Sound for the whole app: the backend (the engine's mixer on the SDL device in the game, the
+// null one headless), the listener's master volume, and the voices that sources have started.
+// The master volume belongs to the app, not to a scene: it holds across scene changes until
+// set again.
 //
 // Every frame (draw stage) it moves placed voices with their sources and the listener, forgets
 // voices that have finished, and tells the backend how much real time went by.

@@ -1,4 +1,5 @@
-// The SDL2_mixer backend on SDL's silent "dummy" device, so it needs no sound card.
+// The SDL device backend (the engine's mixer feeding SDL) on SDL's silent "dummy" device, so
+// it needs no sound card.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -102,6 +103,33 @@ void BM_BakeMissionLevel(benchmark::State& state) {
   state.counters["mesh_mb"] = static_cast<double>(kept) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BakeMissionLevel)->ArgName("tile_size")->Arg(64)->Arg(128)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What every start after the first does instead of the bake: read the kept mesh back from its
+// bytes (checked, handed to Detour, cleaned up as after a bake), and, for comparison, the
+// geometry's hash that says whether the kept mesh is still the level's.
+void BM_LoadMissionMesh(benchmark::State& state) {
+  World& w = world();
+  engine::Scene& scene = *w.eng->current_scene();
+  const engine::NavMeshBuildSettings settings = mission_settings();
+  const engine::NavGeometry geo = engine::Navigation::collect_geometry(scene, settings);
+  const auto baked = engine::NavMesh::build(geo, settings);
+  const std::string bytes = baked->to_bytes();
+  std::string why;
+  for (auto _ : state) {
+    auto mesh = engine::NavMesh::from_bytes(bytes, baked->geometry_hash(), settings, why);
+    benchmark::DoNotOptimize(mesh);
+  }
+  state.counters["file_kb"] = static_cast<double>(bytes.size()) / 1024.0;
+}
+BENCHMARK(BM_LoadMissionMesh)->Unit(benchmark::kMillisecond);
+
+void BM_GeometryHash(benchmark::State& state) {
+  World& w = world();
+  const engine::NavMeshBuildSettings settings = mission_settings();
+  const engine::NavGeometry geo = engine::Navigation::collect_geometry(*w.eng->current_scene(), settings);
+  for (auto _ : state) benchmark::DoNotOptimize(geo.hash(settings));
+}
+BENCHMARK(BM_GeometryHash)->Unit(benchmark::kMicrosecond);
 
 std::vector<Vec3> random_points(int n, std::uint32_t seed, float half) {
   bench::Lcg rng{seed};

@@ -7,17 +7,29 @@
 // second as `fps`; on a machine without a GPU that is Mesa's software rasteriser. Set
 // REVENANT_BENCH_PNG=file.png to keep a picture of the scene. BM_BuildMissionFrame measures the
 // renderer's own work per frame (culling and batching), headless.
+//
+// BM_DrawRealMission draws the game's own mission scene (content::build_mission: the level with
+// its surfaces, the sun's shadow, the sky, the HUD) with 30 and with 200 zombies standing in
+// view down the street ahead, by day and by night (the second argument). With
+// REVENANT_BENCH_SHOTS=DIR it also writes DIR/mission-N-day.png (and -night), and for 30 by day
+// the player firing at the crowd and throwing a grenade into it (DIR/hit-*.png, DIR/blast-*.png).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "content/mission/mission_level.h"
+#include "content/mission/mission_scene.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/script_player.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "game/mission/mission_menu.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -281,6 +293,143 @@ void BM_BuildMissionFrame(benchmark::State& state) {
   state.counters["drawn"] = static_cast<double>(rs.last_frame().instances.size());
 }
 BENCHMARK(BM_BuildMissionFrame)->Unit(benchmark::kMicrosecond);
+
+double process_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// --- the real mission --------------------------------------------------------------------------
+
+struct RealMission {
+  std::string data_dir;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<platform::Window> window;
+  std::string error;
+
+  RealMission(int zombies, bool night) {
+    log::set_console_enabled(false);
+    data_dir = (std::filesystem::temp_directory_path() / ("revenant-render-real-" + std::to_string(zombies))).string();
+    std::filesystem::remove_all(data_dir);
+    std::filesystem::create_directories(data_dir);
+    // A rifle and grenades in the profile, as the hub would leave them.
+    auto put = [&](const char* name, const char* text) { std::ofstream(data_dir + "/" + name) << text; };
+    put("Menu_playerData", R"({"health":100,"money":0,"rank":1,"expn":0})");
+    put("Menu_weaponData", R"({"primaryWeaponString":"AR15","secondaryWeaponString":"","primaryWeaponAmmo":30,"secondaryWeaponAmmo":0})");
+    put("Menu_inventoryData", R"({"itemNames":["Grenade"],"ammoNames":["5.56mm Rounds"],"ammoCount":[120]})");
+    EngineConfig c;
+    c.data_dir = data_dir;
+    c.seed = 7;
+    engine = std::make_unique<Engine>(c);
+    Engine& e = *engine;
+    e.prefs().set_int("ConsentState", 1);
+    e.prefs().set_string("AdsStatusIsSet", "Yes");
+    e.prefs().set_string("AdsEnabled", "No");
+    e.prefs().set_int("transfer_mission_value", night ? 1 : 0);  // mission 1 is fought at night
+    e.scene_table().add(2, "Mission", content::build_mission);
+    platform::WindowOptions o;
+    window = platform::Window::open(e, o, error);
+    if (!window) return;
+    e.set_headless(false);
+    e.open_scene(2);
+    for (int i = 0; i < 60; ++i) frame();  // set-up, the profile, the start card
+    // The player at the south end of the street x = -40, looking north up it.
+    SceneObject* player = e.find_with_tag("Player");
+    auto* menu = e.find_component<game::missionMenu>();
+    if (!player || !menu) {
+      error = "no player or mission controller";
+      window.reset();
+      return;
+    }
+    player->transform().set_position({-40, -1.2f, -100});
+    player->transform().set_rotation(euler_degrees({0, 0, 0}));
+    // The crowd stands in the street ahead, 6 to 60 m away, each kind in turn; their agents
+    // are off, so they stay where they are put (idle, but posed and animated).
+    Random rng(11);
+    for (int i = static_cast<int>(menu->created_enemies.size()); i < zombies; ++i) {
+      const Vec3 at{-40 + rng.range(-5.0f, 5.0f), content::mission_level::kGroundY, -94 + rng.range(0.0f, 54.0f)};
+      SceneObject& z = e.instantiate(*menu->all_enemies[static_cast<std::size_t>(i % 6)], at, euler_degrees({0, 180 + rng.range(-40.0f, 40.0f), 0}));
+      z.set_active(true);
+      menu->created_enemies.emplace_back(&z);
+    }
+    for (auto& z : menu->created_enemies) {
+      if (!z.get()) continue;
+      if (auto* agent = z.get()->get_component<NavMeshAgent>()) agent->set_enabled(false);
+      const Vec3 p = z.get()->transform().position();
+      if (std::abs(p.x + 40) > 8 || p.z < -95 || p.z > -38)  // the mission's own, elsewhere: into view too
+        z.get()->transform().set_position({-40 + rng.range(-5.0f, 5.0f), content::mission_level::kGroundY, -90 + rng.range(0.0f, 50.0f)});
+    }
+    for (int i = 0; i < 10; ++i) frame();
+  }
+  ~RealMission() {
+    window.reset();
+    engine.reset();
+    std::filesystem::remove_all(data_dir);
+  }
+  void frame() {
+    window->begin_frame();
+    engine->run_frame(1.0 / 60);
+    window->present();
+  }
+  void shot(const std::string& path) {
+    window->begin_frame();
+    engine->run_frame(1.0 / 60);
+    std::string err;
+    write_png(path, window->renderer().read_pixels(), err);
+    window->present();
+  }
+  void play(const std::string& script) {
+    auto& player = engine->system<ScriptPlayer>();
+    player.load_text(script, "bench");
+    for (int i = 0; i < 2000 && !player.finished(); ++i) frame();
+  }
+};
+
+void take_pictures(RealMission& m, const std::string& dir, int zombies, bool night) {
+  const std::string tag = std::to_string(zombies) + (night ? "-night" : "-day");
+  m.shot(dir + "/mission-" + tag + ".png");
+  if (zombies != 30 || night) return;
+  // The rifle at the crowd: muzzle flash, tracer and blood.
+  m.play("key 1\nwait 1\npress mouse0\n");
+  for (int i = 0; i < 8; ++i) m.shot(dir + "/hit-" + std::to_string(i) + ".png");
+  m.play("release mouse0\nwait 0.5\n");
+  // A grenade into them.
+  m.play("key g\nwait 0.8\nkey mouse0\nwait 2.2\n");
+  for (int i = 0; i < 24; ++i) m.shot(dir + "/blast-" + std::to_string(i) + ".png");
+}
+
+void BM_DrawRealMission(benchmark::State& state) {
+  if (!platform::display_available()) {
+    state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
+    return;
+  }
+  const int zombies = static_cast<int>(state.range(0));
+  const bool night = state.range(1) != 0;
+  RealMission m(zombies, night);
+  if (!m.window) {
+    state.SkipWithError(("no mission window: " + m.error).c_str());
+    return;
+  }
+  if (const char* dir = std::getenv("REVENANT_BENCH_SHOTS")) {
+    std::filesystem::create_directories(dir);
+    take_pictures(m, dir, zombies, night);
+  }
+  const double cpu0 = process_cpu_seconds();
+  for (auto _ : state) m.frame();
+  state.counters["all_threads_cpu_ms"] = 1000 * (process_cpu_seconds() - cpu0) / static_cast<double>(state.iterations());
+  const RenderStats& st = m.engine->system<RenderSystem>().stats();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["zombies"] = zombies;
+  state.counters["drawn"] = st.instances;
+  state.counters["shadow_casters"] = st.shadow_casters;
+  state.counters["draw_calls"] = st.draw_calls;
+  state.counters["triangles"] = static_cast<double>(st.triangles);
+  state.SetLabel(std::string(night ? "night, " : "day, ") + m.window->renderer().renderer_name());
+  if (m.window->renderer().error_count() != 0) state.SkipWithError("OpenGL reported errors");
+}
+BENCHMARK(BM_DrawRealMission)->Args({30, 0})->Args({200, 0})->Args({30, 1})->Args({200, 1})
+    ->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 namespace content {
 
 void build_save_replay_button(engine::SceneObject& parent, const std::string& prefix, const ui_parts::Place& button,
-                              const ui_parts::Place& note) {
-  engine::ui::Text& says = ui_parts::label(parent, prefix + "ReplayNote", "", 15, note, engine::ui::TextAnchor::middle_center,
+                              const ui_parts::Place& note, engine::ui::TextAnchor note_anchor) {
+  engine::ui::Text& says = ui_parts::label(parent, prefix + "ReplayNote", "", 15, note, note_anchor,
                                            ui_parts::palette::kTextMuted);
   engine::SceneObject* holder = &parent;
   ui_parts::button(parent, prefix + "SaveReplayButton", "SAVE REPLAY", button, ui_parts::ButtonStyle::secondary, [holder, &says] {

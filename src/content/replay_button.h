@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ui_parts.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 class SceneObject;
@@ -14,6 +15,7 @@ namespace content {
 
 // The button is named `prefix` + "SaveReplayButton" and its note `prefix` + "ReplayNote".
 void build_save_replay_button(engine::SceneObject& parent, const std::string& prefix, const ui_parts::Place& button,
-                              const ui_parts::Place& note);
+                              const ui_parts::Place& note,
+                              engine::ui::TextAnchor note_anchor = engine::ui::TextAnchor::middle_center);
 
 }  // namespace content

@@ -25,10 +25,7 @@ void register_scenes(engine::SceneTable& table);
 // --- the builders, one file each ---
 void build_intro(engine::Scene& scene);
 void build_title(engine::Scene& scene);
-// Stand-ins for a scene still to be built: a label and a way back to the title screen. (The hub
-// is content/hub/hub_scene.h, the mission content/mission/mission_scene.h, the tutorial
-// content/tutorial/tutorial_scene.h.)
-void build_placeholder_hub(engine::Scene& scene);
-void build_placeholder_mission(engine::Scene& scene);
+// The hub is content/hub/hub_scene.h, the mission content/mission/mission_scene.h, the tutorial
+// content/tutorial/tutorial_scene.h.
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/placement.h"
 #include "engine/ui/rect_transform.h"
 #include "game/presentation/click_sound.h"
 #include "game/presentation/sound_manager.h"
@@ -28,25 +29,12 @@ engine::SceneObject& canvas(engine::Scene& scene, std::string name, int sort_ord
 }
 
 ui::RectTransform& fill_parent(SceneObject& obj, float inset) {
-  auto* rt = obj.get_component<ui::RectTransform>();
-  if (!rt) rt = &obj.add_component<ui::RectTransform>();
-  rt->anchor_min = {0, 0};
-  rt->anchor_max = {1, 1};
-  rt->pivot = {0.5f, 0.5f};
-  rt->anchored_position = {0, 0};
-  rt->size_delta = {-2 * inset, -2 * inset};
-  return *rt;
+  return ui::place(obj, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset}, {0, 0}});
 }
 
+// A point anchor: both anchors at `anchor`, the size as given.
 ui::RectTransform& place(SceneObject& obj, const Place& p) {
-  auto* rt = obj.get_component<ui::RectTransform>();
-  if (!rt) rt = &obj.add_component<ui::RectTransform>();
-  rt->anchor_min = p.anchor;
-  rt->anchor_max = p.anchor;
-  rt->pivot = p.pivot;
-  rt->anchored_position = p.offset;
-  rt->size_delta = p.size;
-  return *rt;
+  return ui::place(obj, {p.anchor, p.anchor, p.pivot, p.size, p.offset});
 }
 
 ui::Image& panel(SceneObject& parent, std::string name, engine::Color color, const Place& p, bool blocks) {

@@ -94,9 +94,10 @@ void FirstPersonController::play_step(float volume) {
   if (clip) footstep_source->play_one_shot(clip, std::clamp(volume, 0.0f, 1.0f));
 }
 
-void FirstPersonController::step_sounds(float distance) {
-  const bool landed = is_grounded && !was_grounded_;
-  was_grounded_ = is_grounded;
+void FirstPersonController::step_sounds(float distance, float dt) {
+  // A landing ends a real jump or fall, not a frame the ground check missed on a bump.
+  const bool landed = is_grounded && airborne_ > 0.2f;
+  airborne_ = is_grounded ? 0.0f : airborne_ + dt;
   if (landed) {
     play_step(footstep_volume * 1.5f);
     stride_left_ = 0.5f * walk_stride;
@@ -201,7 +202,7 @@ void FirstPersonController::step() {
   apply_move(alive ? velocity : engine::Vec3(0, 0, 0), dt);
   // The first step falls a little after setting off, not on the first frame.
   if (!is_walking) stride_left_ = 0.35f;
-  step_sounds(alive ? glm::length(velocity) * dt : 0.0f);
+  step_sounds(alive ? glm::length(velocity) * dt : 0.0f, dt);
   update_crouch(dt);
   publish_gait();
 }

@@ -85,7 +85,7 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   float walk_stride = 1.7f;    // [Units: m] between steps [Limit: > 0]
   float run_stride = 2.3f;     // [Units: m] [Limit: > 0]
   float crouch_stride = 1.0f;  // [Units: m] [Limit: > 0]
-  float footstep_volume = 0.45f;  // [Limit: 0..1] walking; running is louder, crouching softer
+  float footstep_volume = 0.3f;  // [Limit: 0..1] walking; running is louder, crouching softer
 
   // --- state, readable ---
   bool is_grounded = true;
@@ -123,7 +123,7 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   void request_capture(bool want);
   void apply_move(engine::Vec3 velocity, float dt);
   bool check_ground();
-  void step_sounds(float distance);
+  void step_sounds(float distance, float dt);
   void play_step(float volume);
   void update_crouch(float dt);
   void publish_gait();
@@ -136,7 +136,7 @@ class FirstPersonController : public engine::Cloneable<FirstPersonController> {
   float crouch_blend_ = 0;
   float stride_left_ = 0;  // [Units: m] to the next step
   int step_count_ = 0;     // which of a ground's steps is next
-  bool was_grounded_ = true;
+  float airborne_ = 0;     // [Units: s] off the ground so far
   engine::Vec3 holder_rest_{0, 0, 0};
   engine::Quat written_rotation_{1, 0, 0, 0};  // the body's rotation as the look last set it
 };

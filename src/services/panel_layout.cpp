@@ -14,17 +14,6 @@ Place top(float height, float from_top, float inset) {
   return {{0, 1}, {1, 1}, {0.5f, 1}, {-2 * inset, height}, {0, -from_top}};
 }
 
-engine::ui::RectTransform& place(engine::SceneObject& obj, const Place& p) {
-  auto* rt = obj.get_component<engine::ui::RectTransform>();
-  if (!rt) rt = &obj.add_component<engine::ui::RectTransform>();
-  rt->anchor_min = p.anchor_min;
-  rt->anchor_max = p.anchor_max;
-  rt->pivot = p.pivot;
-  rt->size_delta = p.size_delta;
-  rt->anchored_position = p.position;
-  return *rt;
-}
-
 engine::SceneObject& survivor_canvas(engine::Engine& engine, std::string name, int sort_order) {
   const engine::SceneObject blank(std::move(name));
   engine::SceneObject& root = engine.instantiate(blank);

@@ -17,19 +17,15 @@
 #include "engine/core/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/placement.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace services::panel {
 
 // Where an element sits in its parent; the fields mean what RectTransform's do.
-struct Place {
-  engine::Vec2 anchor_min{0.5f, 0.5f};
-  engine::Vec2 anchor_max{0.5f, 0.5f};
-  engine::Vec2 pivot{0.5f, 0.5f};
-  engine::Vec2 size_delta{100, 100};  // [Units: canvas units]
-  engine::Vec2 position{0, 0};        // [Units: canvas units] anchored_position
-};
+using Place = engine::ui::Placement;
+using engine::ui::place;
 
 // Stretched over the parent, `inset` in from every edge.
 Place fill(float inset = 0);
@@ -39,8 +35,6 @@ Place at(engine::Vec2 point, engine::Vec2 size, engine::Vec2 offset = {0, 0});
 // A full-width band `height` tall whose top edge is `from_top` below the parent's top edge,
 // `inset` in from the left and right edges.
 Place top(float height, float from_top, float inset = 0);
-
-engine::ui::RectTransform& place(engine::SceneObject& obj, const Place& p);
 
 // A root object with a screen canvas drawn in the `sort_order` slot, kept across scene changes.
 engine::SceneObject& survivor_canvas(engine::Engine& engine, std::string name, int sort_order);

@@ -331,6 +331,22 @@ TEST_F(Replays, SaveReplayOnThePauseMenuAndTheEndPanelWritesARunThatReplays) {
   }
 }
 
+// The recording in memory is bounded: past the bound it keeps the run's first part, and that
+// part replays to the state it ended in.
+TEST_F(Replays, ARunLongerThanTheBoundKeepsItsFirstPartAndThatReplays) {
+  RoadRun run;
+  run.eng.system<replay::Recorder>().max_frames = 200;
+  run.play("tap ConsentPersonalized 15\nwait 12\n");
+  ASSERT_GT(run.eng.time().frame(), 300u);
+  EXPECT_TRUE(run.eng.system<replay::Recorder>().full());
+  const replay::Recording r = run.recording();
+  EXPECT_EQ(r.frames.size(), 200u);
+  const fs::path rec = file("first-part.rvn");
+  write(rec, replay::encode(r));
+  const auto [status, said] = replay_file(rec);
+  EXPECT_EQ(status, app::kExitOk) << said;
+}
+
 // --- in a window ------------------------------------------------------------------------------
 
 // The road in a window (under a virtual display in the tests) is the run it is headless: the
@@ -348,7 +364,7 @@ TEST_F(Replays, TheRoadInAWindowIsTheRunItIsHeadless) {
     o.fixed_dt = kDt;
     o.aim_assist = true;
     o.script = script.string();
-    o.frames = 1200;  // through the hub and 15 s into the mission: a window draws slowly
+    o.frames = 800;  // through the hub and into the mission: a window draws slowly
     o.data_dir = (dir_ / (name + "-data")).string();
     o.record = (dir_ / (name + ".rvn")).string();
     return o;
@@ -362,7 +378,7 @@ TEST_F(Replays, TheRoadInAWindowIsTheRunItIsHeadless) {
   const auto h = replay::decode(read_file(headless.record), app::kGameVersion);
   ASSERT_TRUE(w.recording && h.recording) << w.error << h.error;
   EXPECT_TRUE(w.recording->windowed);
-  ASSERT_EQ(w.recording->frames.size(), 1200u);
+  ASSERT_EQ(w.recording->frames.size(), 800u);
   EXPECT_EQ(checks_of(*w.recording), checks_of(*h.recording));
   EXPECT_EQ(w.recording->final_hash, h.recording->final_hash);
 

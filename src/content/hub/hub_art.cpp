@@ -166,12 +166,11 @@ class Canvas {
   }
 
   engine::ui::TextureRef texture(std::string name) const {
-    // Each channel rounded half away from zero, as lround does, without its call (v - trunc(v)
-    // is exact).
+    // Each channel rounded half away from zero, as lround does, without its call: x + 0.5 is
+    // exact in double, so truncating it rounds x.
     const auto byte = [](float v) {
       const float x = std::clamp(v, 0.0f, 1.0f) * 255;
-      const int whole = static_cast<int>(x);
-      return static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+      return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5));
     };
     std::vector<std::uint8_t> bytes(px_.size() * 4);
     for (std::size_t i = 0; i < px_.size(); ++i) {

@@ -134,14 +134,21 @@ struct Palette {
   Color skin, cloth, trousers, accent;
 };
 
-engine::Material mat(Color c) { return engine::Material(c); }
+using engine::Surface;
 
-engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c,
+// Rotting skin and filthy clothes read apart even where their colours are close.
+engine::Material mat(Color c, Surface s) {
+  engine::Material m(c);
+  m.surface = s;
+  return m;
+}
+
+engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c, Surface s,
                          Vec3 pivot_euler = {0, 0, 0}) {
   engine::SceneObject& p = parent.create_child(std::move(name));
   p.transform().set_local_position(pivot);
   p.transform().set_local_euler_angles(pivot_euler);
-  engine::add_shape_child(p, "Mesh", engine::PrimitiveShape::box, mat(c), {0, -size.y / 2, 0}, size);
+  engine::add_shape_child(p, "Mesh", engine::PrimitiveShape::box, mat(c, s), {0, -size.y / 2, 0}, size);
   return p;
 }
 
@@ -149,84 +156,84 @@ void upright_body(engine::SceneObject& root, const Tuning& t, const Palette& pal
   engine::SceneObject& body = root.create_child("Body");
   body.transform().set_local_euler_angles({lean, 0, 0});
   const float s = t.height / 1.8f;
-  engine::add_shape_child(body, "Torso", engine::PrimitiveShape::box, mat(pal.cloth), {0, 1.18f * s, 0},
+  engine::add_shape_child(body, "Torso", engine::PrimitiveShape::box, mat(pal.cloth, Surface::cloth), {0, 1.18f * s, 0},
                           {0.5f * bulk, 0.66f * s, 0.3f * bulk});
-  engine::add_shape_child(body, "Belt", engine::PrimitiveShape::box, mat(pal.accent), {0, 0.86f * s, 0},
+  engine::add_shape_child(body, "Belt", engine::PrimitiveShape::box, mat(pal.accent, Surface::cloth), {0, 0.86f * s, 0},
                           {0.52f * bulk, 0.08f, 0.32f * bulk});
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 1.64f * s, 0.02f});
-  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin), {0, 0, 0}, {0.3f, 0.32f, 0.3f});
-  engine::add_shape_child(head, "Jaw", engine::PrimitiveShape::box, mat(pal.skin * 0.8f), {0, -0.12f, 0.08f},
+  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.3f, 0.32f, 0.3f});
+  engine::add_shape_child(head, "Jaw", engine::PrimitiveShape::box, mat(pal.skin * 0.8f, Surface::skin), {0, -0.12f, 0.08f},
                           {0.16f, 0.08f, 0.12f});
   for (float x : {-0.07f, 0.07f})
     engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
                             engine::Material(Color::from_bytes(255, 214, 90)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
-  limb(body, "ArmL", {-0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, {-80, 0, 0});
-  limb(body, "ArmR", {0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, {-80, 0, 0});
-  limb(body, "LegL", {-0.13f, 0.84f * s, 0}, {0.17f, 0.84f * s, 0.18f}, pal.trousers);
-  limb(body, "LegR", {0.13f, 0.84f * s, 0}, {0.17f, 0.84f * s, 0.18f}, pal.trousers);
+  limb(body, "ArmL", {-0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, Surface::skin, {-80, 0, 0});
+  limb(body, "ArmR", {0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, Surface::skin, {-80, 0, 0});
+  limb(body, "LegL", {-0.13f, 0.84f * s, 0}, {0.17f, 0.84f * s, 0.18f}, pal.trousers, Surface::cloth);
+  limb(body, "LegR", {0.13f, 0.84f * s, 0}, {0.17f, 0.84f * s, 0.18f}, pal.trousers, Surface::cloth);
 }
 
 void crawler_body(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject& body = root.create_child("Body");
-  engine::add_shape_child(body, "Torso", engine::PrimitiveShape::box, mat(pal.cloth), {0, 0.3f, 0}, {0.48f, 0.28f, 0.8f});
-  engine::add_shape_child(body, "Stump", engine::PrimitiveShape::box, mat(pal.trousers), {0, 0.24f, -0.52f},
+  engine::add_shape_child(body, "Torso", engine::PrimitiveShape::box, mat(pal.cloth, Surface::cloth), {0, 0.3f, 0}, {0.48f, 0.28f, 0.8f});
+  engine::add_shape_child(body, "Stump", engine::PrimitiveShape::box, mat(pal.trousers, Surface::cloth), {0, 0.24f, -0.52f},
                           {0.38f, 0.2f, 0.3f});
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 0.42f, 0.5f});
-  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin), {0, 0, 0}, {0.28f, 0.28f, 0.3f});
+  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.28f, 0.28f, 0.3f});
   for (float x : {-0.06f, 0.06f})
     engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
                             engine::Material(Color::from_bytes(255, 120, 60)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
-  limb(body, "ArmL", {-0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, {-70, 0, 0});
-  limb(body, "ArmR", {0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, {-70, 0, 0});
+  limb(body, "ArmL", {-0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, Surface::skin, {-70, 0, 0});
+  limb(body, "ArmR", {0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, Surface::skin, {-70, 0, 0});
 }
 
 void dog_body(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject& body = root.create_child("Body");
   body.transform().set_local_position({0, 0.55f, 0});
-  engine::add_shape_child(body, "Trunk", engine::PrimitiveShape::box, mat(pal.cloth), {0, 0, 0}, {0.32f, 0.34f, 0.9f});
-  engine::add_shape_child(body, "Ribs", engine::PrimitiveShape::box, mat(pal.skin), {0.165f, 0, 0.1f}, {0.02f, 0.22f, 0.4f});
-  engine::add_shape_child(body, "Tail", engine::PrimitiveShape::box, mat(pal.cloth), {0, 0.12f, -0.55f},
+  engine::add_shape_child(body, "Trunk", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0, 0}, {0.32f, 0.34f, 0.9f});
+  engine::add_shape_child(body, "Ribs", engine::PrimitiveShape::box, mat(pal.skin, Surface::skin), {0.165f, 0, 0.1f}, {0.02f, 0.22f, 0.4f});
+  engine::add_shape_child(body, "Tail", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0.12f, -0.55f},
                           {0.06f, 0.06f, 0.35f}, {-30, 0, 0});
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 0.18f, 0.52f});
-  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::box, mat(pal.cloth), {0, 0, 0}, {0.24f, 0.22f, 0.26f});
-  engine::add_shape_child(head, "Snout", engine::PrimitiveShape::box, mat(pal.skin), {0, -0.04f, 0.2f},
+  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0, 0}, {0.24f, 0.22f, 0.26f});
+  engine::add_shape_child(head, "Snout", engine::PrimitiveShape::box, mat(pal.skin, Surface::skin), {0, -0.04f, 0.2f},
                           {0.14f, 0.12f, 0.2f});
   for (float x : {-0.08f, 0.08f}) {
-    engine::add_shape_child(head, "Ear", engine::PrimitiveShape::box, mat(pal.cloth), {x, 0.15f, -0.04f},
+    engine::add_shape_child(head, "Ear", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {x, 0.15f, -0.04f},
                             {0.06f, 0.12f, 0.04f});
     engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
                             engine::Material(Color::from_bytes(255, 60, 40)), {x, 0.04f, 0.13f}, {0.04f, 0.04f, 0.03f});
   }
-  limb(body, "LegFL", {-0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin);
-  limb(body, "LegFR", {0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin);
-  limb(body, "LegBL", {-0.12f, -0.1f, -0.33f}, {0.1f, 0.45f, 0.1f}, pal.cloth);
-  limb(body, "LegBR", {0.12f, -0.1f, -0.33f}, {0.1f, 0.45f, 0.1f}, pal.cloth);
+  limb(body, "LegFL", {-0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin, Surface::skin);
+  limb(body, "LegFR", {0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin, Surface::skin);
+  limb(body, "LegBL", {-0.12f, -0.1f, -0.33f}, {0.1f, 0.45f, 0.1f}, pal.cloth, Surface::skin);
+  limb(body, "LegBR", {0.12f, -0.1f, -0.33f}, {0.1f, 0.45f, 0.1f}, pal.cloth, Surface::skin);
 }
 
 // Gear that tells the upright kinds apart at a glance.
 void soldier_gear(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject* body = root.find_child("Body");
   engine::SceneObject* head = root.find_child("Body/Head");
-  engine::add_shape_child(*head, "Helmet", engine::PrimitiveShape::sphere, mat(pal.accent), {0, 0.07f, -0.01f},
+  engine::add_shape_child(*head, "Helmet", engine::PrimitiveShape::sphere, mat(pal.accent, Surface::metal), {0, 0.07f, -0.01f},
                           {0.36f, 0.2f, 0.38f});
-  engine::add_shape_child(*body, "Vest", engine::PrimitiveShape::box, mat(pal.accent), {0, 1.2f, 0}, {0.56f, 0.5f, 0.36f});
-  engine::add_shape_child(*body, "Pack", engine::PrimitiveShape::box, mat(pal.trousers), {0, 1.22f, -0.26f},
+  engine::add_shape_child(*body, "Vest", engine::PrimitiveShape::box, mat(pal.accent, Surface::cloth), {0, 1.2f, 0}, {0.56f, 0.5f, 0.36f});
+  engine::add_shape_child(*body, "Pack", engine::PrimitiveShape::box, mat(pal.trousers, Surface::cloth), {0, 1.22f, -0.26f},
                           {0.4f, 0.46f, 0.18f});
 }
 
 void dealer_gear(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject* body = root.find_child("Body");
   engine::SceneObject* head = root.find_child("Body/Head");
-  engine::add_shape_child(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent), {0, 0.13f, 0},
+  engine::add_shape_child(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.13f, 0},
                           {0.46f, 0.02f, 0.46f});
-  engine::add_shape_child(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent), {0, 0.22f, 0},
+  engine::add_shape_child(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.22f, 0},
                           {0.26f, 0.09f, 0.26f});
-  engine::add_shape_child(*body, "Coat", engine::PrimitiveShape::box, mat(pal.cloth * 0.8f), {0, 0.92f, 0},
+  engine::add_shape_child(*body, "Coat", engine::PrimitiveShape::box, mat(pal.cloth * 0.8f, Surface::cloth), {0, 0.92f, 0},
                           {0.6f, 0.9f, 0.36f});
-  engine::add_shape_child(*body, "Case", engine::PrimitiveShape::box, mat(Color::from_bytes(60, 48, 34)),
+  engine::add_shape_child(*body, "Case", engine::PrimitiveShape::box, mat(Color::from_bytes(60, 48, 34), Surface::wood),
                           {0.42f, 0.72f, 0.05f}, {0.1f, 0.3f, 0.42f});
 }
 
@@ -311,6 +318,7 @@ std::array<engine::SceneObject*, 6> build_templates(engine::SceneObject& parent)
     audio.spatial_blend = 1;
     audio.min_distance = 3;
     audio.max_distance = 60;  // a groan is heard from farther off than the zombie sees
+    audio.volume = 0.75f;     // a roar close by as loud as a shot would drown the player's own gun
     auto& icon = root.add_component<game::MiniMapEntity>();
     icon.icon = enemy_icon();
     icon.size = {14, 14};

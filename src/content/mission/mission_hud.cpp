@@ -587,7 +587,8 @@ void build(engine::Scene& scene, const Canvases& canvases, const player::Player&
 
   ui_parts::button(p, "ContinueButton", "CONTINUE", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {280, 60}}, ui_parts::ButtonStyle::primary,
                    [&mm] { mm.go_to_store_menu(); });
-  build_save_replay_button(p, "", ui_parts::from_bottom_left(30, 30, {220, 60}), ui_parts::from_bottom_left(30, 94, {300, 24}));
+  build_save_replay_button(p, "", ui_parts::from_bottom_left(30, 30, {220, 60}), ui_parts::from_bottom_left(30, 96, {600, 24}),
+                           ui::TextAnchor::middle_left);
 
   build_desktop_keys(scene, c, wm, end);
 }

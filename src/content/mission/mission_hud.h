@@ -6,8 +6,13 @@
 // card, the exit window and the end panel with its rank-up decoration. Every panel that fades
 // has a canvas group; the mission controller drives them.
 //
-// Canvases from the bottom up: HUD 5, on-screen controls 6, start card 30, bag 32, notices 33,
-// exit window 35, end panel 40. Control names (scripted taps find them by them): the play
+// What tells the player they hit or were hit: the hit marker on the crosshair (HitMarker, on the
+// HUD), and on a canvas of its own beneath the HUD (HurtFeedback) the red edges toward a striker
+// (DamageTop, DamageRight, DamageBottom, DamageLeft) and the low-health state's darkened edges
+// (LowHealthEdges) with its heartbeat.
+//
+// Canvases from the bottom up: hurt feedback 4, HUD 5, on-screen controls 6, start card 30, bag
+// 32, notices 33, exit window 35, end panel 40. Control names (scripted taps find them by them): the play
 // screen's ExitButton; FireButton, AimButton, ReloadButton, WeaponButton, GrenadeButton,
 // JumpButton, CrouchButton, UseButton, LeanLeftButton, LeanRightButton, InventoryButton; in the
 // bag CloseBagButton, BagShade (the dimmed screen around the window, which closes it too),

@@ -171,7 +171,7 @@ void set_time_of_day(Level& level, bool night) {
     s.shadow_strength = 0.7f;
   } else {
     // An overcast afternoon: a low warm sun, a pale hazy sky the far streets fade into.
-    sun.transform().set_euler_angles({42, -35, 0});
+    sun.transform().set_euler_angles({40, 125, 0});  // shadows fall across the streets
     sun.color = Color::from_bytes(255, 236, 206);
     sun.intensity = 1.05f;
     s.ambient_light = Color::from_bytes(118, 128, 150);

@@ -6,9 +6,9 @@
 #include "content/catalogue/items.h"
 #include "content/catalogue/weapons.h"
 #include "content/fades.h"
+#include "content/footing.h"
 #include "content/loading_screen.h"
 #include "content/mission/enemy_templates.h"
-#include "content/mission/mission_footing.h"
 #include "content/mission/mission_hud.h"
 #include "content/mission/mission_level.h"
 #include "content/music.h"
@@ -64,14 +64,13 @@ void build_items(engine::SceneObject& items) {
 
 void build_mission(engine::Scene& scene) {
   game::enemies::use_engine_world(scene.engine());
-  // First of the scene, so the world is brought up to date before any other step queries it.
+  // The crowd asks the world thousands of things a frame: it is brought up to date once a frame.
   scene.create_object("PhysicsQuerySync").add_component<game::PhysicsQuerySync>();
   mission_level::Level level = mission_level::build(scene);
   // The mission number the hub handed over (a bad one is mission 0's) says whether it is night.
   const int mission = game::mission::usable_mission_number(
       scene.engine().prefs().get_int(game::kTransferMissionValue.name, 0));
   mission_level::set_time_of_day(level, mission_level::is_night_mission(mission));
-  mission_level::add_footing(level);
   add_music(scene, engine::sfx::music_tense());
   // The walkable surface comes from the level alone, before anything else stands in it.
   scene.engine().system<engine::Navigation>().bake_stored(scene, mission_level::kNavMeshName, mission_level::nav_settings());
@@ -109,6 +108,7 @@ void build_mission(engine::Scene& scene) {
   mm.fadeOut = build_fade_out_overlay(scene, "FadeOut", 95).object().parent();
   mm.LoadingScreen = &build_loading_screen(scene);
   build_save_notice(scene);
+  add_footing(scene);  // last, once every solid is in place
 }
 
 }  // namespace content

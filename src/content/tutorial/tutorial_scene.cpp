@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/fades.h"
+#include "content/footing.h"
 #include "content/catalogue/weapons.h"
 #include "content/loading_screen.h"
 #include "content/music.h"
@@ -130,6 +131,7 @@ void build_tutorial(engine::Scene& scene) {
   tm.fadeIn = &build_fade_in_overlay(scene, "FadeIn", 90);
   tm.fadeOut = build_fade_out_overlay(scene, "FadeOut", 95).object().parent();
   tm.LoadingScreen = &build_loading_screen(scene);
+  add_footing(scene);  // the yard's solids by their surfaces; bare earth elsewhere
 }
 
 }  // namespace content

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/life_table.h"
@@ -58,11 +59,10 @@ class Component {
   virtual void wake() {}
   virtual void on_enable() {}
   virtual void start() {}
-  // The engine steps only components whose class gives these a body of its own: the base ones
-  // note that they were not overridden, and the engine stops calling them. (So never call
-  // Component::step() or Component::late_step() from an override.)
-  virtual void step() { step_unused_ = true; }
-  virtual void late_step() { late_step_unused_ = true; }
+  // The engine steps only components whose class gives these a body of its own, decided from
+  // the class when it is made (Cloneable below); the others are never listed.
+  virtual void step() {}
+  virtual void late_step() {}
   virtual void on_disable() {}
   virtual void on_destroy() {}
 
@@ -81,6 +81,8 @@ class Component {
   friend class SceneObject;
   friend class Engine;
   friend class SequenceScheduler;
+  template <class Derived, class Base>
+  friend class Cloneable;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
@@ -89,8 +91,10 @@ class Component {
   bool start_pending_ = false;
   bool destroy_pending_ = false;
   bool enabled_called_ = false;  // on_enable ran and on_disable has not yet
-  bool step_unused_ = false;
-  bool late_step_unused_ = false;
+  // Whether the class has a step / late step of its own. A class made without Cloneable is
+  // stepped whatever it has.
+  bool has_step_ = true;
+  bool has_late_step_ = true;
   std::uint64_t order_ = 0;      // creation order, for start and step
   std::int32_t step_slot_ = -1;  // places in the engine's step lists, -1 when not listed
   std::int32_t late_step_slot_ = -1;
@@ -98,12 +102,30 @@ class Component {
   mutable life::Handle life_;
 };
 
-// Gives a component its copy operation: `class Door : public Cloneable<Door> { ... };`
+// True when T (or a class between it and Component) declares step() / late_step() itself: the
+// member then belongs to that class, not to Component.
+template <class T>
+inline constexpr bool has_own_step = !std::is_same_v<decltype(&T::step), void (Component::*)()>;
+template <class T>
+inline constexpr bool has_own_late_step = !std::is_same_v<decltype(&T::late_step), void (Component::*)()>;
+
+// Gives a component its copy operation, and tells the engine from the class whether it has a
+// step to run: `class Door : public Cloneable<Door> { ... };`
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
  public:
+  Cloneable() { decide_steps(); }
+  Cloneable(const Cloneable& other) : Base(other) { decide_steps(); }
+
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+
+ private:
+  void decide_steps() {
+    Component& self = *this;
+    self.has_step_ = has_own_step<Derived>;
+    self.has_late_step_ = has_own_late_step<Derived>;
   }
 };
 

@@ -48,10 +48,15 @@ void Engine::register_component(Component& c) {
   if (c.order_ != 0) return;
   c.order_ = ++next_order_;
   ++live_components_;
-  c.step_slot_ = static_cast<std::int32_t>(steppers_.size());
-  steppers_.push_back(&c);
-  c.late_step_slot_ = static_cast<std::int32_t>(late_steppers_.size());
-  late_steppers_.push_back(&c);
+  // Only a class with a step of its own is listed (decided from the class, see Cloneable).
+  if (c.has_step_) {
+    c.step_slot_ = static_cast<std::int32_t>(steppers_.size());
+    steppers_.push_back(&c);
+  }
+  if (c.has_late_step_) {
+    c.late_step_slot_ = static_cast<std::int32_t>(late_steppers_.size());
+    late_steppers_.push_back(&c);
+  }
 }
 
 void Engine::component_activated(Component& c) {
@@ -139,8 +144,7 @@ void Engine::run_frame(double unscaled_dt) {
   in_frame_ = false;
 }
 
-// Steps the list and compacts it on the way: destroyed entries and components without a step
-// of their own drop out. Components registered during the pass were appended; they keep their
+// Steps the list and compacts it on the way: destroyed entries drop out. Components registered during the pass were appended; they keep their
 // place for the next frame.
 void Engine::run_steps(std::vector<Component*>& list, bool late) {
   auto slot = [late](Component& c) -> std::int32_t& { return late ? c.late_step_slot_ : c.step_slot_; };
@@ -153,19 +157,10 @@ void Engine::run_steps(std::vector<Component*>& list, bool late) {
     Component* c = list[i];
     if (!c) continue;
     if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) {
-      if (late) {
+      if (late)
         c->late_step();
-        if (c->late_step_unused_) {
-          slot(*c) = -1;
-          continue;
-        }
-      } else {
+      else
         c->step();
-        if (c->step_unused_) {
-          slot(*c) = -1;
-          continue;
-        }
-      }
     }
     slot(*c) = static_cast<std::int32_t>(w);
     list[w++] = c;

@@ -231,8 +231,8 @@ class Engine {
   std::shared_ptr<AsyncLoad> async_;
   const SceneEntry* pending_immediate_ = nullptr;
 
-  // The components to step, in creation order; null where destroyed. Those whose class has no
-  // step (or late step) of its own leave the list after their first turn.
+  // The components to step, in creation order; null where destroyed. Only those whose class has
+  // a step (or late step) of its own are listed.
   std::vector<Component*> steppers_;
   std::vector<Component*> late_steppers_;
   std::size_t live_components_ = 0;

@@ -76,6 +76,13 @@ struct NavGeometry {
   std::uint64_t hash(const NavMeshBuildSettings& s) const;
 };
 
+// A kept mesh's header: its size, and where the geometry hash and the checksum of what follows
+// it lie (for tools that probe or mend a file).
+namespace nav_file {
+inline constexpr std::size_t kHeaderSize = 96;
+inline constexpr std::size_t kHashAt = 16;
+inline constexpr std::size_t kChecksumAt = 32;
+}  // namespace nav_file
 // The checksum a mesh file keeps of what follows its header.
 std::uint64_t nav_file_checksum(std::string_view bytes);
 

@@ -89,9 +89,12 @@ class Reader {
   bool ok_ = true;
 };
 
+// Coordinates of any level of the game lie well inside this; past it distances could overflow.
+constexpr float kMaxCoordinate = 1e6f;  // [Units: m]
+
 bool finite(const float* v, int n) {
   for (int i = 0; i < n; ++i)
-    if (!std::isfinite(v[i])) return false;
+    if (!(std::fabs(v[i]) <= kMaxCoordinate)) return false;
   return true;
 }
 
@@ -123,7 +126,7 @@ bool check_tile(const unsigned char* data, std::size_t size, int max_polys, std:
   if (tile_size_from(h) != static_cast<long long>(size)) return why = "a tile's counts do not match its size", false;
   if (!finite(h.bmin, 3) || !finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) || !(h.bvQuantFactor > 0) ||
       !std::isfinite(h.walkableHeight + h.walkableRadius + h.walkableClimb))
-    return why = "a tile's bounds are not finite", false;
+    return why = "a tile's bounds are out of range", false;
 
   const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
   const unsigned char* p = data + a4(sizeof(dtMeshHeader));
@@ -141,7 +144,7 @@ bool check_tile(const unsigned char* data, std::size_t size, int max_polys, std:
   const auto* nodes = reinterpret_cast<const dtBVNode*>(p);
 
   if (!finite(verts, 3 * h.vertCount) || !finite(detail_verts, 3 * h.detailVertCount))
-    return why = "a tile's vertices are not finite", false;
+    return why = "a tile's vertices are out of range", false;
   for (int i = 0; i < h.polyCount; ++i) {
     const dtPoly& poly = polys[i];
     if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON || poly.getType() != DT_POLYTYPE_GROUND)
@@ -152,13 +155,50 @@ bool check_tile(const unsigned char* data, std::size_t size, int max_polys, std:
         return why = "a polygon points outside its tile", false;
     }
     const dtPolyDetail& d = details[i];
-    if (static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
+    // Detour finds heights on the detail triangles and takes one of them whatever: never none.
+    if (d.triCount == 0 || static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
         static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount)
       return why = "a detail mesh points outside its tile", false;
-    for (int t = 0; t < d.triCount; ++t)
-      for (int k = 0; k < 3; ++k)
-        if (detail_tris[4 * (d.triBase + static_cast<unsigned>(t)) + static_cast<unsigned>(k)] >= poly.vertCount + d.vertCount)
-          return why = "a detail triangle points outside its mesh", false;
+    bool outline = false;  // the nearest point off a polygon is looked for along these edges
+    for (int t = 0; t < d.triCount; ++t) {
+      const unsigned char* tri = &detail_tris[4 * (d.triBase + static_cast<unsigned>(t))];
+      for (int k = 0; k < 3; ++k) {
+        if (tri[k] >= poly.vertCount + d.vertCount) return why = "a detail triangle points outside its mesh", false;
+        outline = outline || ((tri[3] >> (2 * k)) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+      }
+    }
+    if (!outline) return why = "a detail mesh has no edge on its polygon's outline", false;
+  }
+  // Walks over the mesh (a ray, a corridor's shortcut) step from polygon to neighbour until they
+  // leave it; they end only on polygons that are convex, wound as Recast winds them, and that
+  // meet each neighbour along an edge the neighbour also has.
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly& poly = polys[i];
+    const int n = poly.vertCount;
+    double area = 0;
+    for (int j = 0; j < n; ++j) {
+      const float* a = &verts[3 * poly.verts[j]];
+      const float* b = &verts[3 * poly.verts[(j + 1) % n]];
+      const float* c = &verts[3 * poly.verts[(j + 2) % n]];
+      const double turn = (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(c[2]) - b[2]) -
+                          (static_cast<double>(b[2]) - a[2]) * (static_cast<double>(c[0]) - b[0]);
+      // Corners that look straight on the bake's grid may turn a hair either way in floats.
+      const double ab = std::hypot(static_cast<double>(b[0]) - a[0], static_cast<double>(b[2]) - a[2]);
+      const double bc = std::hypot(static_cast<double>(c[0]) - b[0], static_cast<double>(c[2]) - b[2]);
+      if (turn > 1e-4 * ab * bc) return why = "a polygon is not convex", false;
+      area += static_cast<double>(a[0]) * b[2] - static_cast<double>(b[0]) * a[2];
+    }
+    if (!(area < 0)) return why = "a polygon is not convex", false;
+    for (int j = 0; j < n; ++j) {
+      const unsigned short nei = poly.neis[j];
+      if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+      const dtPoly& other = polys[nei - 1];
+      const unsigned short va = poly.verts[j], vb = poly.verts[(j + 1) % n];
+      bool back = false;
+      for (int m = 0; m < other.vertCount && !back; ++m)
+        back = other.neis[m] == i + 1 && other.verts[m] == vb && other.verts[(m + 1) % other.vertCount] == va;
+      if (!back) return why = "a polygon's neighbour does not share its edge", false;
+    }
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {
     const int n = nodes[i].i;
@@ -189,6 +229,10 @@ bool write_file(const std::string& file, std::string_view bytes, std::string& wh
     std::filesystem::remove(tmp, ec);
     return why = "cannot replace " + file, false;
   }
+  // A run killed while it wrote left its temporary behind; the mesh is whole now, so it goes.
+  const std::string stale = path.filename().string() + ".tmp-";
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec))
+    if (entry.path().filename().string().rfind(stale, 0) == 0) std::filesystem::remove(entry.path(), ec);
   return true;
 }
 
@@ -221,6 +265,7 @@ std::string NavMesh::to_bytes() const {
   head.put(bounds_min_);
   head.put(bounds_max_);
   head.put(static_cast<std::int32_t>(polygon_count_));
+  if (head.out.size() != nav_file::kHeaderSize) log::error("Navigation mesh: the file header is not the size it is read as");
   return head.out + body.out;
 }
 
@@ -257,9 +302,19 @@ std::shared_ptr<NavMesh> NavMesh::from_bytes(std::string_view bytes, std::uint64
   in.take(in.left(), body);
   if (nav_file_checksum(body) != sum) return why = "its checksum does not match", nullptr;
   if (tiles == 0 || max_tiles <= 0 || max_tiles > kMaxTileCount || static_cast<int>(tiles) > max_tiles || max_polys <= 0 ||
-      max_polys > kMaxCount || polygons <= 0 || !finite(params.orig, 3) || !std::isfinite(params.tileWidth) ||
-      !(params.tileWidth > 0) || !std::isfinite(params.tileHeight) || !(params.tileHeight > 0))
+      max_polys > kMaxCount || polygons <= 0 || !finite(params.orig, 3) || !(params.tileWidth > 0) ||
+      !(params.tileWidth <= kMaxCoordinate) || !(params.tileHeight > 0) || !(params.tileHeight <= kMaxCoordinate) ||
+      !finite(&bmin.x, 3) || !finite(&bmax.x, 3))
     return why = "its layout is out of range", nullptr;
+  // Queries visit every tile a box covers: the tiles are as wide as a bake makes them, square,
+  // and the mesh's bounds lie on the grid of its tiles.
+  const float min_tile = settings.cell_size * 0.99f;
+  const auto tiles_across = [&](int axis) {
+    return std::ceil((static_cast<double>(bmax[axis]) - bmin[axis]) / params.tileWidth - 1e-3);
+  };
+  if (!(params.tileWidth >= min_tile) || params.tileHeight != params.tileWidth || !(bmin.x <= bmax.x) ||
+      !(bmin.z <= bmax.z) || std::max(1.0, tiles_across(0)) * std::max(1.0, tiles_across(2)) > max_tiles)
+    return why = "its tiles do not fit its bounds", nullptr;
   params.maxTiles = max_tiles;
   params.maxPolys = max_polys;
 

@@ -98,6 +98,9 @@ void Physics::physics_stage() {
   steps_taken_ += static_cast<std::uint64_t>(steps);
   w.write_back();
   w.detect_triggers();
+  // Queries that do not sync themselves see the world as the frame's steps begin: the bodies
+  // written back and whatever the trigger callbacks moved.
+  if (!sync_before_queries) w.quick_sync();
 }
 
 // =============================================================================================

@@ -11,8 +11,9 @@
 // the last look, and objects that can move (those with a rigidbody, and static ones that have
 // moved before), are brought up to date if their transforms changed. A static collider moved
 // for the first time is seen from the next physics stage, or after sync_transforms().
-// Switching `sync_before_queries` off leaves queries on the last physics stage's placement,
-// for callers that make very many queries in a frame and do not need the moves since.
+// Switching `sync_before_queries` off leaves queries on the placement as the frame's steps
+// begin (the physics stage brings it up to date once, at its end), for scenes that make very
+// many queries in a frame and do not need the moves made since.
 //
 // Triggers: queries skip trigger colliders unless `queries_hit_triggers` is set or the query
 // asks for them.

@@ -61,7 +61,6 @@ void EventPump::update_sound() const {
 }
 
 void EventPump::lose_focus() {
-  // A replay holds the focus changes of its own run.
   if (focused_ && !input_.devices_muted()) input_.feed_focus(false);
   focused_ = false;
   // Their lifts may never come.
@@ -85,7 +84,7 @@ Vec2 EventPump::to_screen(float x, float y) const {
 }
 
 namespace {
-// The events of the person at the window: mouse, keys, fingers.
+// The events of the person at the window: keys, the mouse and fingers.
 bool from_devices(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -105,8 +104,9 @@ bool from_devices(const SDL_Event& e) {
 }  // namespace
 
 void EventPump::handle(const SDL_Event& e) {
-  // While a script or a replay plays the game, the pointer resting over the window (or a hand
-  // on the desk) would be a second player: the game then sees what it sees headless.
+  // While a script or a replay plays the game, the pointer resting over the window (or a hand on
+  // the desk) would be a second player: the game then sees what it sees headless. Focus is
+  // followed but not fed either (a replay holds its own run's focus changes).
   if (input_.devices_muted() && from_devices(e)) return;
   switch (e.type) {
     case SDL_QUIT:

@@ -8,15 +8,16 @@ namespace {
 
 // Adds `item` to a bounded list; when it is full, the one nearest its end makes room.
 template <class T>
-void bounded_add(std::vector<T>& list, std::size_t cap, const T& item) {
-  if (!(item.life > 0) || !std::isfinite(item.life)) return;
+bool bounded_add(std::vector<T>& list, std::size_t cap, const T& item) {
+  if (!(item.life > 0) || !std::isfinite(item.life)) return false;
   if (list.size() < cap) {
     list.push_back(item);
-    return;
+    return true;
   }
   auto oldest = std::max_element(list.begin(), list.end(),
                                  [](const T& a, const T& b) { return a.progress() < b.progress(); });
   *oldest = item;
+  return true;
 }
 
 template <class T>
@@ -46,6 +47,7 @@ void Effects::clear() {
   sprites_.clear();
   streaks_.clear();
   lights_.clear();
+  made_.fill(0);
 }
 
 void Effects::advance(float dt) {
@@ -68,10 +70,10 @@ void Effects::advance(float dt) {
 }
 
 void Effects::add(const EffectSprite& s) {
-  if (finite(s.position) && finite(s.velocity)) bounded_add(sprites_, kMaxSprites, s);
+  if (finite(s.position) && finite(s.velocity) && bounded_add(sprites_, kMaxSprites, s)) ++made_[static_cast<std::size_t>(s.kind)];
 }
 void Effects::add(const EffectStreak& s) {
-  if (finite(s.from) && finite(s.to)) bounded_add(streaks_, kMaxStreaks, s);
+  if (finite(s.from) && finite(s.to) && bounded_add(streaks_, kMaxStreaks, s)) ++made_[static_cast<std::size_t>(s.kind)];
 }
 void Effects::add(const EffectLight& l) {
   if (finite(l.position)) bounded_add(lights_, kMaxLights, l);
@@ -92,9 +94,9 @@ void Effects::muzzle_flash(Vec3 at, Vec3 direction) {
   core.position = at;
   core.color = {1.0f, 0.9f, 0.6f, 1};
   core.end_color = {1.0f, 0.5f, 0.15f, 0};
-  core.size = 0.22f;
-  core.end_size = 0.3f;
-  core.life = 0.06f;
+  core.size = 0.3f;
+  core.end_size = 0.4f;
+  core.life = 0.07f;
   add(core);
   for (int i = 1; i <= 2; ++i) {
     EffectSprite bloom = core;
@@ -113,8 +115,8 @@ void Effects::tracer(Vec3 from, Vec3 to) {
   t.to = to;
   t.color = {1.0f, 0.85f, 0.55f, 0.9f};
   t.end_color = {1.0f, 0.6f, 0.25f, 0};
-  t.width = 0.018f;
-  t.life = 0.07f;
+  t.width = 0.025f;
+  t.life = 0.08f;
   add(t);
 }
 

@@ -7,6 +7,7 @@
 //
 // Everything here is plain data, so tests see what a shot left without a window; the renderer
 // draws it additively or alpha-blended after the scene's own transparent surfaces.
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -99,7 +100,9 @@ class Effects : public System {
   const std::vector<EffectSprite>& sprites() const { return sprites_; }
   const std::vector<EffectStreak>& streaks() const { return streaks_; }
   const std::vector<EffectLight>& lights() const { return lights_; }
-  std::size_t count(EffectKind kind) const;
+  std::size_t count(EffectKind kind) const;  // alive now
+  // Made since the last clear(), gone or not: a flash lives for a few frames only.
+  std::size_t made(EffectKind kind) const { return made_[static_cast<std::size_t>(kind)]; }
 
  private:
   Engine& engine_;
@@ -107,6 +110,7 @@ class Effects : public System {
   std::vector<EffectSprite> sprites_;
   std::vector<EffectStreak> streaks_;
   std::vector<EffectLight> lights_;
+  std::array<std::size_t, 8> made_{};
 };
 
 }  // namespace engine

@@ -396,7 +396,7 @@ Rgb surface_pixel(Surface kind, Vec2 uv, float texel) {
       const float stones = noise(uv, 96, 3) > 0.86f ? 0.35f : 0.0f;
       const float wear = fbm(uv, 4, 3, 4);
       const float crack_field = std::abs(fbm(uv, 6, 3, 5) - 0.5f);
-      const float crack = crack_field < 0.012f ? 0.45f : 0.0f;
+      const float crack = crack_field < 0.007f ? 0.35f : 0.0f;
       return grey(0.78f + 0.35f * grit + stones - 0.25f * wear - crack);
     }
     case Surface::pavement: {

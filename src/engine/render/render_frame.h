@@ -37,8 +37,8 @@ struct PointLightData {
   float range = 1;
 };
 
-inline constexpr int kMaxPointLights = 8;
-inline constexpr int kShadowMapSize = 2048;  // [Units: px] a side of the sun's depth picture
+inline constexpr int kMaxPointLights = 4;
+inline constexpr int kShadowMapSize = 1024;  // [Units: px] a side of the sun's depth picture
 
 struct LightingData {
   Vec3 sun_direction{0, -1, 0};  // the way the light travels, unit length

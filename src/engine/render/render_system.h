@@ -10,7 +10,7 @@
 // camera.
 //
 // Light: the brightest directional light is the sun, with a shadow fitted to the near part of
-// the main camera's view; of the point lights (lamps, flashes, blasts) the eight nearest to that
+// the main camera's view; of the point lights (lamps, flashes, blasts) the four nearest to that
 // camera light the frame. The running scene's render settings add the two-sided ambient light,
 // the fog and the sky; the effects system's sprites and streaks are drawn in each world view.
 #include <cstdint>

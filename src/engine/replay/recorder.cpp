@@ -16,6 +16,7 @@ void Recorder::start(Recording header, StateHashFn hash) {
   hash_ = hash ? std::move(hash) : StateHashFn(engine_state_hash);
   on_ = true;
   full_ = false;
+  last_hash_.reset();
   screen_ = {rec_.screen_width, rec_.screen_height};
 }
 
@@ -37,13 +38,17 @@ void Recorder::sampled(const std::vector<InputEvent>& events) {
 }
 
 void Recorder::draw_stage() {
-  if (on_ && !rec_.frames.empty() && rec_.frames.size() % rec_.check_every == 0) rec_.frames.back().state_hash = hash_(engine_);
+  if (on_ && !rec_.frames.empty()) {
+    if (rec_.frames.size() % rec_.check_every == 0) rec_.frames.back().state_hash = hash_(engine_);
+    // The last frame a full recording keeps: its state is where a replay of it ends.
+    if (rec_.frames.size() == max_frames) last_hash_ = hash_(engine_);
+  }
   write_saves();
 }
 
 Recording Recorder::finish() const {
   Recording r = rec_;
-  r.final_hash = hash_ ? hash_(engine_) : engine_state_hash(engine_);
+  r.final_hash = full_ && last_hash_ ? *last_hash_ : hash_ ? hash_(engine_) : engine_state_hash(engine_);
   return r;
 }
 

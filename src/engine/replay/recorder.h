@@ -62,6 +62,7 @@ class Recorder : public System, public InputTap {
   bool on_ = false;
   bool full_ = false;
   std::pair<int, int> screen_{0, 0};
+  std::optional<std::uint64_t> last_hash_;  // the state after the last frame a full recording keeps
   std::vector<SaveDone> saves_;
   void write_saves();
 };

@@ -221,8 +221,10 @@ Decoded decode(std::string_view bytes, std::string_view game_version) {
   r.screen_height = in.i32("the screen height");
   if (in.ok() && (r.screen_width <= 0 || r.screen_height <= 0 || r.screen_width > 16384 || r.screen_height > 16384))
     in.fail("the screen size is out of range");
-  r.mouse_as_touch = in.u8("the mouse setting") != 0;
-  r.windowed = in.u8("the window setting") != 0;
+  const std::uint8_t mouse = in.u8("the mouse setting"), windowed = in.u8("the window setting");
+  if (in.ok() && (mouse > 1 || windowed > 1)) in.fail("a setting is neither on nor off");
+  r.mouse_as_touch = mouse == 1;
+  r.windowed = windowed == 1;
   r.check_every = in.u32("the check interval");
   if (in.ok() && (r.check_every < 1 || r.check_every > 100000)) in.fail("the check interval is out of range");
 

@@ -11,9 +11,6 @@ void PhysicsQuerySync::on_enable() {
   p.sync_before_queries = false;
 }
 
-// The physics stage has just synchronised everything; what moved since is only placement.
-void PhysicsQuerySync::step() { engine()->system<engine::Physics>().sync_placements(); }
-
 void PhysicsQuerySync::on_disable() {
   if (engine::Engine* e = engine()) e->system<engine::Physics>().sync_before_queries = was_on_;
 }

@@ -189,6 +189,7 @@ void ZombieEnemy::start_flinch() {
   away.y = 0;
   // Turning about up × away tips the top of the body toward `away`.
   flinch_axis_ = glm::normalize(glm::cross(engine::Vec3{0, 1, 0}, glm::normalize(away)));
+  flinch_twist_side_ = -flinch_twist_side_;
   flinch_age_ = 0;
   step_flinch();
 }
@@ -209,7 +210,9 @@ void ZombieEnemy::step_flinch() {
   const float shape = t < kOut ? t / kOut : (1 - (t - kOut) / (1 - kOut)) * (1 - (t - kOut) / (1 - kOut));
   flinch_lean_ = flinchDegrees * shape;
   // Leaned about the zombie's feet (its own origin), wherever the body's own origin lies.
-  const engine::Quat lean = glm::angleAxis(glm::radians(flinch_lean_), flinch_axis_);
+  // Seen from the front a lean back hardly shows; the shoulders' turn does.
+  const engine::Quat lean = glm::angleAxis(glm::radians(flinch_lean_), flinch_axis_) *
+                            glm::angleAxis(glm::radians(flinchTwist * shape * flinch_twist_side_), engine::Vec3{0, 1, 0});
   flinch_body_->set_local_rotation(lean * flinch_rest_);
   flinch_body_->set_local_position(lean * flinch_rest_at_);
 }

@@ -88,6 +88,7 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   // A hit throws the body back from the shooter for a moment; the legs walk on meanwhile.
   float flinchDegrees = 12;    // [Units: degrees] the deepest lean of a flinch
   float flinchSeconds = 0.3f;  // [Units: s, game time] a whole flinch, out and back
+  float flinchTwist = 9;       // [Units: degrees] the shoulders' turn with it, to each side in turn
   // A body killed on its feet is tipped over, away from the shooter, as it goes limp: left to
   // itself a ragdoll on two straight legs can stand.
   float deathTip = 2.5f;       // [Units: m/s] at the height of a grown man's head
@@ -139,6 +140,7 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   engine::Vec3 hit_away_{0, 0, 0};            // world direction away from the shooter at the last hit
   float flinch_age_ = -1;                     // [Units: s] since the hit; < 0 not flinching
   float flinch_lean_ = 0;
+  float flinch_twist_side_ = 1;               // flips each hit, so a burst reads as a shudder
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "engine/util/log.h"
 #include "game/ads/adverts_code.h"
 #include "game/common/approach.h"
+#include "game/common/panels.h"
 #include "game/hub/map_pick.h"
 #include "game/hub/mission_board.h"
 #include "game/hub/store_rules.h"
@@ -40,14 +41,6 @@ namespace {
 const engine::Color kTabWhite = engine::Color::from_bytes(255, 255, 255, 255);
 const engine::Color kTabCyan = engine::Color::from_bytes(0, 255, 255, 255);
 
-engine::ui::CanvasGroup* group_of(engine::SceneObject* obj) {
-  return obj ? obj->get_component<engine::ui::CanvasGroup>() : nullptr;
-}
-
-void set_active(engine::SceneObject* obj, bool on) {
-  if (obj) obj->set_active(on);
-}
-
 using engine::ui::set_text;
 
 // Only the normal and selected entries change; the rest of the colour block stays.
@@ -58,17 +51,6 @@ void paint_tab(engine::ui::Button* tab, engine::Color c) {
 }
 
 }  // namespace
-
-void set_group_switches(engine::SceneObject* panel, bool on) {
-  if (engine::ui::CanvasGroup* g = group_of(panel)) {
-    g->interactable = on;
-    g->blocks_raycasts = on;
-  }
-}
-
-void approach_group_alpha(engine::SceneObject* panel, float target, float t) {
-  if (engine::ui::CanvasGroup* g = group_of(panel)) g->alpha = approach(g->alpha, target, t);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle

@@ -222,9 +222,4 @@ class MenuMain : public engine::Cloneable<MenuMain> {
   mutable bool warned_no_fade_out_ = false;
 };
 
-// Panel visibility: a canvas group's switches. Showing makes it interactable and blocking.
-void set_group_switches(engine::SceneObject* panel, bool on);
-// Moves a canvas group's alpha toward `target` by the fraction t.
-void approach_group_alpha(engine::SceneObject* panel, float target, float t);
-
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/util/log.h"
+#include "game/common/panels.h"
 #include "game/hub/login_rewards.h"
 #include "game/hub/menu_main.h"
 #include "game/profile/pref_keys.h"

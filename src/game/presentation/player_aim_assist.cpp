@@ -67,8 +67,10 @@ void PlayerAimAssist::step() {
   const float cos_cone = std::cos(cone_degrees / kDegrees);
   float best = -1;
   engine::Vec3 best_point{0, 0, 0};
-  for (ZombieEnemy* z : e->find_components<ZombieEnemy>()) {
-    if (!z->is_active_and_enabled()) continue;  // a dying zombie switches itself off
+  refresh_zombies(*e);
+  for (const engine::Weak<ZombieEnemy>& weak : zombies_) {
+    ZombieEnemy* z = weak.get();
+    if (!z || !z->is_active_and_enabled()) continue;  // a dying zombie switches itself off
     const engine::Vec3 p = aim_point(z->object());
     const engine::Vec3 to = p - eye;
     const float d = glm::length(to);
@@ -97,9 +99,22 @@ void PlayerAimAssist::step() {
   controller->turn_by(wrap_degrees(want.x - now.x) * k, (want.y - now.y) * k);
 }
 
+void PlayerAimAssist::refresh_zombies(engine::Engine& e) {
+  const double now = e.time().unscaled_now();
+  if (e.component_count() == scanned_components_ && now < next_scan_) return;
+  scanned_components_ = e.component_count();
+  next_scan_ = now + kRescanEvery;
+  zombies_.clear();
+  // Inactive ones too, in scene order: whether each counts is asked when it is used.
+  for (ZombieEnemy* z : e.find_components<ZombieEnemy>(true)) zombies_.emplace_back(z);
+}
+
 void PlayerAimAssist::remap_refs(engine::RefRemap& r) {
   r(controller);
   r(view);
+  // A copy looks for the zombies of its own scene.
+  zombies_.clear();
+  scanned_components_ = std::numeric_limits<std::size_t>::max();
 }
 
 }  // namespace game

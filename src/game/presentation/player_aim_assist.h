@@ -8,8 +8,13 @@
 // the mouse switch while the mouse is held for look), and `enabled_by_scene` lets a scene turn
 // it off altogether. Scripted runs use their own aim finger (--aim-assist); this one is the
 // player's.
+#include <cstddef>
+#include <limits>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 class SceneObject;
@@ -20,6 +25,8 @@ class FirstPersonController;
 }
 
 namespace game {
+
+class ZombieEnemy;
 
 class PlayerAimAssist : public engine::Cloneable<PlayerAimAssist> {
  public:
@@ -40,7 +47,16 @@ class PlayerAimAssist : public engine::Cloneable<PlayerAimAssist> {
   void remap_refs(engine::RefRemap& r) override;
 
  private:
+  // The scene's zombies, found again whenever components have come or gone since the last look
+  // and at least every kRescanEvery: walking the whole scene for them every frame cost more
+  // than all the rest of a frame's aim assist.
+  static constexpr double kRescanEvery = 0.5;  // [Units: s] unscaled
+  void refresh_zombies(engine::Engine& e);
+
   engine::SceneObject* target_ = nullptr;
+  std::vector<engine::Weak<ZombieEnemy>> zombies_;
+  std::size_t scanned_components_ = std::numeric_limits<std::size_t>::max();
+  double next_scan_ = 0;
 };
 
 }  // namespace game

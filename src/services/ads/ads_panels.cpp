@@ -107,6 +107,7 @@ void AdsPanels::build_full_screen() {
   panel::label(line_band, "AdLine", panel::fill(), std::string(house_advert::kLine),
                {.size = 28, .color = kLightText, .wrap = false});
   engine::SceneObject& action = panel::box(root, "AdAction", panel::at({1, 0}, {250, 66}, {-36, 44}), kAction).object();
+  full_.action = action.get_component<engine::ui::RectTransform>();
   panel::label(action, "Label", panel::fill(), std::string(house_advert::kCallToAction),
                {.size = 30, .style = FontStyle::bold, .color = kLightText, .wrap = false});
 
@@ -169,6 +170,8 @@ void AdsPanels::sync_full_screen() {
     full_.unit->text = "Ad unit " + ad->unit_id;
   }
   full_.reward_row->set_active(rewarded);
+  // Clear of the countdown's row on a screen as narrow as 4:3.
+  full_.action->anchored_position.y = rewarded ? 140.0f : 44.0f;
   if (!rewarded) return;
 
   const int figure =

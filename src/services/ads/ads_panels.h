@@ -51,6 +51,7 @@ class AdsPanels : public engine::System {
   struct FullScreen {
     engine::Weak<engine::SceneObject> root;
     engine::ui::RawImage* picture = nullptr;
+    engine::ui::RectTransform* action = nullptr;
     engine::ui::Text* kind = nullptr;
     engine::ui::Text* unit = nullptr;
     engine::SceneObject* reward_row = nullptr;

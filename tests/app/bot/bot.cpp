@@ -1,6 +1,7 @@
 #include "app/bot/bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -74,6 +75,8 @@ void Bot::start() {
   last_seen_.reset();
   bag_ = BagStep::closed;
   last_loaded_ = -1;
+  objectives_left_ = -1;
+  dead_marks_.clear();
   last_place_ = feet();
   stuck_since_ = started_at_;
 }
@@ -120,16 +123,45 @@ std::vector<Vec2> Bot::minimap_enemies() const {
   return out;
 }
 
+// The marks in their order along the strip's children; a mark that is not shown reads NaN.
 std::vector<float> Bot::strip_marks() const {
   std::vector<float> out;
   engine::SceneObject* strip = engine_.find("ZombieDetectorBar");
   if (!strip) return out;
   for (std::size_t i = 0; i < strip->child_count(); ++i) {
     const engine::SceneObject* mark = strip->child(i);
-    if (!mark || !mark->active_in_hierarchy()) continue;
-    if (const auto* r = mark->get_component<engine::ui::RectTransform>()) out.push_back(r->anchored_position.x);
+    const auto* r = mark ? mark->get_component<engine::ui::RectTransform>() : nullptr;
+    out.push_back(r && mark->active_in_hierarchy() ? r->anchored_position.x : std::numeric_limits<float>::quiet_NaN());
   }
   return out;
+}
+
+// A dead zombie's mark stays on the strip where its body lies. When the objective list counts
+// one fewer, the mark nearest to where the zombie just fell is that body's.
+void Bot::note_kill(Vec2 where) {
+  const std::vector<float> marks = strip_marks();
+  dead_marks_.resize(marks.size(), false);
+  int best = -1;
+  float best_d = 8;  // [Units: m] a mark further off is some other zombie's
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    if (dead_marks_[i] || std::isnan(marks[i])) continue;
+    const float d = std::abs(marks[i] - where.x);
+    if (d < best_d) {
+      best_d = d;
+      best = static_cast<int>(i);
+    }
+  }
+  if (best >= 0) dead_marks_[static_cast<std::size_t>(best)] = true;
+}
+
+int Bot::objectives_left() const {
+  const engine::SceneObject* o = engine_.find("ObjectiveText", true);
+  const auto* t = o ? o->get_component<engine::ui::Text>() : nullptr;
+  if (!t) return -1;
+  int left = 0;
+  for (std::size_t at = t->text.find("Take down "); at != std::string::npos; at = t->text.find("Take down ", at + 1))
+    left += std::max(0, std::atoi(t->text.c_str() + at + 10));
+  return left;
 }
 
 bool Bot::crosshair_on_zombie(float* distance) const {
@@ -226,6 +258,11 @@ void Bot::think() {
     bag_step();
     return;
   }
+
+  const int left = objectives_left();
+  if (left >= 0 && objectives_left_ > left && last_seen_)
+    for (int k = left; k < objectives_left_; ++k) note_kill(*last_seen_);
+  if (left >= 0) objectives_left_ = left;
 
   const std::vector<Vec2> enemies = minimap_enemies();
   const Vec3 at = feet();
@@ -350,7 +387,9 @@ void Bot::explore() {
 void Bot::next_waypoint() {
   if (std::all_of(seen_.begin(), seen_.end(), [](bool b) { return b; })) seen_.assign(seen_.size(), false);
   // The strip's marks give the enemies' x: streets near one are worth seeing first.
-  const std::vector<float> marks = strip_marks();
+  std::vector<float> marks = strip_marks();
+  for (std::size_t i = 0; i < marks.size() && i < dead_marks_.size(); ++i)
+    if (dead_marks_[i]) marks[i] = std::numeric_limits<float>::quiet_NaN();
   const Vec3 at = feet();
   float best = std::numeric_limits<float>::max();
   waypoint_ = -1;
@@ -407,8 +446,9 @@ bool Bot::want_item(std::string& title) const {
   const int health = readout("HealthText", "Health: ");
   const int thirst = readout("StaminaText", "Stamina: ");
   const int hunger = readout("HungerText", "Hunger: ");
-  if (health >= 0 && health < 55) {
-    title = health < 40 ? "First Aid Kit" : "Bandages";
+  // Each only where none of it is wasted: bandages give 20, a first aid kit 50.
+  if (health >= 0 && health <= 80) {
+    title = health <= 50 ? "First Aid Kit" : "Bandages";
     return true;
   }
   if (thirst >= 0 && thirst < 40) {
@@ -480,7 +520,6 @@ void Bot::bag_step() {
       }
       return;
     }
-    case BagStep::using_item: bag_ = BagStep::closing; return;
     case BagStep::closing:
       if (!reachable_middle("CloseBagButton")) {
         bag_ = BagStep::closed;

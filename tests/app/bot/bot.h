@@ -12,7 +12,6 @@
 //
 // It thinks at the start of each frame, when the input is sampled, so it plays under any
 // frame loop: the tests' headless one, or a window.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +55,7 @@ class Bot : public engine::System, public engine::InputSource {
   // --- what the screen shows ---
   std::vector<engine::Vec2> minimap_enemies() const;  // world x, z of each enemy icon
   std::vector<float> strip_marks() const;             // world x of each strip mark
+  int objectives_left() const;                        // the objective list's counts, summed
   bool crosshair_on_zombie(float* distance) const;
   bool assist_engaged() const;
   int readout(std::string_view object, std::string_view prefix) const;  // "Health: 80" → 80
@@ -75,9 +75,10 @@ class Bot : public engine::System, public engine::InputSource {
   engine::Vec2 stick_toward(engine::Vec3 direction) const;
   bool want_item(std::string& title) const;
   void next_waypoint();
+  void note_kill(engine::Vec2 where);
 
   // --- the bag ---
-  enum class BagStep { closed, opening, pick_slot, check_slot, using_item, closing };
+  enum class BagStep { closed, opening, pick_slot, check_slot, closing };
   void bag_step();
 
   // --- fingers ---
@@ -123,6 +124,8 @@ class Bot : public engine::System, public engine::InputSource {
   double target_since_ = 0;
   int frames_ = 0;
   int last_loaded_ = -1;
+  int objectives_left_ = -1;
+  std::vector<bool> dead_marks_;  // by the strip's child index: marks of bodies
 
   BagStep bag_ = BagStep::closed;
   std::string bag_wanted_;

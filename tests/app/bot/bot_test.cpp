@@ -71,11 +71,17 @@ void read_objectives(const std::string& text, std::string& objective, std::strin
   }
 }
 
+// REVENANT_BOT_SEED=N plays on another seed, to see that the bot is no fit to one run.
+std::uint64_t seed() {
+  const char* s = std::getenv("REVENANT_BOT_SEED");
+  return s && *s ? std::strtoull(s, nullptr, 10) : 20261223;  // the road tests' seed
+}
+
 class BotWorld : public road::RoadWorld {
  protected:
   static constexpr double kMissionTime = 600;  // [Units: s, game time] the bot's budget per mission
 
-  BotWorld() {
+  BotWorld() : road::RoadWorld(seed()) {
     engine_.system<Bot>();
     // A returning player: the tutorial answered, the gift and today's reward taken, adverts
     // declined, so nothing stands between the hub and the map.
@@ -85,19 +91,31 @@ class BotWorld : public road::RoadWorld {
     prefs().set_int("ConsentState", 1);
     prefs().set_string("AdsStatusIsSet", "Yes");
     prefs().set_string("AdsEnabled", "No");
-    write(game::kPlayerFileName, nlohmann::ordered_json{{"health", 100}, {"money", 250}, {"rank", kRank}, {"expn", 0}}.dump());
+    save_profile({});
+  }
+  // What the save files hold: the profile, the loadout and the bag.
+  struct Profile {
+    int rank = kRank;
+    int rounds = 30;  // in the AR15
+    std::vector<std::string> items{"First Aid Kit", "First Aid Kit", "Bandages", "Bandages", "Canned Beans",
+                                   "Water Bottle", "Water Bottle"};
+    int boxes = 4;  // of thirty 5.56mm rounds
+  };
+  void save_profile(const Profile& p) {
+    write(game::kPlayerFileName, nlohmann::ordered_json{{"health", 100}, {"money", 250}, {"rank", p.rank}, {"expn", 0}}.dump());
     write(game::kWeaponFileName, nlohmann::ordered_json{{"primaryWeaponString", "AR15"},
                                                         {"secondaryWeaponString", ""},
-                                                        {"primaryWeaponAmmo", 30},
+                                                        {"primaryWeaponAmmo", p.rounds},
                                                         {"secondaryWeaponAmmo", 0}}
                                      .dump());
-    write(game::kInventoryFileName,
-          nlohmann::ordered_json{{"itemNames", {"First Aid Kit", "First Aid Kit", "Bandages", "Bandages", "Canned Beans",
-                                                "Water Bottle", "Water Bottle"}},
-                                 {"ammoNames", {"5.56mm Rounds", "5.56mm Rounds", "5.56mm Rounds", "5.56mm Rounds"}},
-                                 {"ammoCount", {30, 30, 30, 30}}}
-              .dump());
+    nlohmann::ordered_json bag{{"itemNames", p.items}, {"ammoNames", nlohmann::json::array()}, {"ammoCount", nlohmann::json::array()}};
+    for (int i = 0; i < p.boxes; ++i) {
+      bag["ammoNames"].push_back("5.56mm Rounds");
+      bag["ammoCount"].push_back(30);
+    }
+    write(game::kInventoryFileName, bag.dump());
   }
+
   // One frame of the game; a window's run draws and shows it too.
   virtual void frame() { engine_.run_frame(kDt); }
   bool run_for(const std::function<bool()>& done, double max_seconds) {
@@ -164,7 +182,10 @@ class BotWorld : public road::RoadWorld {
   Row play_mission(int m) {
     Row row;
     row.mission = m;
+    const auto t0 = std::chrono::steady_clock::now();
     enter(m, row);
+    if (std::getenv("REVENANT_BOT_TRACE"))
+      std::printf("into the mission in %.2f s of wall time\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (HasFatalFailure()) return row;
     Bot& bot = engine_.system<Bot>();
     bot.start();
@@ -203,6 +224,19 @@ TEST_P(BotPlays, WinsTheMissionThroughTheControls) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, BotPlays, ::testing::Range(0, 16),
                          [](const ::testing::TestParamInfo<int>& i) { return "Mission" + std::to_string(i.param); });
+
+// A player whose rifle is dry and who carries no rounds takes the knife, closes in and wins
+// with it; the bites it takes on the way are healed from the bag once the street is clear.
+TEST_F(BotWorld, DryItWinsWithTheKnifeAndHealsFromTheBag) {
+  save_profile({.rank = 10, .rounds = 0, .boxes = 0});
+  const Row row = play_mission(8);  // three walkers and two dogs
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(row.outcome.won) << engine_.system<Bot>().status();
+  EXPECT_EQ(row.outcome.shots, 0);
+  EXPECT_GE(row.outcome.knife_swings, 5);
+  EXPECT_GE(row.outcome.items_used, 1);
+  EXPECT_EQ(text_of("WeaponText"), "Empty Slot 2");  // the knife stands in for the empty slot
+}
 
 // In a window, for a person to watch: with REVENANT_BOT_SHOTS=DIR set (and REVENANT_BOT_MISSION,
 // mission 7 when unset) the bot plays one mission on screen and a picture of every second
@@ -263,13 +297,29 @@ class Table : public ::testing::Environment {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     std::ofstream out(path);
     out << "# The bot's missions\n\n"
-           "Written by `tools/bot-table` (the bot test, `tests/app/bot/`, with `REVENANT_BOT_TABLE` set).\n"
-           "The bot plays each mission of the board from the hub through the on-screen controls only,\n"
-           "seeing what the screen shows: the minimap's enemy icons (within its 45 m) and the strip's\n"
-           "marks, the crosshair, the player's aim assist, the heads-up lines. See `tests/app/bot/bot.h`.\n\n"
-           "Profile: rank " << kRank << ", an AR15 with 30 rounds and four boxes of 5.56mm, two First Aid Kits, two\n"
-           "Bandages, Canned Beans and two Water Bottles. Seed 20261223, 1/30 s frames. Missions 1 and 5\n"
-           "have no point on the hub's map and are handed over by the mission keys.\n\n"
+           "A bot (`tests/app/bot/bot.h`) plays every mission of the board to a win, headless, through the\n"
+           "on-screen controls only: a thumb on the stick, one on the look field, one on FIRE and one that\n"
+           "taps buttons (WEAPON, RELOAD, BAG, the bag's slots and USE). It sees what the screen shows: the\n"
+           "minimap's enemy icons (within its 45 m), the marks of the enemy strip along the bottom edge, the\n"
+           "crosshair (the shot's own ray) and the pull of the player's aim assist (on by default for touch),\n"
+           "and the heads-up lines. It knows the streets and where it stands, as a player who has walked\n"
+           "them does, and never reads where a zombie is beyond the minimap and the strip. It walks the\n"
+           "crossings, streets near a living mark first; turns to an icon and fires when the crosshair is on\n"
+           "a zombie within 40 m; goes round a building that stands between; steps back from one closer than\n"
+           "4 m; reloads; takes the knife when dry; heals, eats and drinks from the bag when no zombie is\n"
+           "near, and only where nothing of the item is wasted.\n\n"
+           "Each mission starts in the hub: the world map, the board's point touched where it shows, the\n"
+           "briefing's start control, the loading screen. The board is the rules' own stored board\n"
+           "(\"do_once_mission\" 1, \"missionsstored\" naming the point). Missions 1 and 5 have no point on the\n"
+           "hub's map (11 and 15 ask for the same enemies), so they are handed to the mission scene by the\n"
+           "two keys the hub writes (\"(keys)\" below).\n\n"
+           "Profile, from the save files: rank " << kRank << " (three, two and one of a mission's kinds), an AR15\n"
+           "with 30 rounds and four boxes of 5.56mm, two First Aid Kits, two Bandages, Canned Beans and two\n"
+           "Water Bottles. Seed 20261223, fixed 1/30 s frames; a mission may take 600 s of game time.\n\n"
+           "Run: `bot_tests` (ctest label `bot`, one test per mission, so `ctest -j` plays them side by\n"
+           "side; `ctest -LE bot` leaves them out). `tools/bot-table` rewrites this page;\n"
+           "`REVENANT_BOT_TRACE=1` prints what the bot does every two seconds; `tools/bot-shots [MISSION]`\n"
+           "plays one mission in a window on a virtual screen and keeps pictures of it.\n\n"
            "| mission | title | objective | enemy kinds | won | time to win (s) | health left | rounds fired | items used |\n"
            "|---|---|---|---|---|---|---|---|---|\n";
     double total = 0;

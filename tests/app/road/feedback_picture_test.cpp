@@ -29,7 +29,8 @@ class FeedbackPicture : public MissionPlay {
     std::string error;
     window_ = engine::platform::Window::open(engine_, o, error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
-    engine_.set_headless(false);
+    // Only the pictured frames are drawn: software drawing of every frame of play is slow.
+    engine_.set_headless(true);
   }
   ~FeedbackPicture() override {
     window_.reset();
@@ -39,7 +40,9 @@ class FeedbackPicture : public MissionPlay {
   // are not read: other tests' windows on the same display take its focus, which would pause
   // the game, and only the test's touches should play.
   engine::Image shot(const std::string& name) {
+    engine_.set_headless(false);
     engine_.run_frame(kDt);
+    engine_.set_headless(true);
     engine::Image img = window_->renderer().read_pixels();
     window_->present();
     if (const char* dir = std::getenv("REVENANT_SHOTS_DIR")) {

@@ -192,6 +192,26 @@ TEST_F(Feedback, ABlowLightsTheEdgeTowardTheStrikerAndFades) {
   }
 }
 
+// The edge follows the striker as the player turns: a blow from the left lights the left edge,
+// and turning left toward where it came from carries the red to the top.
+TEST_F(Feedback, TurningTowardTheStrikerCarriesTheRedToTheTop) {
+  enter({});
+  game::ZombieEnemy& z = zombie(0);
+  const engine::Vec3 home = z.transform().position();
+  ASSERT_TRUE(struck_by(z, -70));
+  const engine::Vec3 struck_from = z.transform().position();
+  send_away(z, home);
+  frames(1);
+  ASSERT_GT(indicator().edge_alpha(ScreenEdge::left), 0.5f);
+  // A thumb drags the look field, turning the view left, until the spot is ahead.
+  for (int i = 0; i < 8 && std::abs(game::bearing_degrees(eye().position(), eye().forward(), struck_from)) > 40; ++i)
+    play("drag 55% 30% 75% 30% 0.1\n", "turn left");
+  ASSERT_LT(std::abs(game::bearing_degrees(eye().position(), eye().forward(), struck_from)), 40.0f)
+      << "the view did not turn toward it";
+  EXPECT_GT(indicator().edge_alpha(ScreenEdge::top), 0);
+  EXPECT_EQ(indicator().edge_alpha(ScreenEdge::left), 0);
+}
+
 // At 30 health or less the edges darken and pulse with a heartbeat; at 31 they are clear, and
 // a dead player hears no heart.
 TEST_F(Feedback, LowHealthDarkensAndBeatsAtThirtyOrLess) {

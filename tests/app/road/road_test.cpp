@@ -38,12 +38,6 @@ class Road : public RoadWorld {
   }
 
   game::MenuMain* menu() { return engine_.find_component<game::MenuMain>(); }
-  // Until the mission scene is in the scene table the roads stop at the hub.
-  bool mission_is_stand_in() {
-    const engine::SceneEntry* e = engine_.scene_table().find(content::kMission);
-    auto* const* f = e ? e->build.target<void (*)(engine::Scene&)>() : nullptr;
-    return f && *f == &content::build_placeholder_mission;
-  }
   app::AimAssist& aim() { return engine_.system<app::AimAssist>(); }
   Hands& hands() { return engine_.system<Hands>(); }
 
@@ -222,7 +216,6 @@ TEST_F(Road, ANewPlayerWinsAMissionAndComesBackToANewBoard) {
   ASSERT_GE(chosen.mission, 0);
   EXPECT_EQ(chosen.exp_reward, 37 + chosen.mission);  // rank 1
   EXPECT_EQ(chosen.cash_reward, 13 + chosen.mission);
-  if (mission_is_stand_in()) GTEST_SKIP() << "the mission scene is still a stand-in";
   enter_mission(chosen);
   ASSERT_TRUE(fight(120)) << "zombies were left after two minutes";
 
@@ -264,7 +257,6 @@ TEST_F(Road, AReturningPlayerTakesTheDailyRewardAndRanksUpWithAWin) {
 
   const Chosen chosen = pick_first_board_point(/*advert=*/true);
   ASSERT_GE(chosen.mission, 0);
-  if (mission_is_stand_in()) GTEST_SKIP() << "the mission scene is still a stand-in";
   enter_mission(chosen);
   ASSERT_TRUE(fight(120)) << "zombies were left after two minutes";
   play("wait-object rankuptext 5\n", "rank-up on the end panel");
@@ -298,7 +290,6 @@ TEST_F(Road, LeavingAMissionKeepsTheBoardAndSavesTheLoadout) {
   ASSERT_GT(rounds, 3);
 
   const Chosen chosen = pick_first_board_point(/*advert=*/true);
-  if (mission_is_stand_in()) GTEST_SKIP() << "the mission scene is still a stand-in";
   enter_mission(chosen);
   // Three shots at nothing, the rifle put away (the slot keeps the rounds left in it when the
   // player switches from it), then away.
@@ -344,7 +335,6 @@ class RoadScript : public Road {
 };
 
 TEST_F(RoadScript, PlaysFromTheIntroThroughAWonMissionBackToTheHub) {
-  if (mission_is_stand_in()) GTEST_SKIP() << "the mission scene is still a stand-in";
   const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "../../../scripts/road.txt";
   std::ifstream in(file);
   ASSERT_TRUE(in) << "cannot read " << file;

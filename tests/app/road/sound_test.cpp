@@ -23,6 +23,11 @@
 #include "engine/audio/sound_effects.h"
 #include "engine/audio/wav_file.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/render/material.h"
+#include "engine/ui/button.h"
+#include "game/presentation/click_sound.h"
+#include "game/presentation/sound_manager.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "game/enemies/enemy_world.h"
 #include "game/mission/mission_rules.h"
@@ -217,6 +222,12 @@ TEST_F(MissionSound, EveryEventOfAFightIsHeardInTheMix) {
   ASSERT_TRUE(run_until([&] { return engine_.find_component<kit::Grenade>() == nullptr; }, 5)) << "it never went off";
   seconds(2);
 
+  // Hurt badly (as the blows would leave the player): the heart pounds.
+  vitals().health = 20;
+  seconds(2.5);
+  vitals().health = 100;
+  seconds(0.5);
+
   // A zombie groaning nearby, unseen: it wanders off, away from the player.
   bring(1, -eye().forward(), 12);
   zombie(1).transform().set_rotation(eye().rotation());
@@ -242,7 +253,7 @@ TEST_F(MissionSound, EveryEventOfAFightIsHeardInTheMix) {
       {"click", 0.003f},     {"inventory_open", 0.01f}, {"drink", 0.01f}, {"footstep_", 0.004f}, {"shot_rifle", 0.05f},
       {"reload", 0.01f},     {"shot_pistol", 0.04f},    {"dry_fire", 0.003f}, {"swing", 0.01f},  {"blade_hit", 0.02f},
       {"roar_", 0.02f},      {"strike", 0.02f},         {"death_", 0.01f}, {"toss", 0.01f},      {"explosion", 0.02f},
-      {"groan_", 0.003f},
+      {"groan_", 0.003f},    {"heartbeat", 0.01f},
   };
   for (const auto& e : events) {
     SCOPED_TRACE(e.clip);
@@ -346,6 +357,193 @@ TEST_F(MissionSound, ThirtyZombiesInEarshotStayUnderFullScale) {
   EXPECT_GT(ears->mixer.input_peak(), 1.0f) << "the crowd was never loud enough to need the limiter";
   EXPECT_EQ(ears->mixer.clamped_samples(), 0);
   EXPECT_GT(l.rms, 0.05f) << "limited into near silence";
+}
+
+}  // namespace
+}  // namespace road
+
+namespace road {
+namespace {
+
+// Footsteps follow what the player sees underfoot: asphalt on a street, pavement on the
+// concrete stage, metal on a wreck, dirt on a sandbag wall; landing on it is a
+// step too, and walking on it steps at the stride.
+TEST_F(MissionPlay, FootstepsSoundOfTheGroundUnderfoot) {
+  enter({});
+  engine::SceneObject& player = *engine_.find_with_tag("Player");
+  auto top_of = [](const engine::SceneObject& o) {
+    return o.transform().position() + engine::Vec3{0, o.transform().local_scale().y / 2, 0};
+  };
+  auto first_solid = [&](std::string_view prefix, engine::Surface surface) -> engine::SceneObject* {
+    engine::SceneObject* geometry = engine_.find("Geometry", true);
+    for (std::size_t i = 0; geometry && i < geometry->child_count(); ++i) {
+      engine::SceneObject* o = geometry->child(i);
+      const auto* r = o->get_component<engine::MeshRenderer>();
+      if (std::string_view(o->name).starts_with(prefix) && r && r->material().surface == surface) return o;
+    }
+    return nullptr;
+  };
+  engine::SceneObject* street = engine_.find("StreetX", true);
+  engine::SceneObject* stage = first_solid("Stage", engine::Surface::concrete);
+  engine::SceneObject* car = first_solid("Cover", engine::Surface::metal);
+  engine::SceneObject* sandbags = first_solid("Cover", engine::Surface::cloth);
+  ASSERT_TRUE(street && stage && car && sandbags);
+  const struct {
+    const char* where;
+    engine::Vec3 at;
+    const char* heard;
+  } cases[] = {
+      {"street", top_of(*street) + engine::Vec3{0, 0, 7}, "footstep_asphalt"},
+      {"stage", top_of(*stage), "footstep_pavement"},
+      {"car", top_of(*car), "footstep_metal"},
+      {"sandbags", top_of(*sandbags), "footstep_dirt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    player.transform().set_position(c.at + engine::Vec3{0, 0.5f, 0});
+    frames(1);
+    sounds_played();
+    seconds(1);
+    ASSERT_LT(glm::distance(player.transform().position(), c.at), 1.5f) << "the player did not land there";
+    const std::vector<std::string> heard = sounds_played();
+    const auto step = std::find_if(heard.begin(), heard.end(), [](const std::string& s) { return s.starts_with("footstep_"); });
+    ASSERT_NE(step, heard.end()) << "landing made no step";
+    EXPECT_EQ(*step, c.heard);
+  }
+
+  // Walking down the street: a step every stride, more often running.
+  player.transform().set_position(cases[0].at + engine::Vec3{0, 0.5f, 0});
+  seconds(1);
+  auto steps_in = [&](const std::function<void()>& move) {
+    sounds_played();
+    move();
+    int n = 0;
+    for (const std::string& h : sounds_played()) n += h == "footstep_asphalt";
+    return n;
+  };
+  // The W key walks (the floating stick runs as soon as it is pushed far).
+  const int walking = steps_in([&] { play("hold w 2\n", "walk"); });
+  seconds(0.5);
+  const int running = steps_in([&] {
+    hands().stick({0, 1});
+    seconds(2);
+    hands().stick({0, 0});
+  });
+  EXPECT_GE(walking, 3);  // 7 m at 3.5 m/s, a step each 1.7 m
+  EXPECT_LE(walking, 5);
+  EXPECT_GT(running, walking);
+}
+
+}  // namespace
+}  // namespace road
+
+namespace road {
+namespace {
+
+// The mission's music runs on past the end of its loop without a jump in the samples there.
+TEST_F(MissionSound, TheMissionsMusicLoopsWithoutAClickAtItsSeam) {
+  enter({});
+  game::settings(engine_).set(game::Setting::effects_volume, 0);  // the music alone
+  send_away(0);
+  const auto music = heard("music_tense");
+  ASSERT_EQ(music.size(), 1u);
+  const std::size_t seam = music[0].frame + music[0].length;
+  ASSERT_TRUE(run_until([&] { return now() > seam + 44100; }, 20));
+  // The largest step between neighbouring samples at the seam, against the loop's own.
+  auto largest_step = [&](std::size_t from, std::size_t to) {
+    float m = 0;
+    for (std::size_t f = from + 1; f < to; ++f)
+      for (int c = 0; c < 2; ++c) m = std::max(m, std::abs(mix()[2 * f + c] - mix()[2 * (f - 1) + c]));
+    return m;
+  };
+  const float within = largest_step(music[0].frame + 4410, seam - 64);
+  const float at_seam = largest_step(seam - 64, seam + 64);
+  EXPECT_GT(within, 0.001f) << "no music";
+  EXPECT_LE(at_seam, within);
+  EXPECT_GT(level_of(mix(), seam, 44100).rms, 0.5f * level_of(mix(), seam - 44100, 44100).rms) << "the loop stopped";
+}
+
+// Every scene's music is its loop in the music group, at the player's music volume.
+TEST_F(MissionPlay, EachSceneHasItsMusicAtThePlayersVolume) {
+  const struct {
+    int scene;
+    const char* loop;
+  } scenes[] = {{content::kTitleScreen, "music_calm"}, {content::kHub, "music_calm"},
+                {content::kTutorial, "music_calm"}, {content::kMission, "music_tense"}};
+  for (const auto& s : scenes) {
+    SCOPED_TRACE(s.loop);
+    game::settings(engine_).set(game::Setting::music_volume, 1);
+    ASSERT_TRUE(engine_.open_scene(s.scene));
+    frames(3);
+    auto* music = engine_.find("Music", true);
+    ASSERT_NE(music, nullptr);
+    auto* source = music->get_component<engine::AudioSource>();
+    ASSERT_TRUE(source && source->is_playing());
+    EXPECT_EQ(source->clip->name(), s.loop);
+    EXPECT_TRUE(source->loop);
+    engine::NullAudioBackend& device = *engine_.system<engine::AudioSystem>().null_backend();
+    engine::VoiceId voice = 0;
+    for (const auto& p : device.plays())
+      if (p.clip == s.loop) voice = p.voice;
+    ASSERT_NE(device.voice_params(voice), nullptr);
+    const float full = device.voice_params(voice)->volume;
+    game::settings(engine_).set(game::Setting::music_volume, 0.25f);
+    EXPECT_NEAR(device.voice_params(voice)->volume, full * 0.25f, 1e-4f);
+    game::settings(engine_).set(game::Setting::effects_volume, 0);  // the music's own volume stays
+    EXPECT_NEAR(device.voice_params(voice)->volume, full * 0.25f, 1e-4f);
+    game::settings(engine_).set(game::Setting::effects_volume, 1);
+  }
+}
+
+// Every button of every scene clicks through the scene's sound manager, as the interface
+// sounds are bound; only the bag's shade, a tap beside the window, closes it silently.
+TEST_F(MissionPlay, EveryButtonOfEverySceneClicks) {
+  for (int scene : {content::kTitleScreen, content::kHub, content::kTutorial, content::kMission}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(engine_.open_scene(scene));
+    frames(3);
+    auto* sounds = engine_.find_component<game::SoundManager>(true);
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_TRUE(sounds->clickSound && sounds->pickupSound && sounds->inventoryOpenSound);
+    int buttons = 0;
+    for (engine::ui::Button* b : engine_.find_components<engine::ui::Button>(true)) {
+      if (b->object().name == "BagShade") continue;
+      ++buttons;
+      EXPECT_NE(b->object().get_component<game::ClickSound>(), nullptr) << b->object().name << " is silent";
+    }
+    EXPECT_GT(buttons, 3);
+  }
+}
+
+}  // namespace
+}  // namespace road
+
+namespace road {
+namespace {
+
+// Each kind of zombie has a voice of its own: its groans, roar and death cry.
+TEST_F(MissionPlay, EachZombieKindHasItsOwnVoice) {
+  enter({});
+  const struct {
+    const char* tag;
+    const char* voice;
+  } kinds[] = {{"zombiewalker", "walker"}, {"zombiecrawler", "crawler"}, {"armsdealer", "dealer"},
+               {"zombiedog", "dog"},       {"zombiesoldier", "soldier"}, {"zombierunner", "runner"}};
+  ASSERT_EQ(mm->all_enemies.size(), std::size(kinds));
+  for (std::size_t k = 0; k < std::size(kinds); ++k) {
+    SCOPED_TRACE(kinds[k].tag);
+    const auto& z = *mm->all_enemies[k]->get_component<game::ZombieEnemy>();
+    EXPECT_EQ(mm->all_enemies[k]->tag, kinds[k].tag);
+    const std::string voice = kinds[k].voice;
+    ASSERT_TRUE(z.roar && z.deathSound);
+    EXPECT_EQ(z.roar->name(), "roar_" + voice);
+    EXPECT_EQ(z.deathSound->name(), "death_" + voice);
+    ASSERT_EQ(z.groans.size(), static_cast<std::size_t>(engine::sfx::kGroanVariants));
+    for (const auto& g : z.groans) EXPECT_EQ(g->name(), "groan_" + voice);
+    const auto* source = mm->all_enemies[k]->get_component<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->spatial_blend, 1.0f);  // heard from where it stands
+  }
 }
 
 }  // namespace

@@ -308,6 +308,36 @@ TEST_F(ObjectsTest, OnlyComponentsWithStepsAreSteppedAndTheirOrderHolds) {
   EXPECT_EQ(engine_.component_count(), before);
 }
 
+TEST_F(ObjectsTest, WhetherAComponentIsSteppedComesFromItsClass) {
+  static int* count = nullptr;
+  int steps = 0;
+  count = &steps;
+  // Calling the base step from an override once dropped the component from the list for good.
+  class Forwarding : public engine::Cloneable<Forwarding> {
+   public:
+    void step() override {
+      ++*count;
+      Component::step();
+    }
+  };
+  // Its step comes from the class between it and Component.
+  class Inherits : public engine::Cloneable<Inherits, Forwarding> {};
+  class Idle : public engine::Cloneable<Idle> {};
+  static_assert(engine::has_own_step<Forwarding> && engine::has_own_step<Inherits>);
+  static_assert(!engine::has_own_step<Idle> && !engine::has_own_late_step<Forwarding>);
+
+  SceneObject& o = scene().create_object("o");
+  o.add_component<Forwarding>();
+  o.add_component<Inherits>();
+  o.add_component<Idle>();
+  frames(3);
+  EXPECT_EQ(steps, 6) << "both step in every frame";
+  // A copy keeps its class's answer.
+  engine_.instantiate(o);
+  frames(2);
+  EXPECT_EQ(steps, 6 + 2 * 4);
+}
+
 TEST_F(ObjectsTest, RememberedLookupsFollowComponentsComingAndGoing) {
   class Marker {
    public:

@@ -95,13 +95,15 @@ TEST_F(NavMeshFileTest, FirstStartBakesAndKeepsTheMeshLaterStartsLoadItAndAnswer
   ASSERT_TRUE(fresh_);
   ASSERT_GT(fresh_->tile_count(), 1);
   engine::log::Capture logs;
+  std::filesystem::create_directories(dir_ + "/navmesh");
+  write(file_ + ".tmp-99999", "left by a run killed while it wrote");
   NavMeshOrigin origin = NavMeshOrigin::loaded;
   auto first = load_or_bake(origin);
   ASSERT_TRUE(first);
   EXPECT_EQ(origin, NavMeshOrigin::baked);
   EXPECT_EQ(logs.count(engine::log::Level::info, "none baked yet"), 1u);
   ASSERT_TRUE(std::filesystem::exists(file_));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "/navmesh"), {}), 1) << "no temporary left";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "/navmesh"), {}), 1) << "no temporary left, ours or another's";
 
   logs.clear();
   auto second = load_or_bake(origin);
@@ -156,11 +158,23 @@ TEST_F(NavMeshFileTest, UnusableFileIsBakedAgainWithALogLineAndTheSamePaths) {
   }
 }
 
+TEST_F(NavMeshFileTest, AMeshThatCannotBeKeptIsStillUsedAndSaysSo) {
+  write(dir_ + "/navmesh", "a file where the folder should be");
+  engine::log::Capture logs;
+  NavMeshOrigin origin = NavMeshOrigin::loaded;
+  auto mesh = load_or_bake(origin);
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(origin, NavMeshOrigin::baked);
+  EXPECT_EQ(logs.count(engine::log::Level::warning, "could not keep the bake"), 1u);
+  EXPECT_EQ(answers(*mesh), answers(*fresh_));
+  EXPECT_EQ(read(dir_ + "/navmesh"), "a file where the folder should be") << "what stood there is untouched";
+}
+
 // Bytes that pass the checksum but lie inside a tile are refused by the tile checks, not followed.
 TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
   const std::string good = fresh_->to_bytes();
-  constexpr std::size_t kHeader = 96, kChecksumAt = 32;  // the file's header; the first tile's size follows it
-  constexpr std::size_t kTile = kHeader + 4;
+  constexpr std::size_t kHeader = engine::nav_file::kHeaderSize, kChecksumAt = engine::nav_file::kChecksumAt;
+  constexpr std::size_t kTile = kHeader + 4;  // the first tile's size follows the header
   dtMeshHeader h;
   std::memcpy(&h, good.data() + kTile, sizeof h);
   const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
@@ -180,12 +194,17 @@ TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
       {"no links", kTile + offsetof(dtMeshHeader, maxLinkCount), 0, "counts"},
       {"a polygon corner past the vertices", polys + offsetof(dtPoly, verts), h.vertCount + 3, "points outside"},
       {"a detail mesh past the detail triangles", details + offsetof(dtPolyDetail, triBase), h.detailTriCount, "detail mesh"},
+      {"a detail mesh without triangles", details + offsetof(dtPolyDetail, triCount), 0, "detail mesh"},
+      {"a vertex far past any level", polys - 12u * static_cast<std::size_t>(h.vertCount), 0x7f000000, "out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string bad = good;
-    if (std::string(c.what).find("corner") != std::string::npos)
+    const std::string what = c.what;
+    if (what.find("corner") != std::string::npos)
       poke(bad, c.at, static_cast<unsigned short>(c.value));
+    else if (what.find("without triangles") != std::string::npos)
+      poke(bad, c.at, static_cast<unsigned char>(c.value));
     else
       poke(bad, c.at, c.value);
     poke(bad, kChecksumAt, engine::nav_file_checksum(std::string_view(bad).substr(kHeader)));

@@ -4,6 +4,8 @@
 
 #include "engine/core/test_world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_listener.h"
 
 namespace {
 
@@ -245,6 +247,44 @@ TEST_F(PhysicsQueries, MovedAndReshapedCollidersAreSeen) {
   auto hit = physics().raycast({0, 5, 0}, {1, 0, 0});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object, &post);
+}
+
+// Shoves a door aside when something enters its trigger (a move made inside the physics stage).
+class DoorOpener : public engine::Cloneable<DoorOpener>, public engine::TriggerListener {
+ public:
+  SceneObject* door = nullptr;
+  void on_trigger_enter(Collider&) override { door->transform().set_position({5, 0, 9}); }
+};
+
+// Casts one ray in its step and keeps the distance (-1 for a miss).
+class RayProbe : public engine::Cloneable<RayProbe> {
+ public:
+  float seen = 0;
+  void step() override {
+    const auto hit = engine()->system<Physics>().raycast({5, 0, 0}, {0, 0, 1});
+    seen = hit ? hit->distance : -1;
+  }
+};
+
+TEST_F(PhysicsQueries, WithoutPerQuerySyncEveryStepSeesWhatThePhysicsStageMoved) {
+  physics().sync_before_queries = false;
+  // Made first, so its step runs before any other component's: nothing but the physics stage
+  // can have brought the world up to date for it.
+  auto& probe = scene().create_object("probe").add_component<RayProbe>();
+  SceneObject& door = box("door", {5, 0, 4});
+  door.add_component<engine::Rigidbody>().set_kinematic(true);
+  SceneObject& zone = box("zone", {0, 0, 0}, {2, 2, 2});
+  zone.get_component<BoxCollider>()->is_trigger = true;
+  zone.add_component<DoorOpener>().door = &door;
+  SceneObject& walker = sphere("walker", {-6, 0, 0}, 0.4f);
+  walker.add_component<engine::Rigidbody>().set_kinematic(true);
+  frames(1);
+  EXPECT_NEAR(probe.seen, 3.5f, 1e-4f);
+
+  walker.transform().set_position({0, 0, 0});
+  frames(1);
+  EXPECT_EQ(door.transform().position().z, 9.0f) << "the trigger fired in this frame's physics stage";
+  EXPECT_NEAR(probe.seen, 8.5f, 1e-4f) << "and the step after it sees the door where it went";
 }
 
 TEST_F(PhysicsQueries, MeshColliderIsHitFromEitherSide) {

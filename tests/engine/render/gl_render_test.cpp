@@ -10,8 +10,13 @@
 #include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/effects.h"
 #include "engine/render/image.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/shapes.h"
 #include "engine/ui/ui_system.h"
 #include "engine/render/sample_scene.h"
 
@@ -122,6 +127,81 @@ TEST_P(GlRenderTest, ADesktopWindowTakesTheRequestedSize) {
   EXPECT_EQ(img.width, 800);
   EXPECT_EQ(img.height, 480);
   EXPECT_FALSE(window_->full_screen());
+}
+
+// A street corner in the sun: a textured ground, a wall, the sky, then a lamp, thick fog and a
+// glowing effect, each shader form built on the real context and drawing without an error.
+TEST_P(GlRenderTest, TheSunShadowsTheSkyShowsAndEveryShaderFormDraws) {
+  open();
+  if (!window_) return;
+  auto& settings = scene().create_object("Settings").add_component<RenderSettings>();
+  settings.sky = true;
+  settings.sky_top = Color{0.1f, 0.25f, 0.6f, 1};
+  settings.sky_horizon = Color{0.75f, 0.78f, 0.8f, 1};
+  settings.fog = true;
+  settings.fog_color = settings.sky_horizon;
+  settings.fog_start = 40;
+  settings.fog_end = 120;
+  SceneObject& sun = scene().create_object("Sun");
+  sun.transform().set_euler_angles({55, 150, 0});  // toward the camera, from behind the wall
+  sun.add_component<Light>().intensity = 1.2f;
+  SceneObject& eye = scene().create_object("Camera");
+  eye.transform().set_position({0, 3, -10});
+  eye.transform().set_euler_angles({12, 0, 0});
+  eye.add_component<Camera>();
+  auto solid = [&](Vec3 at, Vec3 size, Surface surface) {
+    SceneObject& o = scene().create_object("Solid");
+    o.transform().set_position(at);
+    o.transform().set_local_scale(size);
+    Material m(Color{0.6f, 0.6f, 0.6f, 1});
+    m.surface = surface;
+    add_shape(o, PrimitiveShape::box, m);
+  };
+  solid({0, -0.5f, 0}, {60, 1, 60}, Surface::pavement);
+  solid({0, 2, 4}, {8, 4, 0.5f}, Surface::brick);
+
+  frame();
+  const Image shadowed = frame();
+  EXPECT_EQ(window_->renderer().error_count(), 0);
+  settings.shadows = false;
+  frame();
+  const Image plain = frame();
+  // The ground just before the wall's foot lies in its shadow: darker with shadows.
+  auto brightness = [](const Image& img, int x0, int y0, int x1, int y1) {
+    float sum = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) sum += img.pixel(x, y).r + img.pixel(x, y).g + img.pixel(x, y).b;
+    return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+  };
+  EXPECT_LT(brightness(shadowed, 260, 183, 380, 191), brightness(plain, 260, 183, 380, 191) * 0.85f);
+  EXPECT_NEAR(brightness(shadowed, 260, 300, 380, 340), brightness(plain, 260, 300, 380, 340), 0.05f) << "open ground is lit alike";
+  // The sky: deeper blue overhead than at the horizon.
+  const Color top = shadowed.pixel(320, 2);
+  EXPECT_GT(top.b, top.r + 0.1f);
+  // Textured surfaces show many shades, not one grey.
+  EXPECT_GT(distinct_colours(shadowed), 400u);
+
+  // A lamp (the point-lit form), exponential fog (its own form) and an additive glow.
+  SceneObject& bulb = scene().create_object("Lamp");
+  bulb.transform().set_position({0, 1, 1});
+  auto& lamp = bulb.add_component<Light>();
+  lamp.type = LightType::point;
+  lamp.color = Color{1, 0.2f, 0.2f, 1};
+  lamp.intensity = 3;
+  settings.fog_mode = FogMode::exponential_squared;
+  settings.fog_density = 0.01f;
+  const Image before = frame();
+  EffectSprite glow;
+  glow.position = {0, 2.2f, -4};
+  glow.size = glow.end_size = 2;
+  glow.color = glow.end_color = {1, 1, 0.6f, 1};
+  glow.life = 10;
+  engine_.system<Effects>().add(glow);
+  const Image lit = frame();
+  EXPECT_EQ(window_->renderer().error_count(), 0);
+  EXPECT_GT(lit.pixel(320, 180).r + lit.pixel(320, 180).g, before.pixel(320, 180).r + before.pixel(320, 180).g + 0.3f)
+      << "the glow does not show";
+  EXPECT_GT(engine_.system<RenderSystem>().stats().effects, 0);
 }
 
 TEST_P(GlRenderTest, WithoutACameraTheFrameIsBlackAndStillClean) {

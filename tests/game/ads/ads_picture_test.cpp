@@ -26,13 +26,16 @@ class AdsPicture : public AdsTest {
     std::string error;
     window_ = engine::platform::Window::open(engine_, {}, error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
-    engine_.set_headless(false);
+    // Only the pictured frames are drawn: software drawing of every frame of play is slow.
+    engine_.set_headless(true);
     engine_.system<engine::ui::UiSystem>();
   }
   ~AdsPicture() override { window_.reset(); }
 
   engine::Image shot(const std::string& name) {
+    engine_.set_headless(false);
     engine_.run_frame(kDt);
+    engine_.set_headless(true);
     engine::Image img = window_->renderer().read_pixels();
     window_->present();
     if (const char* dir = std::getenv("REVENANT_SHOTS_DIR")) {

@@ -13,6 +13,7 @@
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_enemy.h"
 #include "game/mission/mission_world.h"
+#include "game/presentation/hit_feedback.h"
 #include "game/presentation/mini_map_entity.h"
 
 namespace {
@@ -193,6 +194,56 @@ TEST_F(Zombies, ADeadZombieOfAnotherTagChangesNoCounter) {
   EXPECT_TRUE(z.dead());
   EXPECT_EQ(mm->num_zombiewalker, 1);
   EXPECT_EQ(mm->num_zombiecrawler, 1);
+}
+
+// What the hit marker reads: every hit on a living zombie counts once, and the blow that takes
+// it to 0 or below (exactly 0 too) is the kill; a body already done for is not hit again.
+TEST_F(Zombies, EachHitIsReportedAndTheBlowThatEndsItIsTheKill) {
+  open_mission(0, 1);
+  park_player_far();
+  game::ZombieEnemy& z = zombie(0);
+  auto& feedback = engine_.system<game::HitFeedback>();
+  const std::uint64_t before = feedback.hits();
+  z.health = 30;
+  z.ApplyHit(0);
+  EXPECT_EQ(feedback.hits(), before + 1);
+  EXPECT_FALSE(feedback.last_hit_killed());
+  z.ApplyHit(29);
+  EXPECT_FALSE(feedback.last_hit_killed());
+  z.ApplyHit(1);  // exactly 0
+  EXPECT_EQ(feedback.hits(), before + 3);
+  EXPECT_TRUE(feedback.last_hit_killed());
+  z.ApplyHit(10);  // the same frame, before it falls
+  frames(1);
+  z.ApplyHit(10);  // fallen
+  EXPECT_EQ(feedback.hits(), before + 3);
+}
+
+// A hit throws the body back, away from the shooter, and it comes back to exactly where it was.
+TEST_F(Zombies, AFlinchLeansAwayFromTheShooterAndComesBack) {
+  open_mission(0, 1);
+  game::ZombieEnemy& z = zombie(0);
+  struct Case {
+    Vec3 shooter;  // from the zombie, which faces +z
+    Vec3 away;
+  };
+  for (Case c : {Case{{0, 0, 10}, {0, 0, -1}}, Case{{10, 0, 0}, {-1, 0, 0}}, Case{{0, 0, -10}, {0, 0, 1}}}) {
+    stage(z, kSpot, 0, kSpot + c.shooter);
+    frames(2);
+    engine::Transform& body = z.object().find_child("Body")->transform();
+    const engine::Quat rest_rotation = body.local_rotation();
+    const Vec3 rest_at = body.local_position();
+    const Vec3 head = z.object().find_descendant("Head")->transform().position() - z.transform().position();
+    z.ApplyHit(0);
+    frames(2);
+    const Vec3 moved = z.object().find_descendant("Head")->transform().position() - z.transform().position() - head;
+    EXPECT_GT(glm::dot(moved, c.away), 0.1f) << c.shooter.x << "," << c.shooter.z;
+    EXPECT_LT(std::abs(glm::dot(moved, Vec3{c.away.z, 0, -c.away.x})), 0.05f) << "sideways";
+    frames(static_cast<int>(z.flinchSeconds / kDt) + 2);
+    EXPECT_EQ(z.flinch_lean(), 0);
+    EXPECT_EQ(body.local_rotation(), rest_rotation);
+    EXPECT_EQ(body.local_position(), rest_at);
+  }
 }
 
 TEST_F(Zombies, TheDogPlaysItsDeathWithTheAnimatorOn) {

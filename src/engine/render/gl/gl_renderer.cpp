@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -38,7 +39,10 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
 
 bool GlRenderer::init(std::string& error) {
   generation_ = context_generation();
-  if (!mesh_program_.build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  // The forms every frame needs are made now, so a shader that does not build stops the start.
+  for (int form : {0, kShadowed, kPoints, kUnlit}) {
+    if (!mesh_program(form, &error)) return false;
+  }
   if (!shadow_program_.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   if (!sky_program_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!effect_program_.build(shaders::kEffectVertex, shaders::kEffectFragment, error)) return false;
@@ -56,9 +60,7 @@ bool GlRenderer::init(std::string& error) {
     glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
-  mesh_program_.use();
-  mesh_program_.set("u_surfaces", kSurfaceUnit);
-  mesh_program_.set("u_shadow_map", kShadowUnit);
+
   if (check_errors("start-up") != 0) {
     error = "OpenGL reported errors while starting";
     return false;
@@ -98,7 +100,7 @@ void GlRenderer::make_surfaces() {
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the reads of trilinear
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -110,8 +112,9 @@ void GlRenderer::make_shadow_target() {
   glGenTextures(1, &shadow_map_);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits span the sun's depth range in millimetres, and read and write at half the cost of 32.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Filtered comparisons: each lookup is already a 2 x 2 blend of lit and shaded.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -223,55 +226,85 @@ void GlRenderer::ensure_target(int width, int height) {
   target_h_ = height;
 }
 
-void GlRenderer::set_lighting(const RenderFrame& frame, const CameraPass& pass) {
+ShaderProgram* GlRenderer::mesh_program(int form, std::string* error) {
+  form &= kForms - 1;
+  if (ShaderProgram* made = mesh_programs_[static_cast<std::size_t>(form)]) return made;
+  std::string defines;
+  if (form & kUnlit) defines += "#define UNLIT 1\n";
+  if (form & kShadowed) defines += "#define SHADOWS 1\n";
+  if (form & kPoints) defines += "#define POINTS 1\n";
+  if (const int fog = (form / kFogStep) % 3; fog > 0) defines += "#define FOG_EXP " + std::to_string(fog) + "\n";
+  auto p = std::make_unique<ShaderProgram>();
+  std::string why;
+  if (!p->build(shaders::kMeshVertex, defines + shaders::kMeshFragment, why)) {
+    log::error("The mesh shader (" + std::to_string(form) + ") does not build: " + why);
+    if (error) *error = why;
+    if (form == 0) return nullptr;
+    // The plain lit form stands in, and is asked for no more.
+    return mesh_programs_[static_cast<std::size_t>(form)] = mesh_program(0, error);
+  }
+  p->use();
+  p->set("u_surfaces", kSurfaceUnit);
+  p->set("u_shadow_map", kShadowUnit);
+  owned_programs_.push_back(std::move(p));
+  return mesh_programs_[static_cast<std::size_t>(form)] = owned_programs_.back().get();
+}
+
+void GlRenderer::set_lighting(ShaderProgram& p, const RenderFrame& frame, const CameraPass& pass) {
   const LightingData& l = frame.lighting;
-  ShaderProgram& p = mesh_program_;
+  const ShadowData& sh = frame.shadow;
+  Vec4 pos[kMaxPointLights];
+  Vec3 col[kMaxPointLights];
+  for (int i = 0; i < kMaxPointLights; ++i) {
+    pos[i] = i < l.point_count ? Vec4(l.points[i].position, l.points[i].range) : Vec4(0, -1e4f, 0, 1);
+    col[i] = i < l.point_count ? l.points[i].color : Vec3(0);
+  }
+  // From clip space to the picture's texture coordinates and depth.
+  const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  // Fade out over the far end of the shadowed distance, so its edge is no line on the street.
+  const float reach = sh.texel * static_cast<float>(kShadowMapSize) * 0.5f;
   p.set("u_view_projection", pass.view_projection);
   p.set("u_camera", pass.position);
   p.set("u_sun_direction", l.sun_direction);
   p.set("u_sun_color", l.sun_color);
   p.set("u_ambient", l.ambient);
   p.set("u_ground_ambient", l.ground_ambient);
-  p.set("u_point_count", l.point_count);
-  Vec4 pos[kMaxPointLights];
-  Vec3 col[kMaxPointLights];
-  for (int i = 0; i < kMaxPointLights; ++i) {
-    pos[i] = Vec4(l.points[i].position, l.points[i].range);
-    col[i] = l.points[i].color;
-  }
   glUniform4fv(p.location("u_point_position_range"), kMaxPointLights, &pos[0].x);
   glUniform3fv(p.location("u_point_color"), kMaxPointLights, &col[0].x);
-  const ShadowData& sh = frame.shadow;
-  const bool shadows = sh.enabled && shadow_drawn_;
-  p.set("u_shadow_on", shadows ? 1 : 0);
-  if (shadows) {
-    // From clip space to the picture's texture coordinates and depth.
-    const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    p.set("u_shadow_matrix", bias * sh.view_projection);
-    p.set("u_shadow_texel", 1.0f / static_cast<float>(kShadowMapSize));
-    p.set("u_shadow_offset", sh.texel * 1.5f);
-    p.set("u_shadow_strength", sh.strength);
-    // Fade out over the last fifth of the shadowed distance, so its end is no line on the street.
-    const float reach = sh.texel * static_cast<float>(kShadowMapSize) * 0.5f;
-    glUniform2f(p.location("u_shadow_fade"), reach * 0.7f, reach * 0.95f);
-  } else {
-    p.set("u_shadow_matrix", Mat4(1));
-    p.set("u_shadow_offset", 0.0f);
-  }
-  p.set("u_fog", l.fog ? 1 : 0);
-  p.set("u_fog_mode", l.fog_mode);
+  p.set("u_shadow_matrix", shadows_now_ ? bias * sh.view_projection : Mat4(1));
+  p.set("u_shadow_texel", 1.0f / static_cast<float>(kShadowMapSize));
+  p.set("u_shadow_offset", shadows_now_ ? sh.texel * 1.5f : 0.0f);
+  p.set("u_shadow_strength", sh.strength);
+  glUniform2f(p.location("u_shadow_fade"), reach * 0.7f, reach * 0.95f);
+  p.set("u_fog", l.fog ? 1.0f : 0.0f);
   p.set("u_fog_color", l.fog_color);
   p.set("u_fog_params", Vec3(l.fog_start, l.fog_end, l.fog_density));
 }
 
-void GlRenderer::draw_batches(const std::vector<Batch>& batches, RenderStats& stats) {
+void GlRenderer::draw_batches(const RenderFrame& frame, const CameraPass& pass, const std::vector<Batch>& batches,
+                              RenderStats& stats) {
+  const LightingData& l = frame.lighting;
+  const int lit_form = (shadows_now_ ? kShadowed : 0) | (l.point_count > 0 ? kPoints : 0) |
+                       (l.fog ? std::clamp(l.fog_mode, 0, 2) * kFogStep : 0);
+  const int unlit_form = kUnlit | (l.fog ? std::clamp(l.fog_mode, 0, 2) * kFogStep : 0);
+  ShaderProgram* current = nullptr;
   for (const Batch& b : batches) {
     if (!b.mesh || b.count == 0) continue;
     GpuMesh& g = upload(*b.mesh);
+    ShaderProgram* want = mesh_program(b.shading == Shading::unlit ? unlit_form : lit_form);
+    if (!want) continue;
+    if (want != current) {
+      current = want;
+      current->use();
+      // Each form keeps its own uniforms: they are set once a pass, when it is first used.
+      if (current->stamp != pass_stamp_) {
+        set_lighting(*current, frame, pass);
+        current->stamp = pass_stamp_;
+      }
+    }
     glBindVertexArray(g.vao);
     bind_instances(b.first);
-    mesh_program_.set("u_unlit", b.shading == Shading::unlit ? 1 : 0);
-    mesh_program_.set("u_additive", b.blend == BlendMode::additive ? 1 : 0);
+    current->set("u_additive", b.blend == BlendMode::additive ? 1.0f : 0.0f);
     if (b.blend == BlendMode::additive)
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else
@@ -317,8 +350,8 @@ void GlRenderer::draw_pass(const RenderFrame& frame, const CameraPass& pass, Ren
   }
   glDisable(GL_SCISSOR_TEST);
 
-  mesh_program_.use();
-  set_lighting(frame, pass);
+  ++pass_stamp_;
+  shadows_now_ = frame.shadow.enabled && shadow_drawn_;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -332,13 +365,12 @@ void GlRenderer::draw_pass(const RenderFrame& frame, const CameraPass& pass, Ren
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
   glActiveTexture(GL_TEXTURE0);
-  draw_batches(pass.opaque, stats);
+  draw_batches(frame, pass, pass.opaque, stats);
   if (pass.sky) draw_sky(frame, pass, stats);
 
-  mesh_program_.use();
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  draw_batches(pass.blended, stats);
+  draw_batches(frame, pass, pass.blended, stats);
   draw_effects(frame, pass, stats);
   draw_world_ui(frame, pass, stats);
   glDepthMask(GL_TRUE);
@@ -354,8 +386,11 @@ void GlRenderer::draw_shadow(const RenderFrame& frame, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  // Both faces, pushed back a little: thin solids still cast, and lit faces do not shade themselves.
-  glDisable(GL_CULL_FACE);
+  // Only the faces turned away from the sun, pushed back a little: half the fill, and lit faces
+  // never shade themselves.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   shadow_program_.use();
@@ -435,7 +470,6 @@ void GlRenderer::draw_effects(const RenderFrame& frame, const CameraPass& pass, 
   draw(pass.streaks_first, pass.streaks_count, true, true);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_CULL_FACE);
-  mesh_program_.use();
 }
 
 void GlRenderer::render(const RenderFrame& frame, RenderStats& stats) {

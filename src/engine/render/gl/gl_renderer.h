@@ -8,10 +8,12 @@
 // showing a smaller resolution) the frame is drawn at the screen size off-screen and scaled to
 // fit the window, with bars where the shapes differ, so the game sees the resolution it asked
 // for. Screenshots read that screen-sized picture.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/shader_program.h"
@@ -51,18 +53,25 @@ class GlRenderer : public RenderBackend {
   GpuMesh& upload(const Mesh& mesh);
   void bind_instances(std::uint32_t first);
   void draw_pass(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
-  void draw_batches(const std::vector<Batch>& batches, RenderStats& stats);
+  void draw_batches(const RenderFrame& frame, const CameraPass& pass, const std::vector<Batch>& batches, RenderStats& stats);
   void draw_world_ui(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
   void draw_shadow(const RenderFrame& frame, RenderStats& stats);
   void draw_sky(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
   void draw_effects(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
   void make_surfaces();
   void make_shadow_target();
-  void set_lighting(const RenderFrame& frame, const CameraPass& pass);
+  void set_lighting(ShaderProgram& p, const RenderFrame& frame, const CameraPass& pass);
   void ensure_target(int width, int height);
   void release_target();
 
-  ShaderProgram mesh_program_;
+  // The mesh shader's forms, made when first needed: bits for unlit, shadowed and point-lit, and
+  // the fog mode (0..2) times kFogStep.
+  static constexpr int kUnlit = 1, kShadowed = 2, kPoints = 4, kFogStep = 8, kForms = 32;
+  ShaderProgram* mesh_program(int form, std::string* error = nullptr);
+  std::array<ShaderProgram*, kForms> mesh_programs_{};
+  std::vector<std::unique_ptr<ShaderProgram>> owned_programs_;
+  std::uint64_t pass_stamp_ = 0;
+  bool shadows_now_ = false;  // the pass being drawn reads the shadow picture
   ShaderProgram shadow_program_;
   ShaderProgram sky_program_;
   ShaderProgram effect_program_;

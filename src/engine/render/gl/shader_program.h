@@ -42,6 +42,8 @@ class ShaderProgram {
   void use() const { glUseProgram(program_); }
   GLuint id() const { return program_; }
 
+  std::uint64_t stamp = 0;  // free for the owner: e.g. the pass whose uniforms it holds
+
   GLint location(const char* name);  // −1 for a uniform the compiler removed
   void set(const char* name, int v) { glUniform1i(location(name), v); }
   void set(const char* name, float v) { glUniform1f(location(name), v); }

@@ -25,8 +25,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_emission;
-out vec3 v_surface;
-out vec3 v_local_normal;
+out vec2 v_uv;
 out vec3 v_shadow;
 flat out float v_layer;
 void main() {
@@ -36,10 +35,12 @@ void main() {
   v_normal = n;
   v_color = i_color;
   v_emission = i_emission.rgb * i_emission.a;
-  // The surface is laid in the object's own axes at world scale, so a turned wall keeps its bricks level.
+  // The surface is laid in the object's own axes at world scale, along the face's main axis: a
+  // turned wall keeps its courses level, a floor lies flat.
   vec3 scale = vec3(length(i_model0.xyz), length(i_model1.xyz), length(i_model2.xyz));
-  v_surface = a_position * scale * i_normal1.w;
-  v_local_normal = a_normal;
+  vec3 s = a_position * scale * i_normal1.w;
+  vec3 an = abs(a_normal);
+  v_uv = an.x >= an.y && an.x >= an.z ? s.zy : (an.y >= an.z ? s.xz : s.xy);
   v_layer = i_normal0.w;
   // Looked up a little off the surface, along its normal: no speckled self-shadow.
   float len = max(length(n), 1e-6);
@@ -48,13 +49,15 @@ void main() {
 }
 )";
 
+// Built in several forms by the defines put before it: UNLIT; lit, with SHADOWS and with POINTS
+// (four point lights); FOG_EXP 1 or 2 for the exponential fogs. Each form runs straight through:
+// a software rasteriser pays for every branch and loop, taken or not.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in vec3 v_emission;
-in vec3 v_surface;
-in vec3 v_local_normal;
+in vec2 v_uv;
 in vec3 v_shadow;
 flat in float v_layer;
 uniform vec3 u_camera;
@@ -62,16 +65,12 @@ uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
 uniform vec3 u_ground_ambient;
-uniform int u_point_count;
-uniform vec4 u_point_position_range[8];
-uniform vec3 u_point_color[8];
-uniform int u_unlit;
-uniform int u_fog;
-uniform int u_fog_mode;
+uniform vec4 u_point_position_range[4];
+uniform vec3 u_point_color[4];  // black past the lights there are
+uniform float u_fog;              // 1 with fog, 0 without
 uniform vec3 u_fog_color;
 uniform vec3 u_fog_params;  // start, end, density
-uniform int u_additive;
-uniform int u_shadow_on;
+uniform float u_additive;   // 1: fog fades the colour to nothing instead of to the fog's
 uniform float u_shadow_texel;     // a texel, in the shadow picture's units
 uniform float u_shadow_strength;
 uniform vec2 u_shadow_fade;       // distance from the camera where shadows start and finish fading
@@ -79,55 +78,55 @@ uniform highp sampler2DShadow u_shadow_map;
 uniform mediump sampler2DArray u_surfaces;
 out vec4 out_color;
 
-// Four taps, each filtered over its 2 x 2 texels: a soft edge a few texels wide.
+#ifdef SHADOWS
+// Two taps, each filtered over its 2 x 2 texels: an edge a few texels soft.
 float sun_visibility(float dist) {
-  if (u_shadow_on == 0) return 1.0;
   vec3 p = v_shadow;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float d = u_shadow_texel;
-  float s = texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -1.5) * d, p.z));
-  s += texture(u_shadow_map, vec3(p.xy + vec2(1.5, -0.5) * d, p.z));
-  s += texture(u_shadow_map, vec3(p.xy + vec2(-1.5, 0.5) * d, p.z));
-  s += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 1.5) * d, p.z));
+  float s = texture(u_shadow_map, vec3(p.xy + vec2(-0.6, -0.9) * d, p.z));
+  s += texture(u_shadow_map, vec3(p.xy + vec2(0.6, 0.9) * d, p.z));
+  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
   float fade = clamp((dist - u_shadow_fade.x) / max(u_shadow_fade.y - u_shadow_fade.x, 0.001), 0.0, 1.0);
-  return mix(s * 0.25, 1.0, fade);
+  return mix(1.0, s * 0.5, inside * (1.0 - fade));
 }
+#endif
 
 void main() {
-  vec3 base = v_color.rgb;
   float dist = length(v_world - u_camera);
-  vec3 c = base;
-  if (u_unlit == 0) {
-    // The texture along the face's own axis: walls get their courses level, floors lie flat.
-    vec3 an = abs(v_local_normal);
-    vec2 uv = an.x >= an.y && an.x >= an.z ? v_surface.zy : (an.y >= an.z ? v_surface.xz : v_surface.xy);
-    vec2 dx = dFdx(uv);
-    vec2 dy = dFdy(uv);
-    if (v_layer > 0.5) base *= textureGrad(u_surfaces, vec3(uv, v_layer - 1.0), dx, dy).rgb * 2.0;
-
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -u_sun_direction), 0.0);
-    vec3 light = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5);
-    if (ndl > 0.0) light += u_sun_color * ndl * (1.0 - u_shadow_strength * (1.0 - sun_visibility(dist)));
-    for (int i = 0; i < u_point_count; ++i) {
-      vec3 d = u_point_position_range[i].xyz - v_world;
-      float pd = length(d);
-      float fall = clamp(1.0 - pd / u_point_position_range[i].w, 0.0, 1.0);
-      // A little light wraps past the edge, so a lamp's pool reads on the street and the walls.
-      float facing = clamp(dot(n, d / max(pd, 1e-4)) * 0.8 + 0.2, 0.0, 1.0);
-      light += u_point_color[i] * (fall * fall * facing);
-    }
-    c = base * light;
+#ifdef UNLIT
+  vec3 c = v_color.rgb + v_emission;
+#else
+  // Flat colours read layer 0 and ignore it: one lookup for every solid, no branch.
+  vec3 tex = texture(u_surfaces, vec3(v_uv, max(v_layer - 1.0, 0.0))).rgb * 2.0;
+  vec3 base = v_color.rgb * mix(vec3(1.0), tex, step(0.5, v_layer));
+  vec3 n = normalize(v_normal);
+  n = gl_FrontFacing ? n : -n;
+  float sun = max(dot(n, -u_sun_direction), 0.0);
+#ifdef SHADOWS
+  sun *= 1.0 - u_shadow_strength * (1.0 - sun_visibility(dist));
+#endif
+  vec3 light = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5) + u_sun_color * sun;
+#ifdef POINTS
+  for (int i = 0; i < 4; ++i) {
+    vec3 d = u_point_position_range[i].xyz - v_world;
+    float pd = length(d);
+    float fall = clamp(1.0 - pd / u_point_position_range[i].w, 0.0, 1.0);
+    // A little light wraps past the edge, so a lamp's pool reads on the street and the walls.
+    float facing = clamp(dot(n, d) / max(pd, 1e-4) * 0.8 + 0.2, 0.0, 1.0);
+    light += u_point_color[i] * (fall * fall * facing);
   }
-  c += v_emission;
-  if (u_fog == 1) {
-    float f;
-    if (u_fog_mode == 0) f = clamp((dist - u_fog_params.x) / (u_fog_params.y - u_fog_params.x), 0.0, 1.0);
-    else if (u_fog_mode == 1) f = 1.0 - exp(-u_fog_params.z * dist);
-    else f = 1.0 - exp(-(u_fog_params.z * dist) * (u_fog_params.z * dist));
-    c = mix(c, u_additive == 1 ? vec3(0.0) : u_fog_color, f);
-  }
+#endif
+  vec3 c = base * light + v_emission;
+#endif
+#if defined(FOG_EXP) && FOG_EXP == 2
+  float x = u_fog_params.z * dist;
+  float f = 1.0 - exp(-x * x);
+#elif defined(FOG_EXP)
+  float f = 1.0 - exp(-u_fog_params.z * dist);
+#else
+  float f = clamp((dist - u_fog_params.x) / (u_fog_params.y - u_fog_params.x), 0.0, 1.0);
+#endif
+  c = mix(c, u_fog_color * (1.0 - u_additive), f * u_fog);
   out_color = vec4(c, v_color.a);
 }
 )";

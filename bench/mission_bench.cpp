@@ -43,6 +43,7 @@ struct Mission {
   double setup_ms = 0;
   double setup_cpu_ms = 0;  // the same in this thread's processor time, which other work on the machine disturbs less
   double rss_mb = 0;
+  bool mesh_loaded = false;  // the set-up read the kept mesh rather than baking it
 
   ~Mission() {
     engine.reset();
@@ -115,6 +116,7 @@ Mission* mission_with(int n) {
   e.open_scene(2);
   e.run_frame(kDt);
   m->menu = e.find_component<game::missionMenu>();
+  m->mesh_loaded = e.system<engine::Navigation>().loads_done() == 1 && e.system<engine::Navigation>().bakes_done() == 0;
   if (!m->menu) {
     m.reset();
     return nullptr;
@@ -148,6 +150,7 @@ void BM_MissionScene(benchmark::State& state) {
   state.counters["setup_ms"] = m->setup_ms;
   state.counters["setup_cpu_ms"] = m->setup_cpu_ms;
   state.counters["bake_ms"] = first_start().bake_ms;
+  state.counters["mesh_loaded"] = m->mesh_loaded ? 1 : 0;
   state.counters["rss_mb"] = m->rss_mb;
   state.counters["peak_rss_mb"] = peak_rss_mb();
 }

@@ -390,12 +390,14 @@ void take_pictures(RealMission& m, const std::string& dir, int zombies, bool nig
   const std::string tag = std::to_string(zombies) + (night ? "-night" : "-day");
   m.shot(dir + "/mission-" + tag + ".png");
   if (zombies != 30 || night) return;
-  // The rifle at the crowd: muzzle flash, tracer and blood.
-  m.play("key 1\nwait 1\npress mouse0\n");
+  // The rifle at the nearest of the crowd, put in the sights: muzzle flash, tracer and blood.
+  if (auto* menu = m.engine->find_component<game::missionMenu>(); menu && !menu->created_enemies.empty() && menu->created_enemies[0].get())
+    menu->created_enemies[0].get()->transform().set_position({-40.3f, content::mission_level::kGroundY, -93});
+  m.play("wait 4\nkey 1\nwait 1\npress mouse0\n");
   for (int i = 0; i < 8; ++i) m.shot(dir + "/hit-" + std::to_string(i) + ".png");
   m.play("release mouse0\nwait 0.5\n");
   // A grenade into them.
-  m.play("key g\nwait 0.8\nkey mouse0\nwait 2.2\n");
+  m.play("key g\nwait 1\ntap FireButton\nwait 2.7\n");
   for (int i = 0; i < 24; ++i) m.shot(dir + "/blast-" + std::to_string(i) + ".png");
 }
 

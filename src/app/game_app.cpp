@@ -183,6 +183,9 @@ int run_replay(const Options& opt) {
   engine::Engine eng(config);
   eng.set_clock(std::make_unique<replay::RunClock>(rec.started, eng.time()));
   register_systems(eng);
+  // In the place the recorder has in a recorded run, so each frame's state is checked at the
+  // same point of the frame.
+  auto& player = eng.system<replay::Replayer>();
   std::unique_ptr<engine::platform::Window> window;
   if (!opt.headless) {
     if (auto status = open_window(eng, opt, window)) return *status;
@@ -191,7 +194,6 @@ int run_replay(const Options& opt) {
   }
   eng.screen().report_size(rec.screen_width, rec.screen_height);
   eng.system<engine::Input>().mouse_as_touch = rec.mouse_as_touch;
-  auto& player = eng.system<replay::Replayer>();
   const std::size_t total = rec.frames.size();
   player.load(std::move(rec), game_state_hash);
 
@@ -282,12 +284,12 @@ std::string no_display_message(const std::string& detail) {
 }
 
 int run(const Options& opt) {
-  if (!opt.replay.empty()) return run_replay(opt);
   if ((!opt.screenshot.empty() || !opt.shots_dir.empty()) && opt.headless) {
     std::fprintf(stderr, "revenant: %s needs a window; drop --headless and run under xvfb-run -a if there is no display\n",
                  opt.screenshot.empty() ? "--shots" : "--screenshot");
     return kExitUsage;
   }
+  if (!opt.replay.empty()) return run_replay(opt);
   if (!opt.shots_dir.empty() && opt.script.empty()) {
     std::fprintf(stderr, "revenant: --shots takes its pictures where a --script logs \"shot NAME\"; give it a script\n");
     return kExitUsage;

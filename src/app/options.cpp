@@ -110,8 +110,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (!o.replay.empty() && (!o.script.empty() || !o.record.empty() || o.seed_given || o.fixed_dt || o.scene != 0 || o.aim_assist))
-    r.error = "--replay plays what the recording holds; it takes no --script, --record, --seed, --fixed-dt, --scene or --aim-assist";
+  if (!o.replay.empty() && (!o.script.empty() || !o.record.empty() || o.seed_given || o.fixed_dt || o.scene != 0 || o.aim_assist ||
+                            o.frames || !o.shots_dir.empty()))
+    r.error = "--replay plays what the recording holds; it takes no --script, --record, --seed, --fixed-dt, --scene, --frames, "
+              "--shots or --aim-assist";
   return r;
 }
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "app/game_app.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"
 #include "engine/util/log.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -17,17 +17,8 @@ namespace fs = std::filesystem;
 
 class GameAppTest : public ::testing::Test {
  protected:
-  GameAppTest() {
-    static std::mt19937_64 names{std::random_device{}()};
-    dir_ = fs::temp_directory_path() / ("revenant-app-" + std::to_string(names()));
-    fs::create_directories(dir_);
-    engine::log::set_console_enabled(false);
-  }
-  ~GameAppTest() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    engine::log::set_console_enabled(true);
-  }
+  GameAppTest() { engine::log::set_console_enabled(false); }
+  ~GameAppTest() override { engine::log::set_console_enabled(true); }
   app::Options options() const {
     app::Options o;
     o.data_dir = (dir_ / "data").string();
@@ -35,7 +26,8 @@ class GameAppTest : public ::testing::Test {
     o.seed = 5;
     return o;
   }
-  fs::path dir_;
+  testing_support::ScratchDir scratch_;
+  fs::path dir_{scratch_.path};
 };
 
 // Hides the display variables for one test and puts them back.

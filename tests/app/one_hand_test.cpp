@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/core/test_world.h"
+#include "support/headless_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
 #include "engine/platform/event_pump.h"

@@ -27,4 +27,20 @@ TEST(OptionsTest, RejectsUnknownFlagsAndBadValues) {
   for (const auto& args : bad) EXPECT_NE(app::parse_options(args).error, "") << args[0];
 }
 
+// A replay plays what its recording holds: anything that would change the run is refused.
+TEST(OptionsTest, RecordAndReplayTakeAFileAndAReplayNothingThatChangesTheRun) {
+  const auto rec = app::parse_options({"--record", "run.rvn", "--seed", "4"});
+  ASSERT_EQ(rec.error, "");
+  EXPECT_EQ(rec.options.record, "run.rvn");
+  const auto rep = app::parse_options({"--replay", "run.rvn", "--windowed", "--data-dir", "/tmp/r", "--screenshot", "a.png"});
+  ASSERT_EQ(rep.error, "");
+  EXPECT_EQ(rep.options.replay, "run.rvn");
+  const std::vector<std::vector<std::string>> bad = {
+      {"--record"}, {"--replay", ""}, {"--replay", "r", "--seed", "1"}, {"--replay", "r", "--script", "s"},
+      {"--replay", "r", "--record", "x"}, {"--replay", "r", "--fixed-dt", "0.1"}, {"--replay", "r", "--frames", "9"},
+      {"--replay", "r", "--aim-assist"}, {"--replay", "r", "--scene", "2"}, {"--replay", "r", "--shots", "d"},
+  };
+  for (const auto& args : bad) EXPECT_NE(app::parse_options(args).error, "") << args.back();
+}
+
 }  // namespace

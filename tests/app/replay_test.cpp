@@ -18,7 +18,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
 #include "engine/platform/window.h"
@@ -29,6 +28,7 @@
 #include "engine/util/clock.h"
 #include "engine/util/log.h"
 #include "game/enemies/zombie_enemy.h"
+#include "support/headless_world.h"
 
 namespace {
 

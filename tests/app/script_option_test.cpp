@@ -8,8 +8,8 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
-#include "engine/persist/scratch_files.h"
 #include "engine/util/log.h"
+#include "support/scratch.h"
 
 namespace {
 

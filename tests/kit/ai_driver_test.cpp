@@ -2,10 +2,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/test_world.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "kit/character_mover.h"
+#include "support/headless_world.h"
 
 namespace {
 

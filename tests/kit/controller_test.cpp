@@ -5,12 +5,12 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "kit/input_bindings.h"
 #include "kit/movement_roll.h"
 #include "kit/shared_state.h"
 #include "kit/vitals.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The inventory grid, the interaction panel and the inventory window.
-#include "engine/core/test_world.h"
-#include "fakes.h"
-#include "kit/interaction_panel.h"
-#include "kit/inventory_grid.h"
-#include "kit/input_bindings.h"
-#include "kit/inventory_window.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "fakes.h"
+#include "kit/input_bindings.h"
+#include "kit/interaction_panel.h"
+#include "kit/inventory_grid.h"
+#include "kit/inventory_window.h"
 #include "kit/shared_state.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "kit/lean_controller.h"
 
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "kit/input_bindings.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Shots, swings, grenades and triggers against real colliders.
 #include <set>
 
-#include "engine/core/test_world.h"
 #include "engine/physics/physics.h"
 #include "fakes.h"
 #include "kit/first_person_controller.h"
@@ -9,6 +8,7 @@
 #include "kit/shared_state.h"
 #include "kit/vitals.h"
 #include "kit/weapon.h"
+#include "support/headless_world.h"
 
 namespace {
 

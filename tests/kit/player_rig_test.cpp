@@ -1,11 +1,11 @@
 #include "kit/player_rig.h"
 
-#include "engine/core/test_world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "kit/first_person_controller.h"
 #include "kit/lean_controller.h"
 #include "kit/shared_state.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 // The on-screen joystick and touch look field, driven by touches through the interface.
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -8,6 +7,7 @@
 #include "kit/shared_state.h"
 #include "kit/touch_look.h"
 #include "kit/weapon_controls.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "kit/vitals.h"
 
-#include "engine/core/test_world.h"
 #include "kit/shared_state.h"
+#include "support/headless_world.h"
 
 namespace {
 

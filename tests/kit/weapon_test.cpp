@@ -1,15 +1,15 @@
 #include "kit/weapon.h"
 
-#include "engine/core/test_world.h"
+#include "engine/input/input.h"
+#include "engine/input/key.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "fakes.h"
-#include "engine/input/input.h"
-#include "engine/input/key.h"
 #include "kit/input_bindings.h"
 #include "kit/shared_state.h"
 #include "kit/weapon_controls.h"
 #include "kit/weapon_sway.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -124,8 +124,8 @@ Level build(engine::Scene& scene) {
     auto& light = bulb.add_component<engine::Light>();
     light.type = engine::LightType::point;
     light.color = Color::from_bytes(255, 190, 120);
-    light.intensity = 1.7f;
-    light.range = 17;
+    light.intensity = 2.6f;
+    light.range = 19;
     level.lamps.push_back(&light);
   }
 
@@ -158,8 +158,8 @@ void set_time_of_day(Level& level, bool night) {
     sun.transform().set_euler_angles({38, -30, 0});
     sun.color = Color::from_bytes(150, 170, 215);
     sun.intensity = 0.42f;
-    s.ambient_light = Color::from_bytes(34, 40, 58);
-    s.ground_light = Color::from_bytes(16, 16, 20);
+    s.ambient_light = Color::from_bytes(40, 47, 68);
+    s.ground_light = Color::from_bytes(18, 18, 22);
     s.fog_color = Color::from_bytes(18, 22, 32);
     s.fog_start = 12;
     s.fog_end = 105;

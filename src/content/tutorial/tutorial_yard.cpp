@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shapes.h"
 #include "game/loadout/weapon_colors.h"
@@ -49,12 +50,14 @@ SceneObject& disc(SceneObject& parent, std::string name, Vec3 centre, float radi
 }
 
 void build_ground_and_fence(SceneObject& geometry) {
-  add_solid_box(geometry, "Ground", {0, -0.5f, 0}, {2 * kHalf + 4, 1, 2 * kHalf + 4}, 0, kEarth);
+  SceneObject& ground =
+      add_solid_box(geometry, "Ground", {0, -0.5f, 0}, {2 * kHalf + 4, 1, 2 * kHalf + 4}, 0, kEarth, engine::Surface::concrete);
+  if (auto* r = ground.get_component<engine::MeshRenderer>()) r->material().cast_shadows = false;  // flat: it only receives
   const float y = kFenceH / 2;
-  add_solid_box(geometry, "FenceNorth", {0, y, kHalf}, {2 * kHalf + 1, kFenceH, 0.5f}, 0, kFence);
-  add_solid_box(geometry, "FenceSouth", {0, y, -kHalf}, {2 * kHalf + 1, kFenceH, 0.5f}, 0, kFence);
-  add_solid_box(geometry, "FenceEast", {kHalf, y, 0}, {0.5f, kFenceH, 2 * kHalf + 1}, 0, kFence);
-  add_solid_box(geometry, "FenceWest", {-kHalf, y, 0}, {0.5f, kFenceH, 2 * kHalf + 1}, 0, kFence);
+  add_solid_box(geometry, "FenceNorth", {0, y, kHalf}, {2 * kHalf + 1, kFenceH, 0.5f}, 0, kFence, engine::Surface::wood);
+  add_solid_box(geometry, "FenceSouth", {0, y, -kHalf}, {2 * kHalf + 1, kFenceH, 0.5f}, 0, kFence, engine::Surface::wood);
+  add_solid_box(geometry, "FenceEast", {kHalf, y, 0}, {0.5f, kFenceH, 2 * kHalf + 1}, 0, kFence, engine::Surface::wood);
+  add_solid_box(geometry, "FenceWest", {-kHalf, y, 0}, {0.5f, kFenceH, 2 * kHalf + 1}, 0, kFence, engine::Surface::wood);
   // Posts every 6 m along the fence read as a fence, not a wall.
   for (float s = -kHalf; s <= kHalf + 0.1f; s += 6)
     for (Vec3 p : {Vec3{s, 0, kHalf}, Vec3{s, 0, -kHalf}, Vec3{kHalf, 0, s}, Vec3{-kHalf, 0, s}})
@@ -92,7 +95,9 @@ void build_props(SceneObject& geometry) {
       {{8, 1.1f, 18}, {0.6f, 2.2f, 4}, 0, kFence},
   };
   int k = 0;
-  for (const Prop& p : props) add_solid_box(geometry, "Prop" + std::to_string(k++), p.centre, p.size, p.yaw, p.color);
+  for (const Prop& p : props)
+    add_solid_box(geometry, "Prop" + std::to_string(k++), p.centre, p.size, p.yaw, p.color,
+                  p.color == kCrate ? engine::Surface::wood : p.color == kSandbag ? engine::Surface::cloth : engine::Surface::wood);
   // Barrels: upright cylinders with a box collider close enough to their shape.
   const Vec3 barrels[] = {{-20, 0, -4}, {-20.8f, 0, -3.2f}, {19.5f, 0, -2}, {20.3f, 0, -1.2f}, {-6, 0, 17}};
   for (Vec3 b : barrels) {
@@ -190,6 +195,9 @@ Yard build(engine::Scene& scene) {
   settings.fog_color = Color::from_bytes(176, 190, 204);
   settings.fog_start = 40;
   settings.fog_end = 160;
+  settings.ground_light = Color::from_bytes(92, 86, 76);
+  settings.sky = true;
+  settings.sky_horizon = settings.fog_color;
 
   SceneObject& sun = root.create_child("Sun");
   sun.transform().set_euler_angles({48, 30, 0});

@@ -1,7 +1,8 @@
 #pragma once
 // The sound device seen by the audio system: voices that play a clip once or in a loop at a
-// volume and stereo pan. The game's backend drives SDL2_mixer (engine/platform); tests and
-// headless runs use NullAudioBackend, which plays nothing and records what was asked.
+// volume, a stereo pan and a muffling. The engine's own mixer (mixer.h) renders them, fed to the
+// SDL device by engine/platform; tests and headless runs use NullAudioBackend, which plays
+// nothing and records what was asked.
 #include <cstdint>
 
 #include "engine/audio/audio_clip.h"
@@ -13,6 +14,7 @@ using VoiceId = std::uint32_t;  // 0: no voice
 struct VoiceParams {
   float volume = 1;  // [Limit: 0..1] before the master volume
   float pan = 0;     // [Limit: −1..1] −1 left, 1 right
+  float muffle = 0;  // [Limit: 0..1] 0 clear; towards 1 the high end fades, as far off
   float pitch = 1;   // [Limit: 0.25..4] playback speed
   bool loop = false;
 };
@@ -22,7 +24,7 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   // Starts a voice; 0 when it cannot (no free voice, an empty clip).
   virtual VoiceId play(const AudioClipRef& clip, const VoiceParams& params) = 0;
-  // Volume and pan of a playing voice (pitch and loop are fixed at the start).
+  // Volume, pan and muffling of a playing voice (pitch and loop are fixed at the start).
   virtual void update(VoiceId voice, const VoiceParams& params) = 0;
   virtual void stop(VoiceId voice) = 0;
   virtual bool is_playing(VoiceId voice) const = 0;

@@ -64,6 +64,8 @@ VoiceParams AudioSystem::params_for(const AudioSource& s, float volume_scale, bo
     attenuation = (near / d - near / far) / (1 - near / far);
   }
   p.volume *= 1 + (attenuation - 1) * blend;
+  // Far sounds lose their high end first, which tells distance as much as loudness does.
+  if (d > near) p.muffle = std::clamp((d - near) / (far - near), 0.0f, 1.0f) * blend;
   if (d > 1e-4f) p.pan = std::clamp(glm::dot(to_source / d, l->transform().right()), -1.0f, 1.0f) * blend;
   return p;
 }

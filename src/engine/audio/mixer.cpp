@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr float kHalfPi = 1.57079632679f;
+constexpr float kTwoPi = 6.28318530718f;
 constexpr float kGlideTime = 0.005f;    // [Units: s] volume and pan changes
 constexpr float kFadeTime = 0.004f;     // [Units: s] a stopped voice
 constexpr float kReleaseTime = 0.12f;   // [Units: s] the limiter letting go
@@ -42,13 +43,16 @@ const Mixer::Voice* Mixer::find(VoiceId id) const {
   return nullptr;
 }
 
-void Mixer::set_targets(Voice& v, const VoiceParams& p) {
+void Mixer::set_targets(Voice& v, const VoiceParams& p) const {
   v.volume = std::isfinite(p.volume) ? std::clamp(p.volume, 0.0f, 1.0f) : 0.0f;
   const float pan = std::isfinite(p.pan) ? std::clamp(p.pan, -1.0f, 1.0f) : 0.0f;
   // Equal power: a sound keeps its loudness as it moves across.
   const float angle = (pan + 1) * 0.5f * kHalfPi;
   v.target_left = v.volume * std::cos(angle);
   v.target_right = v.volume * std::sin(angle);
+  // Muffled, the cutoff falls from the open top towards a dull 1.2 kHz.
+  const float muffle = std::isfinite(p.muffle) ? std::clamp(p.muffle, 0.0f, 1.0f) : 0.0f;
+  v.target_tone = muffle <= 0 ? 1.0f : 1 - std::exp(-kTwoPi * (1200 + 14000 * (1 - muffle) * (1 - muffle)) / static_cast<float>(rate_));
 }
 
 VoiceId Mixer::play(const AudioClipRef& clip, const VoiceParams& params) {
@@ -70,6 +74,7 @@ VoiceId Mixer::play(const AudioClipRef& clip, const VoiceParams& params) {
   // A new voice starts at its level: the clip's own attack shapes its start.
   v.left = v.target_left;
   v.right = v.target_right;
+  v.tone = v.target_tone;
   voices_.push_back(std::move(v));
   return voices_.back().id;
 }
@@ -147,7 +152,10 @@ void Mixer::render(float* out, std::size_t frames) {
       const auto frac = static_cast<float>(v.position - static_cast<double>(i));
       // Across the seam of a loop the next sample is the first one again.
       const float next = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0.0f);
-      const float x = s[i] + (next - s[i]) * frac;
+      float x = s[i] + (next - s[i]) * frac;
+      v.tone += (v.target_tone - v.tone) * glide_;
+      v.low += (x - v.low) * v.tone;
+      x = v.low;
       if (v.fade_left >= 0) {
         const float fade = static_cast<float>(v.fade_left) / static_cast<float>(fade_frames_);
         out[2 * f] += x * v.left * fade;

@@ -74,11 +74,13 @@ class Mixer : public AudioBackend {
     float volume = 0;     // before the pan, for choosing a voice to give up
     float left = 0, right = 0;                // gains now
     float target_left = 0, target_right = 0;  // gains being glided to
+    float tone = 1, target_tone = 1;          // the low-pass's per-frame factor (1: open)
+    float low = 0;                            // the low-pass's state
     int fade_left = -1;   // frames left of the fade after a stop; −1 while playing
   };
   Voice* find(VoiceId id);
   const Voice* find(VoiceId id) const;
-  static void set_targets(Voice& v, const VoiceParams& p);
+  void set_targets(Voice& v, const VoiceParams& p) const;
   void limit(float& l, float& r);
 
   int rate_;

@@ -30,6 +30,7 @@ void NullAudioBackend::update(VoiceId voice, const VoiceParams& params) {
   if (auto* v = find_voice(voices_, voice)) {
     v->params.volume = params.volume;
     v->params.pan = params.pan;
+    v->params.muffle = params.muffle;
   }
 }
 

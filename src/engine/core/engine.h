@@ -185,6 +185,16 @@ class Engine {
     for (auto& r : survivors_->roots()) r->for_each_in_tree(f);
   }
 
+  // --- app-wide components ---
+  // The registered instance of a component class of which one lives per app run (the ads
+  // controller, game/ads/singleton.h), by its type; empty when none. Kept by the engine, so each
+  // engine (each test) has its own; a weak handle, so it empties when the instance dies.
+  Component* app_instance(std::type_index type) const {
+    auto it = app_instances_.find(type);
+    return it == app_instances_.end() ? nullptr : it->second.get();
+  }
+  void set_app_instance(std::type_index type, Component* c) { app_instances_[type] = c; }
+
   // Number of live components the loop knows (for benchmarks and leak checks).
   std::size_t component_count() const { return live_components_; }
 
@@ -248,6 +258,7 @@ class Engine {
   bool in_frame_ = false;
   bool quit_requested_ = false;
   std::unique_ptr<memory::LargePages> large_pages_;  // when the config asks for it
+  std::unordered_map<std::type_index, Weak<Component>> app_instances_;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 namespace engine::life {
 
 Handle acquire() {
-  detail::Table& t = detail::table();
+  process::LifeTable& t = process::life_table();
   if (!t.free.empty()) {
     const std::uint32_t slot = t.free.back();
     t.free.pop_back();
@@ -14,7 +14,7 @@ Handle acquire() {
 }
 
 void release(std::uint32_t slot) {
-  detail::Table& t = detail::table();
+  process::LifeTable& t = process::life_table();
   ++t.generation[slot];
   t.free.push_back(slot);
 }

@@ -4,9 +4,10 @@
 // handle keeps the slot and the number it saw. Checking a handle reads one entry of a small
 // array that stays in cache, where a shared control block per owner cost a scattered load and
 // an atomic count on every copy (a crowd's friend scans make hundreds of thousands of handles).
-// Like the objects themselves, the table belongs to the engine's one thread.
+// The table is process-wide state (process_state.h): a handle is checked with no engine at hand.
 #include <cstdint>
-#include <vector>
+
+#include "engine/core/process_state.h"
 
 namespace engine::life {
 
@@ -17,23 +18,11 @@ struct Handle {
   std::uint32_t generation = 0;
 };
 
-namespace detail {
-struct Table {
-  std::vector<std::uint32_t> generation;
-  std::vector<std::uint32_t> free;
-};
-// Never destroyed, so owners that die during the program's exit still find it.
-inline Table& table() {
-  static Table* t = new Table;
-  return *t;
-}
-}  // namespace detail
-
 // A slot for a new owner, with its current generation.
 Handle acquire();
 // The owner of the slot has died: its handles no longer hold.
 void release(std::uint32_t slot);
 
-inline bool alive(Handle h) { return h.slot != kNoSlot && detail::table().generation[h.slot] == h.generation; }
+inline bool alive(Handle h) { return h.slot != kNoSlot && process::life_table().generation[h.slot] == h.generation; }
 
 }  // namespace engine::life

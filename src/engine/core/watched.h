@@ -1,18 +1,16 @@
 #pragma once
 // A plain field whose every change is counted. Caches built from the fields of many objects
 // (the physics queries' flat copy keeps each collider's layer and trigger flag beside its bounds)
-// compare one counter instead of reading every object again. Reading costs nothing extra.
+// compare one counter instead of reading every object again. Reading costs nothing extra. The
+// counter is process-wide (process_state.h): a field has no way to its engine.
 #include <cstdint>
+
+#include "engine/core/process_state.h"
 
 namespace engine {
 
-namespace detail {
-// Shared by every watched field of every engine: an edit anywhere only makes the caches rebuild.
-inline std::uint64_t watched_edit_count = 0;
-}  // namespace detail
-
 // Changes to every watched field so far; caches remember it when they are made.
-inline std::uint64_t watched_edits() { return detail::watched_edit_count; }
+inline std::uint64_t watched_edits() { return process::watched_edit_count; }
 
 template <class T>
 class Watched {
@@ -21,7 +19,7 @@ class Watched {
   Watched(const Watched&) = default;
   Watched& operator=(T value) {
     // Setting the same value again, as set-up code often does, leaves the caches standing.
-    if (!(value_ == value)) ++detail::watched_edit_count;
+    if (!(value_ == value)) ++process::watched_edit_count;
     value_ = value;
     return *this;
   }

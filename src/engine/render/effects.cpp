@@ -133,7 +133,7 @@ void Effects::blood_puff(Vec3 at, Vec3 normal) {
     s.drag = 3;
     s.color = {0.5f + rng_.range(0.0f, 0.12f), 0.02f, 0.02f, 0.9f};
     s.end_color = {0.28f, 0.0f, 0.0f, 0};
-    s.size = rng_.range(0.1f, 0.18f);
+    s.size = rng_.range(0.14f, 0.24f);
     s.end_size = s.size * 2.8f;
     s.life = rng_.range(0.35f, 0.6f);
     add(s);
@@ -210,7 +210,7 @@ void Effects::explosion(Vec3 at, float radius) {
   flash.life = 0.22f;
   add(flash);
   // A ball of fire that rolls outward and up, burning out from yellow to deep red.
-  for (int i = 0; i < 18; ++i) {
+  for (int i = 0; i < 26; ++i) {
     EffectSprite f;
     f.kind = EffectKind::fire;
     Vec3 dir = rng_.inside_unit_sphere();
@@ -221,9 +221,9 @@ void Effects::explosion(Vec3 at, float radius) {
     f.gravity = -1.5f;  // hot gas rises
     f.color = {1, rng_.range(0.55f, 0.8f), 0.2f, 1};
     f.end_color = {0.5f, 0.08f, 0.02f, 0};
-    f.size = rng_.range(0.9f, 1.5f) * k;
-    f.end_size = f.size * 2.2f;
-    f.life = rng_.range(0.45f, 0.8f);
+    f.size = rng_.range(1.2f, 2.0f) * k;
+    f.end_size = f.size * 2.4f;
+    f.life = rng_.range(0.55f, 0.95f);
     add(f);
   }
   // Sparks thrown far, falling.
@@ -259,7 +259,7 @@ void Effects::explosion(Vec3 at, float radius) {
     add(d);
   }
   // Black smoke that climbs and spreads after the fire.
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < 18; ++i) {
     EffectSprite s;
     s.kind = EffectKind::smoke;
     s.blend = EffectBlend::alpha;
@@ -268,11 +268,12 @@ void Effects::explosion(Vec3 at, float radius) {
     s.position = at + kUp * 0.8f + dir * (0.8f * k);
     s.velocity = dir * rng_.range(0.8f, 2.0f) * k + kUp * rng_.range(0.8f, 1.8f);
     s.drag = 0.8f;
-    const float g = rng_.range(0.12f, 0.22f);
-    s.color = {g, g * 0.95f, g * 0.9f, 0.75f};
-    s.end_color = {g + 0.15f, g + 0.14f, g + 0.13f, 0};
-    s.size = rng_.range(1.2f, 2.0f) * k;
-    s.end_size = s.size * 3.0f;
+    // Sooty at first, paling as it thins, so it reads on a dark street and a pale sky alike.
+    const float g = rng_.range(0.16f, 0.26f);
+    s.color = {g, g * 0.95f, g * 0.9f, 0.9f};
+    s.end_color = {g + 0.3f, g + 0.29f, g + 0.27f, 0};
+    s.size = rng_.range(1.8f, 2.8f) * k;
+    s.end_size = s.size * 2.6f;
     s.life = rng_.range(2.2f, 3.4f);
     add(s);
   }

@@ -12,12 +12,12 @@
 //   };
 //   AdsController& ads = AdsController::instance(engine);
 //
-// One registration per type and engine (an engine is one app run), so tests that build several
-// engines each get their own. The registration is a weak handle: it empties itself when the
-// instance is destroyed.
+// One registration per type and engine (an engine is one app run), kept by the engine
+// (Engine::app_instance), so tests that build several engines each get their own. The
+// registration is a weak handle: it empties itself when the instance is destroyed.
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <typeinfo>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -49,9 +49,7 @@ class Singleton : public ::engine::Component {
 
   // The registered instance, or null; never creates one.
   static T* registered(const ::engine::Engine& world) {
-    auto& all = slots();
-    auto it = all.find(&world);
-    return it == all.end() ? nullptr : it->second.get();
+    return static_cast<T*>(world.app_instance(typeid(T)));
   }
 
   // True for the copy that is the app's instance.
@@ -75,17 +73,7 @@ class Singleton : public ::engine::Component {
   }
 
  private:
-  using Slots = std::unordered_map<const ::engine::Engine*, ::engine::Weak<T>>;
-  static Slots& slots() {
-    static Slots s;
-    return s;
-  }
-  static void register_instance(const ::engine::Engine& world, T* t) {
-    auto& all = slots();
-    // An engine that has gone leaves only an expired handle; drop those as we pass.
-    std::erase_if(all, [](const auto& entry) { return !entry.second; });
-    all[&world] = t;
-  }
+  static void register_instance(::engine::Engine& world, T* t) { world.set_app_instance(typeid(T), t); }
 };
 
 }  // namespace game

@@ -47,11 +47,11 @@ class EngineWorld final : public EnemyWorld {
     asked = {where, from, a->set_destination(where)};
   }
   // Whether a destination asked for `enemy` itself (not for a dead object at its address) is kept.
-  bool remembers(const engine::SceneObject& enemy) const {
+  bool remembers(const engine::SceneObject* enemy) const {
     if (asked_slots_.empty()) return false;
     const std::size_t mask = asked_slots_.size() - 1;
-    for (std::size_t i = home_of(&enemy, mask); asked_slots_[i].enemy; i = (i + 1) & mask)
-      if (asked_slots_[i].enemy == &enemy) return engine::life::alive(asked_slots_[i].life) && asked_slots_[i].asked.valid;
+    for (std::size_t i = home_of(enemy, mask); asked_slots_[i].enemy; i = (i + 1) & mask)
+      if (asked_slots_[i].enemy == enemy) return engine::life::alive(asked_slots_[i].life) && asked_slots_[i].asked.valid;
     return false;
   }
   bool agent_has_path(const engine::SceneObject& enemy) const override {
@@ -208,9 +208,9 @@ class EngineWorld final : public EnemyWorld {
 
 std::unique_ptr<EnemyWorld> make_engine_world(engine::Engine& engine) { return std::make_unique<EngineWorld>(engine); }
 
-bool remembers_destination(const EnemyWorld& world, const engine::SceneObject& enemy) {
+bool remembers_destination(const EnemyWorld& world, const engine::SceneObject* enemy) {
   const auto* w = dynamic_cast<const EngineWorld*>(&world);
-  return w && w->remembers(enemy);
+  return w && enemy && w->remembers(enemy);
 }
 
 void use_engine_world(engine::Engine& engine) {

@@ -14,9 +14,10 @@ namespace game::enemies {
 
 std::unique_ptr<EnemyWorld> make_engine_world(engine::Engine& engine);
 
-// Whether the engine world keeps a destination asked for this very enemy (false for any other
-// world); one asked for a dead enemy at the same address never counts.
-bool remembers_destination(const EnemyWorld& world, const engine::SceneObject& enemy);
+// Whether the engine world would answer for an object at `enemy` with a destination it keeps
+// (false for any other world): only while the very object it was asked for lives there, never
+// for a dead enemy's address nor for what is made there next. The address is only compared.
+bool remembers_destination(const EnemyWorld& world, const engine::SceneObject* enemy);
 
 // Installs the engine world unless one is installed already (tests put in their own first).
 void use_engine_world(engine::Engine& engine);

@@ -18,7 +18,7 @@ TEST_F(MissionPlay, ASecondMissionsZombiesInheritNothingFromTheFirst) {
   game::enemies::EnemyWorld& world = game::enemies::enemy_world(engine_);
   std::set<const engine::SceneObject*> asked_before;
   for (const auto& z : mm->created_enemies)
-    if (engine::SceneObject* o = z.get(); o && game::enemies::remembers_destination(world, *o)) asked_before.insert(o);
+    if (engine::SceneObject* o = z.get(); o && game::enemies::remembers_destination(world, o)) asked_before.insert(o);
   ASSERT_FALSE(asked_before.empty()) << "no zombie of the first mission asked for a destination";
 
   // Back to the hub, then the same mission again: the first crowd is gone and a new one made.
@@ -29,18 +29,20 @@ TEST_F(MissionPlay, ASecondMissionsZombiesInheritNothingFromTheFirst) {
   mm = engine_.find_component<game::missionMenu>();
   ASSERT_NE(mm, nullptr);
   ASSERT_FALSE(mm->created_enemies.empty());
-  // Nothing the new scene made, a new zombie or anything else where an old zombie may have
-  // lived, starts with an old destination: the table answers for an object only while the very
-  // object it was asked for lives.
+  // The table is keyed by address: whatever is made where a first-mission zombie lived (the
+  // allocator may hand its memory to a new zombie) must not find that zombie's destination.
+  for (const engine::SceneObject* gone : asked_before)
+    EXPECT_FALSE(game::enemies::remembers_destination(world, gone)) << "a dead zombie's address still answers";
+  // Nor does anything of the new scene start with one.
   engine_.for_each_object([&](engine::SceneObject& o) {
-    EXPECT_FALSE(game::enemies::remembers_destination(world, o)) << o.name << " holds a destination it never asked for";
+    EXPECT_FALSE(game::enemies::remembers_destination(world, &o)) << o.name << " holds a destination it never asked for";
   });
 
   // And the new crowd is planned afresh: its zombies ask and keep their own destinations.
   seconds(25);
   int asked_now = 0;
   for (const auto& z : mm->created_enemies)
-    if (engine::SceneObject* o = z.get(); o && game::enemies::remembers_destination(world, *o)) ++asked_now;
+    if (engine::SceneObject* o = z.get(); o && game::enemies::remembers_destination(world, o)) ++asked_now;
   EXPECT_GT(asked_now, 0);
 }
 

@@ -175,7 +175,7 @@ TEST_F(MissionDesktop, SettingsChangeTheirPartsAndSurviveARestart) {
   EXPECT_FALSE(engine_.find_component<game::Recoil>()->kickEnabled);
 
   // Another run of the game on the same folder.
-  engine::Engine again(config(data_dir_, kSeed));
+  engine::Engine again(make_config(data_dir_, kSeed));
   content::register_scenes(again.scene_table());
   again.system<engine::Input>();
   again.system<engine::ui::UiSystem>();

@@ -19,22 +19,21 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "engine/util/clock.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace road {
 
-class RoadWorld : public ::testing::Test {
+class RoadWorld : public testing_support::HeadlessWorld {
  protected:
-  static constexpr double kDt = 1.0 / 30.0;
   static constexpr std::uint64_t kSeed = 20261223;
 
-  explicit RoadWorld(std::uint64_t seed = kSeed) : data_dir_(testing_support::fresh_data_dir()), engine_(config(data_dir_, seed)) {
+  explicit RoadWorld(std::uint64_t seed = kSeed) : HeadlessWorld(seed) {
     engine::log::set_console_level(engine::log::Level::error);
     // A fixed day, so the daily reward's test is the same on every run.
     engine_.set_clock(std::make_unique<engine::FixedClock>(engine::DateTime{2026, 12, 23, 11, 0, 0}));
@@ -43,21 +42,6 @@ class RoadWorld : public ::testing::Test {
     engine_.system<engine::Input>();
     engine_.system<engine::ui::UiSystem>();
     engine_.system<engine::AudioSystem>();
-  }
-  ~RoadWorld() override {
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-
-  static engine::EngineConfig config(const std::string& dir, std::uint64_t seed) {
-    engine::EngineConfig c;
-    c.data_dir = dir;
-    c.seed = seed;
-    return c;
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.run_frame(kDt);
   }
   // Runs frames until `done` holds or `max_seconds` of game frames have passed; true if it held.
   bool run_until(const std::function<bool()>& done, double max_seconds) {
@@ -102,9 +86,6 @@ class RoadWorld : public ::testing::Test {
     if (!in) return nullptr;
     return nlohmann::json::parse(in, nullptr, false);
   }
-
-  std::string data_dir_;
-  engine::Engine engine_;
 };
 
 }  // namespace road

@@ -8,9 +8,9 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
-#include "engine/core/test_world.h"
 #include "engine/input/script_player.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
-#include "engine/core/test_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sound_effects.h"
 #include "engine/audio/synth.h"
-#include "engine/core/test_world.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace {
 
@@ -142,6 +142,23 @@ TEST_F(AudioTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
   ASSERT_NE(device().voice_params(v), nullptr);
   EXPECT_LT(device().voice_params(v)->volume, 0.1f);
   EXPECT_GT(device().voice_params(v)->pan, 0.9f);
+}
+
+// The farther a placed sound, the duller; near or unplaced it is clear.
+TEST_F(AudioTest, FarSoundsAreMuffled) {
+  listener();
+  float muffle[4];
+  const Vec3 at[] = {{0, 0, 0.5f}, {0, 0, 10}, {0, 0, 40}, {0, 0, 40}};
+  for (int i = 0; i < 4; ++i) {
+    AudioSource& s = source(at[i]);
+    s.spatial_blend = i < 3 ? 1.0f : 0.0f;
+    s.play_one_shot(sfx::strike());
+    muffle[i] = device().plays().back().params.muffle;
+  }
+  EXPECT_EQ(muffle[0], 0.0f);
+  EXPECT_GT(muffle[1], 0.0f);
+  EXPECT_GT(muffle[2], muffle[1]);
+  EXPECT_EQ(muffle[3], 0.0f);
 }
 
 // A copied source (a zombie from its template) keeps its group, so it follows that volume.

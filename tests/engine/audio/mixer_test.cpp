@@ -169,6 +169,30 @@ TEST(MixerTest, AdvanceRecordsTheTimeThatWentByFrameForFrame) {
   EXPECT_EQ(m.voice_count(), 0);  // the time still went by: the shot is over
 }
 
+TEST(MixerTest, AMuffledVoiceLosesItsHighEndNotItsBody) {
+  // Noise: every frequency at once.
+  std::vector<float> noise(kRate / 2);
+  std::uint32_t x = 12345;
+  for (float& n : noise) {
+    x = x * 1664525u + 1013904223u;
+    n = static_cast<float>(x >> 8) / 8388608.0f - 1;
+  }
+  const auto clip = std::make_shared<AudioClip>("noise", kRate, noise);
+  auto roughness = [](const std::vector<float>& v) {  // rms of the step between samples
+    double sum = 0;
+    for (std::size_t f = 1; f < v.size() / 2; ++f) sum += std::pow(v[2 * f] - v[2 * (f - 1)], 2);
+    return std::sqrt(sum / static_cast<double>(v.size() / 2));
+  };
+  Mixer clear(kRate), far(kRate);
+  VoiceParams p;
+  clear.play(clip, p);
+  p.muffle = 1;
+  far.play(clip, p);
+  const auto a = render(clear, 0.4), b = render(far, 0.4);
+  EXPECT_LT(roughness(b), 0.3 * roughness(a));  // the highs are gone
+  EXPECT_GT(rms(b, 0), 0.1f * rms(a, 0));        // the lows still sound
+}
+
 TEST(MixerTest, BadParametersAreSilentOrIgnoredNotNoise) {
   Mixer m(kRate);
   EXPECT_EQ(m.play(nullptr, VoiceParams{}), 0u);
@@ -177,6 +201,7 @@ TEST(MixerTest, BadParametersAreSilentOrIgnoredNotNoise) {
   bad.volume = std::nanf("");
   bad.pan = std::nanf("");
   bad.pitch = std::nanf("");
+  bad.muffle = std::nanf("");
   ASSERT_NE(m.play(tone(440, 0.1f), bad), 0u);
   m.set_master_volume(std::nanf(""));
   const auto out = render(m, 0.1);

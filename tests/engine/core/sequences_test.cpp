@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/test_world.h"
+#include "support/headless_world.h"
 
 namespace {
 

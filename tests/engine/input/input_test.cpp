@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
 #include "engine/ui/button.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/script_player.h"
-#include "engine/persist/scratch_files.h"
 #include "engine/util/log.h"
+#include "support/scratch.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/core/test_world.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

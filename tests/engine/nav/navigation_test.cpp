@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/test_world.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/util/log.h"
-#include "engine/persist/scratch_files.h"
+#include "support/scratch.h"
 
 namespace {
 

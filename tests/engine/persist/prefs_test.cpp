@@ -11,7 +11,7 @@
 
 #include "engine/persist/data_folder.h"
 #include "engine/util/log.h"
-#include "engine/persist/scratch_files.h"
+#include "support/scratch.h"
 
 namespace {
 

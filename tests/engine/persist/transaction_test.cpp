@@ -8,8 +8,8 @@
 
 #include "engine/persist/data_folder.h"
 #include "engine/persist/prefs.h"
-#include "engine/persist/scratch_files.h"
 #include "engine/util/log.h"
+#include "support/scratch.h"
 
 namespace {
 

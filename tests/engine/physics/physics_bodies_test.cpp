@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/test_world.h"
 #include "engine/physics/physics.h"
+#include "support/headless_world.h"
 
 namespace {
 

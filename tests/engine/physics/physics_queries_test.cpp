@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/test_world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_listener.h"
+#include "support/headless_world.h"
 
 namespace {
 

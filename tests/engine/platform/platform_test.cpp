@@ -100,8 +100,8 @@ TEST(FingerIdsTest, MoreFingersThanTheLimitAreIgnored) {
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
-#include "engine/core/test_world.h"
 #include "engine/platform/event_pump.h"
+#include "support/headless_world.h"
 
 namespace {
 

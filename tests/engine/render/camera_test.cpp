@@ -1,9 +1,9 @@
 // Camera math, headless: rays from screen points, world and screen conversions.
 #include <gtest/gtest.h>
 
-#include "engine/core/test_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/test_world.h"
+#include "support/headless_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
 #include "engine/render/light.h"

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -17,8 +16,9 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shapes.h"
-#include "engine/ui/ui_system.h"
 #include "engine/render/sample_scene.h"
+#include "engine/ui/ui_system.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // into it, the point lights it keeps, the sky, and the surface each copy carries.
 #include <gtest/gtest.h>
 
-#include "engine/core/test_world.h"
+#include "support/headless_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"

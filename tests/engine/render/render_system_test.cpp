@@ -1,7 +1,6 @@
 // What the renderer would draw, headless: material instances, batching, culling, lighting.
 #include <gtest/gtest.h>
 
-#include "engine/core/test_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -9,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/shapes.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace {
 

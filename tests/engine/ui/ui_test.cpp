@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/test_world.h"
 #include "engine/util/log.h"
 #include "game/ads/ads_controller.h"
 #include "services/ads/ads_network.h"
 #include "services/consent/consent_service.h"
+#include "support/headless_world.h"
 
 namespace ads_testing {
 

@@ -13,7 +13,6 @@
 #include "content/hub/hub_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
 #include "engine/render/camera.h"
@@ -24,15 +23,15 @@
 #include "game/presentation/camera_handler.h"
 #include "game/profile/profile_records.h"
 #include "game/profile/save_load_inventory.h"
+#include "support/headless_world.h"
 
 namespace hub_testing {
 
-class HubTest : public ::testing::Test {
+class HubTest : public testing_support::HeadlessWorld {
  protected:
-  static constexpr double kDt = 1.0 / 30.0;
   static constexpr int kHub = 3;
 
-  explicit HubTest(std::uint64_t seed = 1234) : data_dir_(testing_support::fresh_data_dir()), engine_(config(data_dir_, seed)) {
+  explicit HubTest(std::uint64_t seed = kSeed) : HeadlessWorld(seed, 0.2) {
     engine::log::set_console_level(engine::log::Level::error);
     auto clock = std::make_unique<engine::FixedClock>(engine::DateTime{2024, 5, 7, 12, 0, 0});
     clock_ = clock.get();
@@ -49,19 +48,6 @@ class HubTest : public ::testing::Test {
     engine_.prefs().set_string("AdsStatusIsSet", "Yes");
     engine_.prefs().set_string("AdsEnabled", "No");
   }
-  ~HubTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-
-  static engine::EngineConfig config(const std::string& dir, std::uint64_t seed) {
-    engine::EngineConfig c;
-    c.data_dir = dir;
-    c.seed = seed;
-    c.load_seconds = 0.2;
-    return c;
-  }
-
   // Enters the hub and runs until it has filled itself and its cover is gone.
   void open_hub() {
     engine_.open_scene(kHub);
@@ -70,9 +56,6 @@ class HubTest : public ::testing::Test {
     ASSERT_EQ(sli()->is_weaponManager_loaded, 2);
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.run_frame(kDt);
-  }
   bool run_until(const std::function<bool()>& done, double max_seconds = 10) {
     for (double t = 0; t < max_seconds; t += kDt) {
       if (done()) return true;
@@ -156,8 +139,6 @@ class HubTest : public ::testing::Test {
     prefs().set_string("LastDateSpun", "2024-05-07");
   }
 
-  std::string data_dir_;
-  engine::Engine engine_;
   engine::FixedClock* clock_ = nullptr;
 };
 

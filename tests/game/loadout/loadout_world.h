@@ -16,7 +16,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/core/test_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -30,6 +29,7 @@
 #include "kit/inventory_grid.h"
 #include "kit/vitals.h"
 #include "kit/weapon_sway.h"
+#include "support/headless_world.h"
 
 namespace loadout_testing {
 
@@ -145,12 +145,11 @@ inline void build_rig(engine::Scene& s, const RigOptions& o, Rig& rig) {
   rig.save->weaponmanger = rig.manager;
 }
 
-class LoadoutWorld : public ::testing::Test {
+class LoadoutWorld : public testing_support::HeadlessWorld {
  protected:
-  static constexpr double kDt = 1.0 / 30.0;
   static constexpr int kMission = 2, kHub = 3, kTutorial = 4;
 
-  LoadoutWorld() : data_dir_(testing_support::fresh_data_dir()), engine_(config(data_dir_)) {
+  LoadoutWorld() {
     engine::log::set_console_level(engine::log::Level::error);
     auto build = [this](engine::Scene& s) { build_rig(s, options, rig); };
     engine_.scene_table().add(kMission, "Mission", build);
@@ -161,38 +160,13 @@ class LoadoutWorld : public ::testing::Test {
       build_rig(s, o, rig);
     });
   }
-  static engine::EngineConfig config(const std::string& dir) {
-    engine::EngineConfig c;
-    c.data_dir = dir;
-    c.seed = 1234;
-    return c;
-  }
-  ~LoadoutWorld() override {
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-
   // Opens a scene and runs its first frame, in which the weapon manager loads the profile.
   void open(int build_index) {
     engine_.open_scene(build_index);
     frames(1);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.run_frame(kDt);
-  }
 
-  std::string file_path(std::string_view name) const { return data_dir_ + std::string(name); }
   bool has_file(std::string_view name) const { return std::filesystem::is_regular_file(file_path(name)); }
-  std::string file(std::string_view name) const {
-    std::ifstream in(file_path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  void put_file(std::string_view name, std::string_view text) const {
-    std::ofstream out(file_path(name), std::ios::binary | std::ios::trunc);
-    out << text;
-  }
 
   game::Item& catalogue_item(std::string_view title) const {
     for (game::Item* i : rig.items)
@@ -228,8 +202,6 @@ class LoadoutWorld : public ::testing::Test {
 
   RigOptions options;
   Rig rig;
-  std::string data_dir_;
-  engine::Engine engine_;
 };
 
 }  // namespace loadout_testing

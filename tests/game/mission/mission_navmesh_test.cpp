@@ -9,9 +9,9 @@
 #include "content/mission/mission_level.h"
 #include "content/mission/mission_scene.h"
 #include "engine/core/engine.h"
-#include "engine/core/test_world.h"
 #include "engine/nav/navigation.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace {
 

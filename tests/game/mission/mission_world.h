@@ -14,7 +14,6 @@
 #include "content/mission/mission_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/core/test_world.h"
 #include "engine/persist/json_record.h"
 #include "engine/util/log.h"
 #include "game/enemies/fake_enemy_world.h"
@@ -23,15 +22,15 @@
 #include "game/mission/mission_menu.h"
 #include "game/profile/profile_records.h"
 #include "kit/vitals.h"
+#include "support/headless_world.h"
 
 namespace mission_testing {
 
-class MissionWorld : public ::testing::Test {
+class MissionWorld : public testing_support::HeadlessWorld {
  protected:
-  static constexpr double kDt = 1.0 / 30.0;
   static constexpr int kMissionIndex = 2, kHubIndex = 3;
 
-  MissionWorld() : data_dir_(testing_support::fresh_data_dir()), engine_(config(data_dir_)) {
+  MissionWorld() {
     engine::log::set_console_level(engine::log::Level::error);
     engine_.scene_table().add(kMissionIndex, "Mission", content::build_mission);
     engine_.scene_table().add(kHubIndex, "Menu", [](engine::Scene& s) { s.create_object("Hub"); });
@@ -41,17 +40,6 @@ class MissionWorld : public ::testing::Test {
     world->nav_half_size = content::mission_level::kHalfSize - 3;
     game::enemies::set_enemy_world(engine_, std::move(w));
   }
-  ~MissionWorld() override {
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-  static engine::EngineConfig config(const std::string& dir) {
-    engine::EngineConfig c;
-    c.data_dir = dir;
-    c.seed = 1234;
-    return c;
-  }
-
   // A saved profile of this rank, EXP and money.
   void save_profile(int rank, int exp, int money = 0) {
     game::PlayerStatsData d;
@@ -78,9 +66,6 @@ class MissionWorld : public ::testing::Test {
     ASSERT_NE(vitals, nullptr);
     player = engine_.find_with_tag("Player");
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.run_frame(kDt);
-  }
   double run_until(const std::function<bool()>& done, double max_seconds) {
     double t = 0;
     while (!done() && t < max_seconds) {
@@ -106,20 +91,6 @@ class MissionWorld : public ::testing::Test {
     player->transform().set_position(player_at);
   }
 
-  std::string file_path(std::string_view name) const { return data_dir_ + std::string(name); }
-  std::string file(std::string_view name) const {
-    std::ifstream in(file_path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  void put_file(std::string_view name, std::string_view text) const {
-    std::ofstream out(file_path(name), std::ios::binary | std::ios::trunc);
-    out << text;
-  }
-
-  std::string data_dir_;
-  engine::Engine engine_;
   enemy_testing::FakeEnemyWorld* world = nullptr;
   game::missionMenu* mm = nullptr;
   kit::PlayerVitals* vitals = nullptr;

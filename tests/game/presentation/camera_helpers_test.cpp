@@ -1,10 +1,10 @@
 // The view kick and the walking camera roll.
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/test_world.h"
 #include "game/presentation/camera_shake.h"
 #include "game/presentation/recoil.h"
 #include "game/presentation/rotate_bar.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/presentation/ik.h"
 
 #include "engine/anim/animator_controller.h"
-#include "engine/core/test_world.h"
+#include "support/headless_world.h"
 
 namespace {
 

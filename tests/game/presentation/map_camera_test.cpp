@@ -1,8 +1,8 @@
 // The hub's world-map camera: pinch, drag and wheel.
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "game/presentation/camera_handler.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "content/ui_parts.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/test_world.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/presentation/mini_map_entity.h"
 #include "game/settings/settings.h"
+#include "support/headless_world.h"
 
 namespace {
 

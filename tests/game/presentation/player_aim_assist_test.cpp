@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/test_world.h"
 #include "engine/physics/collider.h"
 #include "engine/util/log.h"
 #include "game/enemies/zombie_enemy.h"
 #include "game/settings/settings.h"
 #include "kit/first_person_controller.h"
 #include "kit/shared_state.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/sound_effects.h"
-#include "engine/core/test_world.h"
+#include "support/headless_world.h"
 
 namespace {
 

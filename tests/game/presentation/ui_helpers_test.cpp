@@ -1,5 +1,4 @@
 // The item tooltip, the input bindings holder and the development keys.
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "game/presentation/game_manager_demo.h"
@@ -7,6 +6,7 @@
 #include "game/presentation/tooltip.h"
 #include "kit/inventory_item.h"
 #include "kit/shared_state.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "engine/persist/data_folder.h"
 #include "engine/persist/prefs.h"
-#include "engine/persist/scratch_files.h"
 #include "engine/util/log.h"
 #include "game/loadout/loadout_world.h"
 #include "game/profile/profile_records.h"
+#include "support/scratch.h"
 
 namespace {
 

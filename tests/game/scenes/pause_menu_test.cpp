@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "content/pause_menu.h"
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
 #include "engine/ui/ui_system.h"
 #include "game/settings/settings_panel.h"
+#include "support/headless_world.h"
 
 namespace {
 

@@ -11,35 +11,21 @@
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/core/test_world.h"
 #include "engine/input/script_player.h"
 #include "engine/util/log.h"
+#include "support/headless_world.h"
 
 namespace testing_support {
 
-class SceneWorld : public ::testing::Test {
+class SceneWorld : public HeadlessWorld {
  protected:
-  static constexpr double kDt = 1.0 / 30.0;
   // A build index of no real scene, for probes a test builds itself.
   static constexpr int kProbe = 90;
 
-  explicit SceneWorld(double load_seconds = 0.5) : data_dir_(fresh_data_dir()), engine_(config(data_dir_, load_seconds)) {
+  explicit SceneWorld(double load_seconds = 0.5) : HeadlessWorld(kSeed, load_seconds) {
     engine::log::set_console_level(engine::log::Level::error);
     content::register_scenes(engine_.scene_table());
   }
-  ~SceneWorld() override {
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
-
-  static engine::EngineConfig config(const std::string& dir, double load_seconds) {
-    engine::EngineConfig c;
-    c.data_dir = dir;
-    c.seed = 1234;
-    c.load_seconds = load_seconds;
-    return c;
-  }
-
   // Opens a scene built by `build` (at the probe index) and runs its first frame.
   void open_probe(std::function<void(engine::Scene&)> build) {
     engine_.scene_table().add(kProbe, "Probe", std::move(build));
@@ -47,9 +33,6 @@ class SceneWorld : public ::testing::Test {
     frames(1);
   }
 
-  void frames(int n, double dt = kDt) {
-    for (int i = 0; i < n; ++i) engine_.run_frame(dt);
-  }
   // Runs frames until `done` holds or `max_seconds` of frames have passed; the seconds it took.
   double run_until(const std::function<bool()>& done, double max_seconds, double dt = kDt) {
     double t = 0;
@@ -70,9 +53,6 @@ class SceneWorld : public ::testing::Test {
   }
 
   int scene_index() const { return engine_.current_scene() ? engine_.current_scene()->build_index() : -1; }
-
-  std::string data_dir_;
-  engine::Engine engine_;
 };
 
 }  // namespace testing_support

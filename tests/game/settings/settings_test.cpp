@@ -11,7 +11,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/test_world.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
 #include "engine/ui/canvas.h"
@@ -25,6 +24,7 @@
 #include "game/settings/settings_panel.h"
 #include "game/settings/touch_layout.h"
 #include "kit/first_person_controller.h"
+#include "support/headless_world.h"
 
 namespace {
 

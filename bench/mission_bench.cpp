@@ -2,8 +2,9 @@
 // the level's enemy spawn points: animators, vision checks, friend scans, ragdoll bodies,
 // navigation agents and all. One iteration is one frame (1/30 s), after a warm-up. The scene of
 // each N is set up once, however often the library calls the case; the counters give the set-up
-// time (beside it the bake a player's first mission makes once), the resident memory with the
-// scene running and the process's peak so far.
+// time (beside it the bake a player's first mission makes once, and the making of the sounds,
+// which the game does on a thread of its own from its start, long before a mission), the resident
+// memory with the scene running and the process's peak so far.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -16,8 +17,10 @@
 #include "process_memory.h"
 #include "content/mission/mission_level.h"
 #include "content/mission/mission_scene.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/nav/navigation.h"
 #include "engine/util/log.h"
 #include "game/mission/mission_menu.h"
@@ -54,12 +57,16 @@ struct Mission {
 // A player's first mission bakes the level's navigation mesh into their data folder; every later
 // one loads it. The bake is made once, here, from the level alone, and its time kept; each N then
 // starts from a data folder holding the mesh, as a player's does after their first mission. The
-// first N's set-up is still the process's first scene build (its pictures and sounds are made then).
+// first N's set-up is still the process's first scene build (its pictures are made then).
 struct FirstStart {
   std::string dir = (std::filesystem::temp_directory_path() / "revenant-mission-bench-first").string();
   double bake_ms = 0;
+  double sounds_ms = 0;
   FirstStart() {
     std::filesystem::remove_all(dir);
+    const auto s0 = std::chrono::steady_clock::now();
+    engine::sfx::make_all();
+    sounds_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
     engine::EngineConfig config;
     config.data_dir = dir;
     engine::Engine e(config);
@@ -151,10 +158,30 @@ void BM_MissionScene(benchmark::State& state) {
   state.counters["setup_cpu_ms"] = m->setup_cpu_ms;
   state.counters["bake_ms"] = first_start().bake_ms;
   state.counters["mesh_loaded"] = m->mesh_loaded ? 1 : 0;
+  state.counters["sounds_ms"] = first_start().sounds_ms;
   state.counters["rss_mb"] = m->rss_mb;
   state.counters["peak_rss_mb"] = peak_rss_mb();
 }
 BENCHMARK(BM_MissionScene)->Arg(30)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same frame with the player turning a degree a frame, as in real play: the minimap is
+// redrawn every frame.
+void BM_MissionSceneTurning(benchmark::State& state) {
+  Mission* m = mission_with(static_cast<int>(state.range(0)));
+  if (!m || !m->menu->Player) {
+    state.SkipWithError("no mission controller");
+    return;
+  }
+  engine::Transform& body = m->menu->Player->transform();
+  float yaw = 0;
+  for (auto _ : state) {
+    yaw += 1;
+    body.set_euler_angles({0, yaw, 0});
+    m->engine->run_frame(kDt);
+  }
+  state.counters["zombies"] = static_cast<double>(m->menu->created_enemies.size());
+}
+BENCHMARK(BM_MissionSceneTurning)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

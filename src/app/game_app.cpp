@@ -18,6 +18,7 @@
 
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_effects.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/script_player.h"
@@ -300,6 +301,9 @@ int run(const Options& opt) {
   config.seed = seed_for(opt);
   config.large_pages = true;  // the game's crowds want them; tests leave them off
   engine::Engine eng(config);
+  // The sounds are made on a thread of their own while the intro and the title play, so no scene
+  // waits for them as it sets up.
+  engine::sfx::make_all_in_background();
   // The date moves on with the run's own time, so a recording and its replay see the same days.
   const engine::DateTime started = engine::SystemClock().now();
   eng.set_clock(std::make_unique<engine::replay::RunClock>(started, eng.time()));

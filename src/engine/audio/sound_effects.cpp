@@ -3,8 +3,12 @@
 #include "engine/audio/synth.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace engine::sfx {
 namespace {
@@ -356,106 +360,152 @@ AudioClipRef make_music_tense() {
   return s.lowpass(3000).fold_loop(kLoop).normalize(0.5f).make("music_tense");
 }
 
+// Each clip is handed out at once and synthesised the first time it is needed (or by the
+// background maker below, whichever comes first); the handles themselves are made together, once,
+// so that two threads asking for a clip share one.
+AudioClipRef lazy(const std::string& name, std::function<AudioClipRef()> make) { return std::make_shared<const AudioClip>(name, std::move(make)); }
+
+// The variants of a kind share its name, as the clips they make are named.
+std::string named(const char* stem, const char* kind) { return std::string(stem) + kind; }
+
+struct Clips {
+  AudioClipRef roar, strike, shot, reload, click, pickup, inventory_open;
+  std::array<AudioClipRef, 4> guns;
+  AudioClipRef dry_fire, blade_hit, blunt_hit;
+  std::array<AudioClipRef, 5 * kStepVariants> footsteps;
+  AudioClipRef eat, drink, heal, heartbeat;
+  std::array<AudioClipRef, 6 * kGroanVariants> groans;
+  std::array<AudioClipRef, 6> roars, deaths;
+  AudioClipRef music_calm, music_tense;
+
+  Clips() {
+    roar = lazy("roar", [] { return make_roar(); });
+    strike = lazy("strike", [] { return make_strike(); });
+    shot = lazy("shot", [] { return make_shot(); });
+    reload = lazy("reload", [] { return make_reload(); });
+    click = lazy("click", [] { return make_click(); });
+    pickup = lazy("pickup", [] { return make_pickup(); });
+    inventory_open = lazy("inventory_open", [] { return make_inventory_open(); });
+    static constexpr const char* kGunNames[] = {"shot_pistol", "shot_rifle", "shot_battle_rifle", "shot_sniper"};
+    for (int g = 0; g < 4; ++g) guns[static_cast<std::size_t>(g)] = lazy(kGunNames[g], [g] { return make_gun(static_cast<Gun>(g)); });
+    dry_fire = lazy("dry_fire", [] { return make_dry_fire(); });
+    blade_hit = lazy("blade_hit", [] { return make_blade_hit(); });
+    blunt_hit = lazy("blunt_hit", [] { return make_blunt_hit(); });
+    for (int g = 0; g < 5; ++g)
+      for (int v = 0; v < kStepVariants; ++v)
+        footsteps[static_cast<std::size_t>(g * kStepVariants + v)] =
+            lazy(named("footstep_", ground_name(static_cast<Ground>(g))),
+                 [g, v] { return make_footstep(static_cast<Ground>(g), v); });
+    eat = lazy("eat", [] { return make_eat(); });
+    drink = lazy("drink", [] { return make_drink(); });
+    heal = lazy("heal", [] { return make_heal(); });
+    heartbeat = lazy("heartbeat", [] { return make_heartbeat(); });
+    for (int k = 0; k < 6; ++k) {
+      const auto voice = static_cast<Voice>(k);
+      for (int v = 0; v < kGroanVariants; ++v)
+        groans[static_cast<std::size_t>(k * kGroanVariants + v)] =
+            lazy(named("groan_", voice_name(voice)), [voice, v] { return make_groan(voice, v); });
+      roars[static_cast<std::size_t>(k)] = lazy(named("roar_", voice_name(voice)), [voice] { return make_roar(voice); });
+      deaths[static_cast<std::size_t>(k)] = lazy(named("death_", voice_name(voice)), [voice] { return make_death(voice); });
+    }
+    music_calm = lazy("music_calm", [] { return make_music_calm(); });
+    music_tense = lazy("music_tense", [] { return make_music_tense(); });
+  }
+
+  // Every clip, in the order a player first meets them: the title, the guns, the crowd, the
+  // mission's music, and the rest.
+  std::vector<AudioClipRef> in_order_of_need() const {
+    std::vector<AudioClipRef> all{music_calm, click, pickup, inventory_open};
+    all.insert(all.end(), guns.begin(), guns.end());
+    all.insert(all.end(), {shot, dry_fire, reload, blade_hit, blunt_hit, strike, roar});
+    all.insert(all.end(), footsteps.begin(), footsteps.end());
+    all.insert(all.end(), groans.begin(), groans.end());
+    all.insert(all.end(), roars.begin(), roars.end());
+    all.push_back(music_tense);
+    all.insert(all.end(), deaths.begin(), deaths.end());
+    all.insert(all.end(), {eat, drink, heal, heartbeat});
+    return all;
+  }
+};
+
+const Clips& clips() {
+  static const Clips c;
+  return c;
+}
+
+template <std::size_t N>
+const AudioClipRef& pick(const std::array<AudioClipRef, N>& slots, std::size_t i) {
+  return slots[i < N ? i : 0];
+}
+
+// Makes every clip on a thread of its own; the process waits for it at exit, after the clip it
+// is on (it stops there).
+class BackgroundMaker {
+ public:
+  explicit BackgroundMaker(std::vector<AudioClipRef> all)
+      : all_(std::move(all)), thread_([this] {
+          for (const AudioClipRef& c : all_) {
+            if (stop_.load()) break;
+            (void)c->samples();
+          }
+          done_.store(true);
+        }) {}
+  ~BackgroundMaker() {
+    stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+  }
+  bool done() const { return done_.load(); }
+
+ private:
+  std::vector<AudioClipRef> all_;
+  std::atomic<bool> stop_{false}, done_{false};
+  std::thread thread_;
+};
+
 }  // namespace
 
-AudioClipRef roar() {
-  static const AudioClipRef clip = make_roar();
-  return clip;
-}
-AudioClipRef strike() {
-  static const AudioClipRef clip = make_strike();
-  return clip;
-}
-AudioClipRef shot() {
-  static const AudioClipRef clip = make_shot();
-  return clip;
-}
-AudioClipRef reload() {
-  static const AudioClipRef clip = make_reload();
-  return clip;
-}
-AudioClipRef click() {
-  static const AudioClipRef clip = make_click();
-  return clip;
-}
-AudioClipRef pickup() {
-  static const AudioClipRef clip = make_pickup();
-  return clip;
-}
-AudioClipRef inventory_open() {
-  static const AudioClipRef clip = make_inventory_open();
-  return clip;
-}
+AudioClipRef roar() { return clips().roar; }
+AudioClipRef strike() { return clips().strike; }
+AudioClipRef shot() { return clips().shot; }
+AudioClipRef reload() { return clips().reload; }
+AudioClipRef click() { return clips().click; }
+AudioClipRef pickup() { return clips().pickup; }
+AudioClipRef inventory_open() { return clips().inventory_open; }
 
-template <std::size_t N, class Make>
-AudioClipRef cached(std::array<AudioClipRef, N>& slots, std::size_t i, Make make) {
-  if (i >= N) i = 0;
-  if (!slots[i]) slots[i] = make();
-  return slots[i];
-}
-
-AudioClipRef shot(Gun gun) {
-  static std::array<AudioClipRef, 4> clips;
-  return cached(clips, static_cast<std::size_t>(gun), [gun] { return make_gun(gun); });
-}
-AudioClipRef dry_fire() {
-  static const AudioClipRef clip = make_dry_fire();
-  return clip;
-}
-AudioClipRef blade_hit() {
-  static const AudioClipRef clip = make_blade_hit();
-  return clip;
-}
-AudioClipRef blunt_hit() {
-  static const AudioClipRef clip = make_blunt_hit();
-  return clip;
-}
+AudioClipRef shot(Gun gun) { return pick(clips().guns, static_cast<std::size_t>(gun)); }
+AudioClipRef dry_fire() { return clips().dry_fire; }
+AudioClipRef blade_hit() { return clips().blade_hit; }
+AudioClipRef blunt_hit() { return clips().blunt_hit; }
 
 AudioClipRef footstep(Ground ground, int variant) {
-  static std::array<AudioClipRef, 5 * kStepVariants> clips;
   variant = ((variant % kStepVariants) + kStepVariants) % kStepVariants;
-  const auto i = static_cast<std::size_t>(static_cast<int>(ground) * kStepVariants + variant);
-  return cached(clips, i, [ground, variant] { return make_footstep(ground, variant); });
+  return pick(clips().footsteps, static_cast<std::size_t>(static_cast<int>(ground) * kStepVariants + variant));
 }
-AudioClipRef eat() {
-  static const AudioClipRef clip = make_eat();
-  return clip;
-}
-AudioClipRef drink() {
-  static const AudioClipRef clip = make_drink();
-  return clip;
-}
-AudioClipRef heal() {
-  static const AudioClipRef clip = make_heal();
-  return clip;
-}
-AudioClipRef heartbeat() {
-  static const AudioClipRef clip = make_heartbeat();
-  return clip;
-}
+AudioClipRef eat() { return clips().eat; }
+AudioClipRef drink() { return clips().drink; }
+AudioClipRef heal() { return clips().heal; }
+AudioClipRef heartbeat() { return clips().heartbeat; }
 
 AudioClipRef groan(Voice voice, int variant) {
-  static std::array<AudioClipRef, 6 * kGroanVariants> clips;
   variant = ((variant % kGroanVariants) + kGroanVariants) % kGroanVariants;
-  const auto i = static_cast<std::size_t>(static_cast<int>(voice) * kGroanVariants + variant);
-  return cached(clips, i, [voice, variant] { return make_groan(voice, variant); });
+  return pick(clips().groans, static_cast<std::size_t>(static_cast<int>(voice) * kGroanVariants + variant));
 }
-AudioClipRef roar(Voice voice) {
-  static std::array<AudioClipRef, 6> clips;
-  return cached(clips, static_cast<std::size_t>(voice), [voice] { return make_roar(voice); });
-}
-AudioClipRef death(Voice voice) {
-  static std::array<AudioClipRef, 6> clips;
-  return cached(clips, static_cast<std::size_t>(voice), [voice] { return make_death(voice); });
+AudioClipRef roar(Voice voice) { return pick(clips().roars, static_cast<std::size_t>(voice)); }
+AudioClipRef death(Voice voice) { return pick(clips().deaths, static_cast<std::size_t>(voice)); }
+
+AudioClipRef music_calm() { return clips().music_calm; }
+AudioClipRef music_tense() { return clips().music_tense; }
+
+std::vector<AudioClipRef> all_clips() { return clips().in_order_of_need(); }
+
+void make_all_in_background() {
+  // The handles first, so that they outlive the maker, which is torn down before them.
+  const Clips& c = clips();
+  static BackgroundMaker maker(c.in_order_of_need());
 }
 
-AudioClipRef music_calm() {
-  static const AudioClipRef clip = make_music_calm();
-  return clip;
-}
-AudioClipRef music_tense() {
-  static const AudioClipRef clip = make_music_tense();
-  return clip;
+void make_all() {
+  for (const AudioClipRef& c : all_clips()) (void)c->samples();
 }
 
 }  // namespace engine::sfx

@@ -1,7 +1,11 @@
 #pragma once
-// The game's sound effects and music, synthesised in code the first time each is asked for and
-// shared afterwards. Levels: effects peak near 0.9 of full scale and are balanced against each
+// The game's sound effects and music, synthesised in code and shared. Asking for a clip is cheap:
+// its samples are made the first time it is played (or read), or earlier by
+// make_all_in_background(), which the game starts with the process so that all are ready long
+// before the first mission. Levels: effects peak near 0.9 of full scale and are balanced against each
 // other by their sources' volumes; music peaks lower, since it sits under everything.
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 
 namespace engine::sfx {
@@ -41,5 +45,12 @@ AudioClipRef death(Voice voice);               // a last choked cry and the body
 // --- music: loops whose end runs into their start without a seam ---
 AudioClipRef music_calm();   // the title and the hub: slow soft chords and a few bell notes (16 s)
 AudioClipRef music_tense();  // missions: a low drone, a pulse and a ticking, in a minor key (12 s)
+
+// --- making them ---
+std::vector<AudioClipRef> all_clips();  // every clip above, in the order a player first meets them
+// Starts (once a process) a thread making every clip in that order; a clip played before its
+// turn is made then, by whoever plays it. The process waits for the clip in hand at exit.
+void make_all_in_background();
+void make_all();  // every clip, now, on this thread
 
 }  // namespace engine::sfx

@@ -55,6 +55,7 @@ void MiniMap::start() {
   resolution = std::clamp(resolution, 16, 1024);
   texture_ = std::make_shared<engine::ui::Texture>(resolution, resolution, engine::Color{0, 0, 0, 0});
   texture_->name = "minimap";
+  frame_n_ = 0;  // a new texture: its frame is drawn afresh
   if (map_image) map_image->sprite = engine::ui::Sprite::whole(texture_, "minimap");
   drawn_ = false;
 }
@@ -127,43 +128,106 @@ engine::Vec2 MiniMap::map_offset(engine::Vec3 world) const {
   return m * (map_radius_units() / std::max(world_radius, 1e-3f));
 }
 
-void MiniMap::draw_map(engine::Vec3 at, float heading) {
-  if (!texture_) return;
-  const int n = texture_->width();
+// The round frame of the map: which pixels are clear, which rim, which map, and how opaque
+// each is at the soft edge. It depends on the size and the rim alone, so it is worked out once
+// and a redraw only repaints the map pixels (the rest keep what the first draw gave them).
+void MiniMap::build_frame(int n, float rim_from) {
+  frame_n_ = n;
+  frame_rim_from_ = rim_from;
+  frame_rim_ = rim;
+  edge_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
+  spans_.assign(static_cast<std::size_t>(n), {0, 0});
   std::vector<std::uint8_t>& px = texture_->edit_pixels();
-  const float h = north_up ? 0.0f : heading / kDegrees;
-  const engine::Vec2 fwd{std::sin(h), std::cos(h)}, right{std::cos(h), -std::sin(h)};
-  const float rim_from = 1 - std::clamp(rim_width, 0.0f, 1.0f);
-  const int pw = picture ? picture->width() : 0, ph = picture ? picture->height() : 0;
-  const engine::Vec2 span = picture_max - picture_min;
   for (int j = 0; j < n; ++j) {
+    int first = n, last = -1;
     for (int i = 0; i < n; ++i) {
       const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(n) * 2 - 1;
       const float v = 1 - (static_cast<float>(j) + 0.5f) / static_cast<float>(n) * 2;
       const float r = std::sqrt(u * u + v * v);
+      const std::size_t at = static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i);
       engine::Color c{0, 0, 0, 0};
       if (r <= 1) {
+        // A soft edge a pixel wide, so the circle is not jagged.
+        edge_[at] = std::clamp((1 - r) * static_cast<float>(n) * 0.5f, 0.0f, 1.0f);
         if (r >= rim_from) {
           c = rim;
+          c.a *= edge_[at];
         } else {
-          const engine::Vec2 w = engine::Vec2(at.x, at.z) + (right * u + fwd * v) * world_radius;
-          if (picture && pw > 0 && ph > 0 && span.x > 0 && span.y > 0) {
-            const int x = static_cast<int>((w.x - picture_min.x) / span.x * static_cast<float>(pw));
-            const int y = static_cast<int>((1 - (w.y - picture_min.y) / span.y) * static_cast<float>(ph));
-            c = (x >= 0 && y >= 0 && x < pw && y < ph) ? picture->pixel(x, y) : ground;
-          } else {
-            c = solid_at(w.x, w.y) ? solid : ground;
-          }
+          first = std::min(first, i);
+          last = std::max(last, i);
         }
-        // A soft edge a pixel wide, so the circle is not jagged.
-        const float edge = std::clamp((1 - r) * static_cast<float>(n) * 0.5f, 0.0f, 1.0f);
-        c.a *= edge;
       }
-      const std::size_t k = (static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)) * 4;
-      px[k] = byte(c.r);
-      px[k + 1] = byte(c.g);
-      px[k + 2] = byte(c.b);
-      px[k + 3] = byte(c.a);
+      if (r > 1 || r >= rim_from) {
+        px[at * 4] = byte(c.r);
+        px[at * 4 + 1] = byte(c.g);
+        px[at * 4 + 2] = byte(c.b);
+        px[at * 4 + 3] = byte(c.a);
+      }
+    }
+    spans_[static_cast<std::size_t>(j)] = {first, last};
+  }
+}
+
+void MiniMap::draw_map(engine::Vec3 at, float heading) {
+  if (!texture_) return;
+  const int n = texture_->width();
+  const float rim_from = 1 - std::clamp(rim_width, 0.0f, 1.0f);
+  if (n != frame_n_ || rim_from != frame_rim_from_ || !(rim == frame_rim_)) build_frame(n, rim_from);
+  std::vector<std::uint8_t>& px = texture_->edit_pixels();
+  const float h = north_up ? 0.0f : heading / kDegrees;
+  const engine::Vec2 fwd{std::sin(h), std::cos(h)}, right{std::cos(h), -std::sin(h)};
+  const int pw = picture ? picture->width() : 0, ph = picture ? picture->height() : 0;
+  const engine::Vec2 span = picture_max - picture_min;
+  const bool use_picture = picture && pw > 0 && ph > 0 && span.x > 0 && span.y > 0;
+  const engine::Vec2 centre{at.x, at.z};
+  // A pixel's world point moves by a fixed step along a row and down a column.
+  const float step = 2.0f / static_cast<float>(n) * world_radius;
+  const engine::Vec2 along = right * step, down = -fwd * step;
+  const engine::Vec2 first_pixel = centre + (right * (1.0f / static_cast<float>(n) - 1) + fwd * (1 - 1.0f / static_cast<float>(n))) * world_radius;
+  const std::uint8_t ground_px[4] = {byte(ground.r), byte(ground.g), byte(ground.b), byte(ground.a)};
+  const std::uint8_t solid_px[4] = {byte(solid.r), byte(solid.g), byte(solid.b), byte(solid.a)};
+  const float inv_cell = 1.0f / cell_;
+  for (int j = 0; j < n; ++j) {
+    const auto [i0, i1] = spans_[static_cast<std::size_t>(j)];
+    if (i1 < i0) continue;
+    const engine::Vec2 row = first_pixel + down * static_cast<float>(j);
+    for (int i = i0; i <= i1; ++i) {
+      const engine::Vec2 w = row + along * static_cast<float>(i);
+      const std::size_t k = static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i);
+      std::uint8_t* out = &px[k * 4];
+      const std::uint8_t* from = ground_px;
+      engine::Color c;
+      bool own = false;
+      if (use_picture) {
+        const int x = static_cast<int>((w.x - picture_min.x) / span.x * static_cast<float>(pw));
+        const int y = static_cast<int>((1 - (w.y - picture_min.y) / span.y) * static_cast<float>(ph));
+        if (x >= 0 && y >= 0 && x < pw && y < ph) {
+          c = picture->pixel(x, y);
+          own = true;
+        }
+      } else if (!grid_.empty()) {
+        const float fx = (w.x - grid_min_.x) * inv_cell, fz = (w.y - grid_min_.y) * inv_cell;
+        if (fx >= 0 && fz >= 0) {
+          const int gx = static_cast<int>(fx), gz = static_cast<int>(fz);
+          if (gx < grid_w_ && gz < grid_h_ &&
+              grid_[static_cast<std::size_t>(gz) * static_cast<std::size_t>(grid_w_) + static_cast<std::size_t>(gx)] != 0)
+            from = solid_px;
+        }
+      }
+      const float edge = edge_[k];
+      if (!own && edge >= 1) {
+        out[0] = from[0];
+        out[1] = from[1];
+        out[2] = from[2];
+        out[3] = from[3];
+        continue;
+      }
+      if (!own) c = from == solid_px ? solid : ground;
+      c.a *= edge;
+      out[0] = byte(c.r);
+      out[1] = byte(c.g);
+      out[2] = byte(c.b);
+      out[3] = byte(c.a);
     }
   }
   texture_->mark_changed();

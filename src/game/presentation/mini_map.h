@@ -12,8 +12,10 @@
 // switches its entity off, and its icon goes at once.
 //
 // The map is drawn in code into the texture of `map_image`: pixels beyond the circle are clear,
-// so the round map needs no mask. It is redrawn only when the player has moved or turned.
+// so the round map needs no mask. It is redrawn only when the player has moved or turned, and
+// then only the pixels inside the rim, stepping each row's world point instead of working it out.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -85,6 +87,7 @@ class MiniMap : public engine::Cloneable<MiniMap> {
  private:
   void build_grid();
   void rescan();
+  void build_frame(int n, float rim_from);
   void draw_map(engine::Vec3 at, float heading);
   void place_icons(engine::Vec3 at, float heading);
   bool solid_at(float x, float z) const;
@@ -105,6 +108,13 @@ class MiniMap : public engine::Cloneable<MiniMap> {
   engine::Vec3 drawn_at_{0, 0, 0};
   float drawn_heading_ = 0;
   bool drawn_north_ = false;
+  // The round frame, worked out for a size and a rim: each pixel's opacity at the soft edge, and
+  // each row's run of map pixels inside the rim.
+  std::vector<float> edge_;
+  std::vector<std::pair<int, int>> spans_;
+  int frame_n_ = 0;
+  float frame_rim_from_ = 0;
+  engine::Color frame_rim_{0, 0, 0, 0};
 };
 
 }  // namespace game

@@ -286,6 +286,26 @@ TEST_F(MissionSound, EachGunHasItsReport) {
   EXPECT_GT(heard("shot_sniper")[0].length, heard("shot_battle_rifle")[0].length);
 }
 
+// The mission sets up without making its sounds; the first shot is made as it is fired and heard
+// in full from its first frame. (Run on its own, as the suite runs, nothing made it before.)
+TEST_F(MissionSound, TheFirstShotOfTheFirstMissionIsHeard) {
+  const bool made_before = engine::sfx::shot(engine::sfx::Gun::rifle)->is_made();
+  enter({.weapon1 = "AR15", .rounds1 = 30});
+  music_off();
+  send_away(0);
+  if (!made_before) {
+    EXPECT_FALSE(engine::sfx::shot(engine::sfx::Gun::rifle)->is_made()) << "the set-up made the rifle's report";
+  }
+  tap_until_in_hand("AR15");
+  tap("FireButton");
+  seconds(0.6);
+  ASSERT_EQ(heard("shot_rifle").size(), 1u);
+  const auto& h = heard("shot_rifle")[0];
+  EXPECT_GT(h.length, 44100u / 4);
+  EXPECT_GT(level_of(mix(), h.frame, 441).peak, 0.1f) << "silent in its first 10 ms";
+  EXPECT_GT(loudest("shot_rifle").rms, 0.05f);
+}
+
 // A zombie on the player's left is heard on the left, one on the right on the right, and
 // farther off it is quieter.
 TEST_F(MissionSound, AZombieIsHeardFromItsSideAndFadesWithDistance) {

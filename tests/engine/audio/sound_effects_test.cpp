@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/synth.h"
+#include "engine/util/log.h"
 
 namespace {
 
@@ -93,6 +97,59 @@ TEST(SynthTest, AFoldedLoopCarriesItsTailRoundToTheStart) {
   synth::Sound t(1, 1000);
   t.fold_loop(0).fold_loop(5);
   EXPECT_EQ(t.samples().size(), 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// A clip made on first need: nothing is made until asked, the maker runs once however many
+// threads ask together, and a maker that fails leaves a silent clip with a log line.
+TEST(LazyClipTest, MadeOnceOnFirstNeedAndSilentWhenItsMakerFails) {
+  std::atomic<int> made{0};
+  const auto clip = std::make_shared<const AudioClip>("tone", [&made] {
+    ++made;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // so the askers overlap
+    return std::make_shared<const AudioClip>("inner", 22050, std::vector<float>{0.5f, -2.0f, 0.25f});
+  });
+  EXPECT_EQ(clip->name(), "tone");
+  EXPECT_FALSE(clip->is_made());
+  EXPECT_EQ(made.load(), 0);
+  std::vector<std::thread> askers;
+  std::atomic<int> right{0};
+  for (int i = 0; i < 4; ++i)
+    askers.emplace_back([&] {
+      if (clip->samples() == std::vector<float>{0.5f, -1.0f, 0.25f}) ++right;
+    });
+  for (auto& t : askers) t.join();
+  EXPECT_EQ(made.load(), 1);
+  EXPECT_EQ(right.load(), 4);
+  EXPECT_TRUE(clip->is_made());
+  EXPECT_EQ(clip->sample_rate(), 22050);
+
+  log::Capture capture;
+  const auto failed = std::make_shared<const AudioClip>("broken", [] { return AudioClipRef{}; });
+  EXPECT_TRUE(failed->samples().empty());
+  EXPECT_EQ(failed->length(), 0.0);
+  EXPECT_TRUE(capture.contains("broken")) << "no log line for a clip that could not be made";
+}
+
+// The background maker makes every clip the game has.
+TEST(LazyClipTest, TheBackgroundMakerMakesEveryClip) {
+  const std::vector<AudioClipRef> all = sfx::all_clips();
+  std::set<const AudioClip*> listed;
+  for (const auto& c : all) listed.insert(c.get());
+  for (const auto& c : every_effect()) EXPECT_TRUE(listed.count(c.get())) << c->name() << " is not made ahead";
+  EXPECT_TRUE(listed.count(sfx::music_calm().get()));
+  EXPECT_TRUE(listed.count(sfx::music_tense().get()));
+
+  sfx::make_all_in_background();
+  sfx::make_all_in_background();  // once a process
+  for (const auto& c : all)
+    for (int i = 0; i < 6000 && !c->is_made(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (const auto& c : all) EXPECT_TRUE(c->is_made()) << c->name();
 }
 
 }  // namespace

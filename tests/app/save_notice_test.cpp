@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/road/road_world.h"
+#include "support/road_world.h"
 #include "engine/ui/text.h"
 #include "game/profile/save_problem_notice.h"
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/bot/bot.h"
-#include "app/road/road_world.h"
+#include "support/road_world.h"
 #include "engine/input/script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/image.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "game/enemies/enemy_world.h"
 #include "game/enemies/enemy_world_engine.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "app/aim_assist.h"
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"

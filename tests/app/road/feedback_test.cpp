@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/aim_assist.h"
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"

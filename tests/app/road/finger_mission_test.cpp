@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "app/aim_assist.h"
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "engine/nav/navigation.h"
 #include "engine/platform/event_pump.h"
 #include "engine/ui/rect_transform.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/platform/event_pump.h"
 #include "game/scenes/pause_menu.h"

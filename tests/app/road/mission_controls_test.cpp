@@ -3,7 +3,7 @@
 // panel, and the interface sounds.
 #include <gtest/gtest.h>
 
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "content/hub/hub_art.h"
 #include "engine/anim/animator.h"
 #include "engine/core/transform.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/aim_assist.h"
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/ui/rect_transform.h"

@@ -3,7 +3,7 @@
 // the street; and the blast of a thrown grenade.
 #include <gtest/gtest.h>
 
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"

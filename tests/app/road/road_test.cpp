@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/aim_assist.h"
-#include "app/road/hands.h"
-#include "app/road/road_world.h"
+#include "support/hands.h"
+#include "support/road_world.h"
 #include "engine/nav/navigation.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

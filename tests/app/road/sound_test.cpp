@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/aim_assist.h"
-#include "app/road/mission_play.h"
+#include "support/mission_play.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_effects.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/aim_assist.h"
-#include "app/road/road_world.h"
+#include "support/road_world.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"

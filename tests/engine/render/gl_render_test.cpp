@@ -15,7 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
-#include "engine/render/sample_scene.h"
+#include "support/sample_scene.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/ui_system.h"
 #include "support/headless_world.h"

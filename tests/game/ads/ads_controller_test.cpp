@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ads/ads_fixture.h"
+#include "support/ads_fixture.h"
 
 namespace ads_testing {
 namespace {

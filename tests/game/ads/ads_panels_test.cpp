@@ -12,7 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/ads_fixture.h"
+#include "support/ads_fixture.h"
 #include "services/consent/consent_dialog.h"
 
 namespace ads_testing {

@@ -12,7 +12,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/image.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/ads_fixture.h"
+#include "support/ads_fixture.h"
 #include "services/ads/ads_panels.h"
 
 namespace ads_testing {

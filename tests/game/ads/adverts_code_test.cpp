@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/adverts_code.h"
-#include "game/ads/ads_fixture.h"
+#include "support/ads_fixture.h"
 
 namespace ads_testing {
 namespace {

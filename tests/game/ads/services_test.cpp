@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/ads_fixture.h"
+#include "support/ads_fixture.h"
 #include "game/ads/gdpr_info.h"
 
 namespace ads_testing {

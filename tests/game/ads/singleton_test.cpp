@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/ads/ads_fixture.h"
+#include "support/ads_fixture.h"
 
 namespace ads_testing {
 namespace {

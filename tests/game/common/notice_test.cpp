@@ -7,7 +7,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/util/log.h"
-#include "game/scenes/scene_world.h"
+#include "support/scene_world.h"
 
 namespace {
 

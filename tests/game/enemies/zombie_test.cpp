@@ -12,7 +12,7 @@
 #include "game/enemies/enemy_world_engine.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_enemy.h"
-#include "game/mission/mission_world.h"
+#include "support/mission_world.h"
 #include "game/presentation/hit_feedback.h"
 #include "game/presentation/mini_map_entity.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
-#include "game/hub/hub_fixture.h"
+#include "support/hub_fixture.h"
 #include "game/hub/mission_board.h"
 
 namespace hub_testing {

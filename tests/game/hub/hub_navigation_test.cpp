@@ -7,7 +7,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/hub/hub_fixture.h"
+#include "support/hub_fixture.h"
 #include "kit/interaction_panel.h"
 
 namespace hub_testing {

@@ -3,7 +3,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
-#include "game/hub/hub_fixture.h"
+#include "support/hub_fixture.h"
 
 namespace hub_testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/hub/hub_fixture.h"
+#include "support/hub_fixture.h"
 #include "game/hub/store_rules.h"
 #include "game/loadout/inventory.h"
 #include "game/loadout/item.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/physics/collider.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 
 namespace {
 

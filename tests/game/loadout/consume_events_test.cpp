@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/loadout/consume_events.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 #include "kit/interaction_panel.h"
 #include "kit/shared_state.h"
 

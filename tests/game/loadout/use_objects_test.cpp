@@ -4,7 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 #include "game/loadout/use_objects.h"
 #include "game/loadout/weapon_colors.h"
 #include "game/presentation/input_manager.h"

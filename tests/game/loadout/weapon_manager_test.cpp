@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/mesh_renderer.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 #include "game/loadout/weapon_colors.h"
 #include "game/loadout/weapon_paint.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/util/random.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 #include "game/loadout/weapon_colors.h"
 #include "game/loadout/weapon_paint.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 #include "game/loadout/weapon_slot_inventory.h"
 #include "game/profile/profile_records.h"
 

@@ -15,7 +15,7 @@
 #include "game/loadout/item.h"
 #include "game/loadout/weapon_pickup.h"
 #include "game/mission/mission_rules.h"
-#include "game/mission/mission_world.h"
+#include "support/mission_world.h"
 #include "game/profile/save_load_inventory.h"
 #include "engine/physics/physics.h"
 

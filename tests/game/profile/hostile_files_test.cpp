@@ -12,7 +12,7 @@
 #include "engine/persist/data_folder.h"
 #include "engine/persist/prefs.h"
 #include "engine/util/log.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 #include "game/profile/profile_records.h"
 #include "support/scratch.h"
 

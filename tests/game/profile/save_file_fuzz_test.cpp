@@ -7,7 +7,7 @@
 #include <random>
 
 #include "engine/persist/data_folder.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 #include "game/profile/profile_records.h"
 #include "game/profile/save_file.h"
 

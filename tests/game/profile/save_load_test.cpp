@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "game/loadout/weapon_colors.h"
-#include "game/loadout/loadout_world.h"
+#include "support/loadout_world.h"
 
 namespace {
 

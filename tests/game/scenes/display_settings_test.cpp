@@ -7,7 +7,7 @@
 #include "game/scenes/master_volume.h"
 #include "game/scenes/set_resolution.h"
 #include "game/scenes/set_target_frame_rate.h"
-#include "game/scenes/scene_world.h"
+#include "support/scene_world.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/scenes/fade.h"
 #include "game/scenes/loading_screen_bar_system.h"
-#include "game/scenes/scene_world.h"
+#include "support/scene_world.h"
 
 namespace {
 

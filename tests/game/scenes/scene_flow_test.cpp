@@ -15,7 +15,7 @@
 #include "game/scenes/loading_screen_bar_system.h"
 #include "game/scenes/master_volume.h"
 #include "game/scenes/title_screen.h"
-#include "game/scenes/scene_world.h"
+#include "support/scene_world.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "game/presentation/input_manager.h"
-#include "game/scenes/scene_world.h"
+#include "support/scene_world.h"
 #include "kit/shared_state.h"
 
 namespace {

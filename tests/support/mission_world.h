@@ -16,7 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/persist/json_record.h"
 #include "engine/util/log.h"
-#include "game/enemies/fake_enemy_world.h"
+#include "support/fake_enemy_world.h"
 #include "game/enemies/npc_vision.h"
 #include "game/enemies/zombie_enemy.h"
 #include "game/mission/mission_menu.h"

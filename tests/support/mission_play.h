@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/road/hands.h"
-#include "app/road/road_world.h"
+#include "support/hands.h"
+#include "support/road_world.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/render/camera.h"

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev
   libbullet-dev librecast-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libgl-dev libpng-dev
   # OpenGL ES 3.0's header, against which the renderer is checked as a phone builds it.
   libgles-dev
   fonts-dejavu-core

@@ -5,8 +5,6 @@
 // set, each picture is written there as a PNG to be looked at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/aim_assist.h"
 #include "support/mission_play.h"
@@ -14,6 +12,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/image.h"
+#include "support/picture.h"
 #include "game/presentation/hit_marker.h"
 #include "game/presentation/low_health.h"
 
@@ -39,19 +38,7 @@ class FeedbackPicture : public MissionPlay {
   // This frame as drawn, kept as `name` when pictures are asked for. The window's own events
   // are not read: other tests' windows on the same display take its focus, which would pause
   // the game, and only the test's touches should play.
-  engine::Image shot(const std::string& name) {
-    engine_.set_headless(false);
-    engine_.run_frame(kDt);
-    engine_.set_headless(true);
-    engine::Image img = window_->renderer().read_pixels();
-    window_->present();
-    if (const char* dir = std::getenv("REVENANT_SHOTS_DIR")) {
-      std::filesystem::create_directories(dir);
-      std::string error;
-      EXPECT_TRUE(engine::write_png((std::filesystem::path(dir) / (name + ".png")).string(), img, error)) << error;
-    }
-    return img;
-  }
+  engine::Image shot(const std::string& name) { return testing_support::draw_picture(engine_, *window_, kDt, name); }
   // Mean redness (red over the other two) of a block of the picture, top-left origin.
   static float redness(const engine::Image& img, int x0, int y0, int x1, int y1) {
     double sum = 0;

@@ -4,13 +4,12 @@
 // there as a PNG to be looked at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/image.h"
+#include "support/picture.h"
 #include "engine/ui/ui_system.h"
 #include "support/ads_fixture.h"
 #include "services/ads/ads_panels.h"
@@ -32,19 +31,7 @@ class AdsPicture : public AdsTest {
   }
   ~AdsPicture() override { window_.reset(); }
 
-  engine::Image shot(const std::string& name) {
-    engine_.set_headless(false);
-    engine_.run_frame(kDt);
-    engine_.set_headless(true);
-    engine::Image img = window_->renderer().read_pixels();
-    window_->present();
-    if (const char* dir = std::getenv("REVENANT_SHOTS_DIR")) {
-      std::filesystem::create_directories(dir);
-      std::string error;
-      EXPECT_TRUE(engine::write_png((std::filesystem::path(dir) / (name + ".png")).string(), img, error)) << error;
-    }
-    return img;
-  }
+  engine::Image shot(const std::string& name) { return testing_support::draw_picture(engine_, *window_, kDt, name); }
   // The mark's amber, somewhere in the block (top-left origin).
   static bool has_mark_amber(const engine::Image& img, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y)

@@ -219,6 +219,9 @@ TEST_P(GlRenderTest, TheMouseStandsInForATouchAndKeysAreKeys) {
   Input& input = engine_.system<Input>();
   frame();  // the window system's own first events (the pointer entering) come first
   frame();
+  // The display's own pointer is put where the click lands: its entering or moving, reported
+  // late on a busy machine, then tells the same place instead of the window's middle.
+  SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), 100, 50);
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_LEFT;

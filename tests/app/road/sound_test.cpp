@@ -300,7 +300,7 @@ TEST_F(MissionSound, TheFirstShotOfTheFirstMissionIsHeard) {
   tap("FireButton");
   seconds(0.6);
   ASSERT_EQ(heard("shot_rifle").size(), 1u);
-  const auto& h = heard("shot_rifle")[0];
+  const auto h = heard("shot_rifle")[0];  // a copy: the list is a temporary
   EXPECT_GT(h.length, 44100u / 4);
   EXPECT_GT(level_of(mix(), h.frame, 441).peak, 0.1f) << "silent in its first 10 ms";
   EXPECT_GT(loudest("shot_rifle").rms, 0.05f);

@@ -11,6 +11,8 @@
 #include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/texture.h"
 #include "game/enemies/npc_vision.h"
@@ -150,6 +152,29 @@ engine::Material eye(Color c) {
   return m;
 }
 
+// Round parts are cut to their size: a crowd repeats them hundreds of times, and every facet
+// is drawn twice (the view and the sun's shadow). Past `far_m` the coarse cut stands in; past
+// `gone_m` (0: never) the part is too small to see and is not drawn.
+struct Cut {
+  engine::meshes::Detail near = engine::meshes::Detail::medium;
+  float far_m = 18;
+  float gone_m = 0;
+};
+
+engine::SceneObject& round_part(engine::SceneObject& parent, std::string name, engine::PrimitiveShape shape, const engine::Material& m,
+                                Vec3 at, Vec3 size, Cut cut = {}) {
+  engine::SceneObject& part = engine::add_shape_child(parent, std::move(name), shape, m, at, size);
+  auto* r = part.get_component<engine::MeshRenderer>();
+  r->mesh = engine::meshes::primitive(shape, cut.near);
+  r->far_mesh = engine::meshes::primitive(shape, engine::meshes::Detail::low);
+  r->far_distance = cut.far_m;
+  r->draw_distance = cut.gone_m;
+  return part;
+}
+
+// Eyes are a few centimetres across: the coarsest cut, and none past where they are a pixel.
+constexpr Cut kEyeCut{engine::meshes::Detail::low, 0, 30};
+
 engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c, Surface s,
                          Vec3 pivot_euler = {0, 0, 0}) {
   engine::SceneObject& p = parent.create_child(std::move(name));
@@ -169,12 +194,12 @@ void upright_body(engine::SceneObject& root, const Tuning& t, const Palette& pal
                           {0.52f * bulk, 0.08f, 0.32f * bulk});
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 1.64f * s, 0.02f});
-  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.3f, 0.32f, 0.3f});
+  round_part(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.3f, 0.32f, 0.3f});
   engine::add_shape_child(head, "Jaw", engine::PrimitiveShape::box, mat(pal.skin * 0.8f, Surface::skin), {0, -0.12f, 0.08f},
                           {0.16f, 0.08f, 0.12f});
   for (float x : {-0.07f, 0.07f})
-    engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            eye(Color::from_bytes(255, 214, 90)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
+    round_part(head, "Eye", engine::PrimitiveShape::sphere, eye(Color::from_bytes(255, 214, 90)), {x, 0.03f, 0.14f},
+               {0.05f, 0.04f, 0.03f}, kEyeCut);
   limb(body, "ArmL", {-0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, Surface::skin, {-80, 0, 0});
   limb(body, "ArmR", {0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, Surface::skin, {-80, 0, 0});
   limb(body, "LegL", {-0.13f, 0.84f * s, 0}, {0.17f, 0.84f * s, 0.18f}, pal.trousers, Surface::cloth);
@@ -188,10 +213,10 @@ void crawler_body(engine::SceneObject& root, const Palette& pal) {
                           {0.38f, 0.2f, 0.3f});
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 0.42f, 0.5f});
-  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.28f, 0.28f, 0.3f});
+  round_part(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.28f, 0.28f, 0.3f});
   for (float x : {-0.06f, 0.06f})
-    engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            eye(Color::from_bytes(255, 120, 60)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
+    round_part(head, "Eye", engine::PrimitiveShape::sphere, eye(Color::from_bytes(255, 120, 60)), {x, 0.03f, 0.14f},
+               {0.05f, 0.04f, 0.03f}, kEyeCut);
   limb(body, "ArmL", {-0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, Surface::skin, {-70, 0, 0});
   limb(body, "ArmR", {0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, Surface::skin, {-70, 0, 0});
 }
@@ -211,8 +236,8 @@ void dog_body(engine::SceneObject& root, const Palette& pal) {
   for (float x : {-0.08f, 0.08f}) {
     engine::add_shape_child(head, "Ear", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {x, 0.15f, -0.04f},
                             {0.06f, 0.12f, 0.04f});
-    engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            eye(Color::from_bytes(255, 60, 40)), {x, 0.04f, 0.13f}, {0.04f, 0.04f, 0.03f});
+    round_part(head, "Eye", engine::PrimitiveShape::sphere, eye(Color::from_bytes(255, 60, 40)), {x, 0.04f, 0.13f},
+               {0.04f, 0.04f, 0.03f}, kEyeCut);
   }
   limb(body, "LegFL", {-0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin, Surface::skin);
   limb(body, "LegFR", {0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin, Surface::skin);
@@ -224,8 +249,8 @@ void dog_body(engine::SceneObject& root, const Palette& pal) {
 void soldier_gear(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject* body = root.find_child("Body");
   engine::SceneObject* head = root.find_child("Body/Head");
-  engine::add_shape_child(*head, "Helmet", engine::PrimitiveShape::sphere, mat(pal.accent, Surface::metal), {0, 0.07f, -0.01f},
-                          {0.36f, 0.2f, 0.38f});
+  round_part(*head, "Helmet", engine::PrimitiveShape::sphere, mat(pal.accent, Surface::metal), {0, 0.07f, -0.01f},
+             {0.36f, 0.2f, 0.38f});
   engine::add_shape_child(*body, "Vest", engine::PrimitiveShape::box, mat(pal.accent, Surface::cloth), {0, 1.2f, 0}, {0.56f, 0.5f, 0.36f});
   engine::add_shape_child(*body, "Pack", engine::PrimitiveShape::box, mat(pal.trousers, Surface::cloth), {0, 1.22f, -0.26f},
                           {0.4f, 0.46f, 0.18f});
@@ -234,10 +259,11 @@ void soldier_gear(engine::SceneObject& root, const Palette& pal) {
 void dealer_gear(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject* body = root.find_child("Body");
   engine::SceneObject* head = root.find_child("Body/Head");
-  engine::add_shape_child(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.13f, 0},
-                          {0.46f, 0.02f, 0.46f});
-  engine::add_shape_child(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.22f, 0},
-                          {0.26f, 0.09f, 0.26f});
+  // A brim a hand wider than the head shows its edge close up: the full cut there.
+  round_part(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.13f, 0},
+             {0.46f, 0.02f, 0.46f}, {engine::meshes::Detail::full, 18, 0});
+  round_part(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.22f, 0},
+             {0.26f, 0.09f, 0.26f});
   engine::add_shape_child(*body, "Coat", engine::PrimitiveShape::box, mat(pal.cloth * 0.8f, Surface::cloth), {0, 0.92f, 0},
                           {0.6f, 0.9f, 0.36f});
   engine::add_shape_child(*body, "Case", engine::PrimitiveShape::box, mat(Color::from_bytes(60, 48, 34), Surface::wood),

@@ -157,6 +157,7 @@ engine::Material eye(Color c) {
 // `gone_m` (0: never) the part is too small to see and is not drawn.
 struct Cut {
   engine::meshes::Detail near = engine::meshes::Detail::medium;
+  engine::meshes::Detail far = engine::meshes::Detail::low;
   float far_m = 18;
   float gone_m = 0;
 };
@@ -166,14 +167,30 @@ engine::SceneObject& round_part(engine::SceneObject& parent, std::string name, e
   engine::SceneObject& part = engine::add_shape_child(parent, std::move(name), shape, m, at, size);
   auto* r = part.get_component<engine::MeshRenderer>();
   r->mesh = engine::meshes::primitive(shape, cut.near);
-  r->far_mesh = engine::meshes::primitive(shape, engine::meshes::Detail::low);
+  r->far_mesh = engine::meshes::primitive(shape, cut.far);
   r->far_distance = cut.far_m;
   r->draw_distance = cut.gone_m;
   return part;
 }
 
-// Eyes are a few centimetres across: the coarsest cut, and none past where they are a pixel.
-constexpr Cut kEyeCut{engine::meshes::Detail::low, 0, 30};
+// A part a few centimetres deep that reads only close by: it is left out past `gone_m`, where it
+// is a pixel or two. Every part drawn costs the rasteriser a copy, however small.
+engine::SceneObject& small_part(engine::SceneObject& parent, std::string name, const engine::Material& m, Vec3 at, Vec3 size,
+                                float gone_m, Vec3 euler = {0, 0, 0}) {
+  engine::SceneObject& part = engine::add_shape_child(parent, std::move(name), engine::PrimitiveShape::box, m, at, size, euler);
+  part.get_component<engine::MeshRenderer>()->draw_distance = gone_m;
+  return part;
+}
+
+// Flush with a bigger part: its shadow falls inside that part's.
+engine::Material no_shadow(engine::Material m) {
+  m.cast_shadows = false;
+  return m;
+}
+
+// Eyes are a few centimetres across: a coarse cut, a double pyramid once they are a few
+// pixels, and none past where they are one.
+constexpr Cut kEyeCut{engine::meshes::Detail::low, engine::meshes::Detail::tiny, 5, 30};
 
 engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c, Surface s,
                          Vec3 pivot_euler = {0, 0, 0}) {
@@ -190,13 +207,11 @@ void upright_body(engine::SceneObject& root, const Tuning& t, const Palette& pal
   const float s = t.height / 1.8f;
   engine::add_shape_child(body, "Torso", engine::PrimitiveShape::box, mat(pal.cloth, Surface::cloth), {0, 1.18f * s, 0},
                           {0.5f * bulk, 0.66f * s, 0.3f * bulk});
-  engine::add_shape_child(body, "Belt", engine::PrimitiveShape::box, mat(pal.accent, Surface::cloth), {0, 0.86f * s, 0},
-                          {0.52f * bulk, 0.08f, 0.32f * bulk});
+  small_part(body, "Belt", no_shadow(mat(pal.accent, Surface::cloth)), {0, 0.86f * s, 0}, {0.52f * bulk, 0.08f, 0.32f * bulk}, 30);
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 1.64f * s, 0.02f});
   round_part(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.3f, 0.32f, 0.3f});
-  engine::add_shape_child(head, "Jaw", engine::PrimitiveShape::box, mat(pal.skin * 0.8f, Surface::skin), {0, -0.12f, 0.08f},
-                          {0.16f, 0.08f, 0.12f});
+  small_part(head, "Jaw", mat(pal.skin * 0.8f, Surface::skin), {0, -0.12f, 0.08f}, {0.16f, 0.08f, 0.12f}, 30);
   for (float x : {-0.07f, 0.07f})
     round_part(head, "Eye", engine::PrimitiveShape::sphere, eye(Color::from_bytes(255, 214, 90)), {x, 0.03f, 0.14f},
                {0.05f, 0.04f, 0.03f}, kEyeCut);
@@ -225,17 +240,15 @@ void dog_body(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject& body = root.create_child("Body");
   body.transform().set_local_position({0, 0.55f, 0});
   engine::add_shape_child(body, "Trunk", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0, 0}, {0.32f, 0.34f, 0.9f});
-  engine::add_shape_child(body, "Ribs", engine::PrimitiveShape::box, mat(pal.skin, Surface::skin), {0.165f, 0, 0.1f}, {0.02f, 0.22f, 0.4f});
-  engine::add_shape_child(body, "Tail", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0.12f, -0.55f},
-                          {0.06f, 0.06f, 0.35f}, {-30, 0, 0});
+  small_part(body, "Ribs", no_shadow(mat(pal.skin, Surface::skin)), {0.165f, 0, 0.1f}, {0.02f, 0.22f, 0.4f}, 30);
+  small_part(body, "Tail", mat(pal.cloth, Surface::skin), {0, 0.12f, -0.55f}, {0.06f, 0.06f, 0.35f}, 30, {-30, 0, 0});
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 0.18f, 0.52f});
   engine::add_shape_child(head, "Skull", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0, 0}, {0.24f, 0.22f, 0.26f});
   engine::add_shape_child(head, "Snout", engine::PrimitiveShape::box, mat(pal.skin, Surface::skin), {0, -0.04f, 0.2f},
                           {0.14f, 0.12f, 0.2f});
   for (float x : {-0.08f, 0.08f}) {
-    engine::add_shape_child(head, "Ear", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {x, 0.15f, -0.04f},
-                            {0.06f, 0.12f, 0.04f});
+    small_part(head, "Ear", mat(pal.cloth, Surface::skin), {x, 0.15f, -0.04f}, {0.06f, 0.12f, 0.04f}, 30);
     round_part(head, "Eye", engine::PrimitiveShape::sphere, eye(Color::from_bytes(255, 60, 40)), {x, 0.04f, 0.13f},
                {0.04f, 0.04f, 0.03f}, kEyeCut);
   }
@@ -261,7 +274,7 @@ void dealer_gear(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject* head = root.find_child("Body/Head");
   // A brim a hand wider than the head shows its edge close up: the full cut there.
   round_part(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.13f, 0},
-             {0.46f, 0.02f, 0.46f}, {engine::meshes::Detail::full, 18, 0});
+             {0.46f, 0.02f, 0.46f}, {engine::meshes::Detail::full, engine::meshes::Detail::low, 18, 0});
   round_part(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.22f, 0},
              {0.26f, 0.09f, 0.26f});
   engine::add_shape_child(*body, "Coat", engine::PrimitiveShape::box, mat(pal.cloth * 0.8f, Surface::cloth), {0, 0.92f, 0},

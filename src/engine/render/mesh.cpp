@@ -195,12 +195,13 @@ MeshRef primitive(PrimitiveShape shape, Detail detail) {
   static const MeshRef flat[] = {box(), plane()};
   // Facets a level: the full sphere for what fills the screen, fewer for what a crowd repeats
   // small. Segments a multiple of four and rings even keep every level the shape's full size.
-  static const MeshRef round[3][3] = {
+  static const MeshRef round[4][3] = {
       {sphere(), capsule(), cylinder()},
       {sphere(0.5f, 12, 8), capsule(0.5f, 2, 12, 4), cylinder(0.5f, 2, 12)},
       {sphere(0.5f, 8, 4), capsule(0.5f, 2, 8, 2), cylinder(0.5f, 2, 8)},
+      {sphere(0.5f, 4, 2), capsule(0.5f, 2, 4, 1), cylinder(0.5f, 2, 4)},
   };
-  const auto level = static_cast<std::size_t>(std::clamp(static_cast<int>(detail), 0, 2));
+  const auto level = static_cast<std::size_t>(std::clamp(static_cast<int>(detail), 0, 3));
   switch (shape) {
     case PrimitiveShape::box: return flat[0];
     case PrimitiveShape::plane: return flat[1];

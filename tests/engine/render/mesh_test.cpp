@@ -22,7 +22,7 @@ TEST(MeshTest, EveryUnitShapeFacesOutwardWithUnitNormalsAndItsUsualSize) {
       {PrimitiveShape::plane, {-5, 0, -5}, {5, 0, 5}},
   };
   for (const Case& c : cases) {
-   for (meshes::Detail detail : {meshes::Detail::full, meshes::Detail::medium, meshes::Detail::low}) {
+   for (meshes::Detail detail : {meshes::Detail::full, meshes::Detail::medium, meshes::Detail::low, meshes::Detail::tiny}) {
     const MeshRef m = meshes::primitive(c.shape, detail);
     SCOPED_TRACE(m->name() + " at detail " + std::to_string(static_cast<int>(detail)));
     ASSERT_GT(m->triangle_count(), 0u);
@@ -51,6 +51,7 @@ TEST(MeshTest, EveryUnitShapeFacesOutwardWithUnitNormalsAndItsUsualSize) {
     EXPECT_EQ(meshes::primitive(round), meshes::primitive(round, meshes::Detail::full));
     EXPECT_GT(meshes::primitive(round, meshes::Detail::full)->triangle_count(), meshes::primitive(round, meshes::Detail::medium)->triangle_count());
     EXPECT_GT(meshes::primitive(round, meshes::Detail::medium)->triangle_count(), meshes::primitive(round, meshes::Detail::low)->triangle_count());
+    EXPECT_GT(meshes::primitive(round, meshes::Detail::low)->triangle_count(), meshes::primitive(round, meshes::Detail::tiny)->triangle_count());
   }
   EXPECT_EQ(meshes::primitive(PrimitiveShape::box, meshes::Detail::low), meshes::primitive(PrimitiveShape::box));
 }

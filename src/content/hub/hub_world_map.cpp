@@ -138,7 +138,8 @@ void build_land(engine::Scene& scene) {
 
   SceneObject& land = scene.create_object("Island");
   land.transform().set_position({kCentreX, kMapGroundY, kCentreZ});
-  // Grass and scrub seen from above: the foliage's clumps, laid large.
+  // Grass seen from above: the soft mottling of the plaster surface, laid large and tinted green,
+  // calm enough that the points and their labels read on it.
   Material grass = surfaced(rgb(96, 112, 70), engine::Surface::plaster, 24);
   grass.cast_shadows = false;  // the ground only receives
   land.add_component<engine::MeshRenderer>(terrain_mesh(), grass);

@@ -60,7 +60,17 @@ TEST_F(CloseEffectsPicture, AShotAtArmsLengthLeavesTheViewReadable) {
   // The puff at its widest, a few frames on.
   frames(4);
   const engine::Image hit = shot("point-blank-hit");
-  EXPECT_LT(bloody(hit, 0, 0, 1280, 720), 0.2f) << "the blood covers the screen";
+  EXPECT_LT(bloody(hit, 0, 0, 1280, 720), 0.1f) << "the blood covers the screen";
+
+  // The same shot from a few steps back: the puff at its full size.
+  engine::Vec3 back = eye.position() + eye.forward() * 5.0f;
+  back.y = close.y;
+  z.object().get_component<engine::NavMeshAgent>()->warp(back);
+  z.health = 1000;
+  seconds(0.5);
+  tap("FireButton");
+  frames(4);
+  shot("ordinary-range-hit");
 }
 
 TEST_F(CloseEffectsPicture, ABlastReadsAsOneExplosionFromItsFirstFrame) {
@@ -75,6 +85,8 @@ TEST_F(CloseEffectsPicture, ABlastReadsAsOneExplosionFromItsFirstFrame) {
   shot("blast-frame-3");
   frames(5);
   shot("blast-frame-8");
+  frames(22);
+  shot("blast-frame-30");  // the smoke after the fire
 }
 
 }  // namespace

@@ -188,8 +188,8 @@ void build_settlement(SceneObject& parent, Vec3 centre, int seed) {
     const float x = centre.x + std::cos(a) * r, z = centre.z + std::sin(a) * r;
     const float w = 2 + hash01(seed, 60 + k) * 2.5f, d = 2 + hash01(seed, 80 + k) * 2.5f, hgt = 1.5f + hash01(seed, 100 + k) * 3;
     const float ground = kMapGroundY + land_height(x, z);
-    surfaced_solid(parent, "House", PrimitiveShape::box, wall_look(hash01(seed, 120 + k)), {x, ground + hgt / 2, z}, {w, hgt, d},
-                   {0, a * 57.3f, 0});
+    surfaced_solid(parent, "House", PrimitiveShape::box, wall_look(hash01(seed, 120 + k)), {x, ground + hgt / 2, z},
+                   {w, hgt, d}, {0, a * 57.3f, 0});
     surfaced_solid(parent, "Roof", PrimitiveShape::box, roof_look(hash01(seed, 140 + k)), {x, ground + hgt + 0.3f, z},
                    {w + 0.4f, 0.6f, d + 0.4f}, {0, a * 57.3f, 0});
   }

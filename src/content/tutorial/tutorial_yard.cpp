@@ -137,7 +137,8 @@ SceneObject& build_target(SceneObject& root) {
   target.transform().set_position(kTarget);
   target.transform().set_euler_angles({0, -90, 0});  // its face toward -x, where the player stands
   SceneObject& hinge = target.create_child("Hinge");
-  add_decal(hinge, "Post", {kTarget.x, 0.7f, kTarget.z}, {0.15f, 1.4f, 0.15f}, Color::from_bytes(70, 56, 40), engine::Surface::wood);
+  add_decal(hinge, "Post", {kTarget.x, 0.7f, kTarget.z}, {0.15f, 1.4f, 0.15f}, Color::from_bytes(70, 56, 40),
+            engine::Surface::wood);
   SceneObject& board = engine::add_shape_child(hinge, "Board", engine::PrimitiveShape::box,
                                                engine::Material(Color::from_bytes(236, 232, 220)), {0, 1.7f, 0},
                                                {1.3f, 1.3f, 0.08f});

@@ -164,7 +164,8 @@ TEST_F(EffectsTest, ABoundedSpriteNearTheEyeIsDrawnNoWiderThanItsBound) {
     fx().add(s);
     const RenderFrame& f = engine_.system<RenderSystem>().build_frame();
     ASSERT_EQ(f.passes.at(0).blended_effects_count, 1u);
-    EXPECT_NEAR(f.effects[f.passes[0].blended_effects_first].a.w, c.drawn, 1e-4f) << c.distance << " m, bound " << c.bound;
+    EXPECT_NEAR(f.effects[f.passes[0].blended_effects_first].a.w, c.drawn, 1e-4f)
+        << c.distance << " m, bound " << c.bound;
   }
 }
 

@@ -190,7 +190,7 @@ engine::Material no_shadow(engine::Material m) {
 
 // Eyes are a few centimetres across: a coarse cut, a double pyramid once they are a few
 // pixels, and none past where they are one.
-constexpr Cut kEyeCut{engine::meshes::Detail::low, engine::meshes::Detail::tiny, 5, 30};
+constexpr Cut kEyeCut{engine::meshes::Detail::low, engine::meshes::Detail::tiny, 8, 30};
 
 engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c, Surface s,
                          Vec3 pivot_euler = {0, 0, 0}) {

@@ -52,6 +52,10 @@ LargePages::LargePages() {
 }
 
 void LargePages::offer() {
+  if (gather_from_ < gather_to_) {
+    madvise(reinterpret_cast<void*>(gather_from_), kLargePage, MADV_COLLAPSE);
+    gather_from_ += kLargePage;
+  }
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
   if (top == static_cast<std::uintptr_t>(-1) || top < offered_to_ + kGrowth) return;
   const std::uintptr_t start = heap_start();
@@ -63,8 +67,10 @@ void LargePages::offer() {
   const std::uintptr_t hi = top & ~(kLargePage - 1);
   offered_to_ = top;
   if (hi <= lo) return;
-  void* at = reinterpret_cast<void*>(lo);
-  if (madvise(at, hi - lo, MADV_HUGEPAGE) == 0) madvise(at, hi - lo, MADV_COLLAPSE);
+  if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE) != 0) return;
+  // What is still waiting joins the new range: the heap only grows between calls.
+  if (gather_from_ >= gather_to_) gather_from_ = lo;
+  gather_to_ = hi;
 }
 
 #else

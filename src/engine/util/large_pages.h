@@ -20,12 +20,15 @@ class LargePages {
   // arrays share the heap's large pages; then offers the heap as it stands.
   LargePages();
   // Cheap when the heap has not grown much since the last call; the engine calls it after every
-  // frame. Gathering pages takes a moment once (about 15 ms for the 26 MB of a 1,000-zombie
-  // mission).
+  // frame. Marking a grown heap is cheap; gathering the pages already in use into large ones is
+  // not (about 1 ms a large page, more on a busy machine), so each call gathers at most one and
+  // leaves the rest to the next frames: a scene that has just been built does not stall its
+  // first frame for the 26 MB of a 1,000-zombie mission.
   void offer();
 
  private:
   std::uintptr_t offered_to_ = 0;  // the heap is offered up to here
+  std::uintptr_t gather_from_ = 0, gather_to_ = 0;  // marked, not yet gathered
 };
 
 }  // namespace engine::memory

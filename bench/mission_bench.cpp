@@ -24,6 +24,7 @@
 #include "engine/nav/navigation.h"
 #include "engine/util/log.h"
 #include "game/mission/mission_menu.h"
+#include "game/profile/save_load_inventory.h"
 
 namespace {
 
@@ -56,8 +57,10 @@ struct Mission {
 
 // A player's first mission bakes the level's navigation mesh into their data folder; every later
 // one loads it. The bake is made once, here, from the level alone, and its time kept; each N then
-// starts from a data folder holding the mesh, as a player's does after their first mission. The
-// first N's set-up is still the process's first scene build (its pictures are made then).
+// starts from a data folder holding the mesh and the profile's files (the hub's load writes them
+// before any mission), as a player's does after their first mission. The first N's set-up is
+// still the process's first scene build: the pictures and sounds the title and the hub would
+// have made before it are made there.
 struct FirstStart {
   std::string dir = (std::filesystem::temp_directory_path() / "revenant-mission-bench-first").string();
   double bake_ms = 0;
@@ -79,16 +82,17 @@ struct FirstStart {
     });
     e.open_scene(2);
     bake_ms = first_bake_ms();
+    // The profile as a new player's hub leaves it.
+    engine::Scene* scene = e.current_scene();
+    if (scene) scene->create_object("Save").add_component<game::SaveLoadInventory>().LoadInventory();
   }
   ~FirstStart() { std::filesystem::remove_all(dir); }
   static double& first_bake_ms() {
     static double ms = 0;
     return ms;
   }
-  void copy_mesh_to(const std::string& data_dir) const {
-    const std::string name = std::string("/navmesh/") + content::mission_level::kNavMeshName + ".navmesh";
-    std::filesystem::create_directories(data_dir + "/navmesh");
-    std::filesystem::copy_file(dir + name, data_dir + name);
+  void copy_folder_to(const std::string& data_dir) const {
+    std::filesystem::copy(dir, data_dir, std::filesystem::copy_options::recursive);
   }
 };
 
@@ -109,7 +113,7 @@ Mission* mission_with(int n) {
   m = std::make_unique<Mission>();
   m->dir = (std::filesystem::temp_directory_path() / ("revenant-mission-bench-" + std::to_string(n))).string();
   std::filesystem::remove_all(m->dir);
-  first_start().copy_mesh_to(m->dir);
+  first_start().copy_folder_to(m->dir);
   const auto t0 = std::chrono::steady_clock::now();
   const double cpu0 = thread_cpu_ms();
   engine::EngineConfig config;

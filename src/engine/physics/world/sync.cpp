@@ -21,7 +21,9 @@ void PhysicsWorld::sync_all() {
     const int seen = optimized_leaves_[i];
     if (std::abs(tree.m_leaves - seen) >= std::max(16, seen / 4)) {
       // Reorganises the tree only: the records, and so the query grid, stay as they were.
-      tree.optimizeTopDown();
+      // Split down to 16 leaves, then paired bottom-up: that last step costs the cube of its
+      // leaves, and at the library's 128 it took 3 ms of every mission's first frame.
+      tree.optimizeTopDown(16);
       optimized_leaves_[i] = tree.m_leaves;
     }
   }

@@ -73,7 +73,7 @@ void Physics::refresh_for_query() {
   if (sync_before_queries)
     world_->quick_sync();
   else
-    world_->process_pending();
+    world_->sync_joined();
 }
 
 void Physics::physics_stage() {

@@ -112,6 +112,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
     world.removeRigidBody(b->body.get());
   }
   if (b->mover >= 0) remove_mover(b->mover);
+  if (b->fresh) std::erase(joined, b);
   std::erase(touched_, b);
   std::erase(written_, b);
   rb.velocity_ = to_vec(b->body->getLinearVelocity());

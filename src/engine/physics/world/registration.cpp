@@ -25,7 +25,8 @@ JointRecord* PhysicsWorld::of(const RagdollJoint& j) const {
 Rigidbody* PhysicsWorld::owner_of(const SceneObject& start) const {
   for (const SceneObject* o = &start; o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_.valid()) return rb;
+      if (comp->family() == Rigidbody::kFamily)
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_.valid()) return rb;
   return nullptr;
 }
 
@@ -61,9 +62,11 @@ void PhysicsWorld::remove_collider(Collider& c) {
 
 void PhysicsWorld::mark_subtree_pending(SceneObject& root) {
   root.for_each_in_tree([&](SceneObject& o) {
-    for (auto& comp : o.components())
+    for (auto& comp : o.components()) {
+      if (comp->family() != Collider::kFamily) continue;
       if (auto* col = dynamic_cast<Collider*>(comp.get()))
         if (ColliderRecord* r = of(*col)) mark_pending(*r);
+    }
   });
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// What a grenade leaves where it went off: a flash that swells and dies within a moment, a
-// light that goes out with it, and a cloud of smoke that grows, rises and thins away. Each part
-// is optional and may be several solids (the object and its children); their colours' alpha at
-// start is the most they show. Runs on game time, so the cloud hangs still while the game is
-// frozen. Left by a grenade, it also throws for a few frames the bodies the blast set loose
-// (see grenade.h).
+// What a grenade leaves where it went off. At its start it sets off the world's explosion
+// (engine::Effects: fireball, sparks, thrown dirt, smoke and glow), which is the whole look of
+// the game's blast. It can also drive solids of its own: a flash that swells and dies within a
+// moment, a light that goes out with it, and a cloud of smoke that grows, rises and thins away.
+// Each of those is optional and may be several solids (the object and its children); their
+// colours' alpha at start is the most they show. Runs on game time, so the cloud hangs still
+// while the game is frozen. Left by a grenade, it also throws for a few frames the bodies the
+// blast set loose (see grenade.h).
 #include <vector>
 
 #include "engine/core/component.h"

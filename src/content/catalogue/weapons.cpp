@@ -11,10 +11,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/light.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "game/loadout/item.h"
 #include "game/loadout/weapon_pickup.h"
 #include "kit/explosion_effect.h"
@@ -70,45 +66,13 @@ void give_sounds(kit::Weapon& w) {
   }
 }
 
-// The flash, light and smoke a grenade leaves, with the bang on its own source.
+// What a grenade leaves: its effect, which lights the fire, sparks, thrown dirt, smoke and glow
+// of the world's effects (one explosion, drawn as sprites), with the bang on its own source.
+// No solids of its own: a hard-edged sphere beside the soft fire read as a second blast.
 engine::SceneObject& build_blast(engine::SceneObject& templates) {
   engine::SceneObject& blast = templates.create_child("GrenadeBlast");
-  auto& light = blast.add_component<engine::Light>();
-  light.type = engine::LightType::point;
-  light.color = engine::Color::from_bytes(255, 170, 90);
-  light.intensity = 8;
-  light.range = 18;
-  // A hot core inside a wider, fainter glow.
-  engine::SceneObject& flash = blast.create_child("Flash");
-  engine::Material glow(engine::Color::from_bytes(255, 150, 60, 150), engine::Shading::unlit);
-  glow.blend = engine::BlendMode::additive;
-  flash.add_component<engine::MeshRenderer>(engine::meshes::sphere(1.6f), glow);
-  engine::Material core(engine::Color::from_bytes(255, 235, 170), engine::Shading::unlit);
-  core.blend = engine::BlendMode::additive;
-  flash.create_child("Core").add_component<engine::MeshRenderer>(engine::meshes::sphere(0.8f), core);
-  // Smoke: a few puffs of grey, heavier low down.
-  engine::SceneObject& smoke = blast.create_child("Smoke");
-  smoke.transform().set_local_position({0, 0.4f, 0});
-  const struct {
-    engine::Vec3 at;
-    float radius;
-    int grey;
-  } puffs[] = {{{0, 0, 0}, 1.0f, 92}, {{0.7f, 0.35f, 0.2f}, 0.75f, 110}, {{-0.6f, 0.5f, -0.3f}, 0.8f, 100}, {{0.1f, 0.9f, 0.5f}, 0.65f, 125}};
-  for (const auto& p : puffs) {
-    engine::Material cloud(engine::Color::from_bytes(p.grey, p.grey - 4, p.grey - 10, 150));
-    cloud.blend = engine::BlendMode::transparent;
-    engine::SceneObject& puff = smoke.create_child("Puff");
-    puff.transform().set_local_position(p.at);
-    puff.add_component<engine::MeshRenderer>(engine::meshes::sphere(p.radius), cloud);
-  }
   auto& effect = blast.add_component<kit::ExplosionEffect>();
-  effect.flash = &flash;
-  effect.light = &light;
-  effect.smoke = &smoke;
-  effect.flash_time = 0.55f;
-  effect.flash_growth = 2;
-  effect.smoke_time = 3;
-  effect.smoke_growth = 2.2f;
+  effect.fireball_radius = 5;
   auto& audio = blast.add_component<engine::AudioSource>();
   audio.spatial_blend = 0.7f;
   audio.min_distance = 6;

@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -90,6 +91,20 @@ SceneObject& solid(SceneObject& parent, std::string name, PrimitiveShape shape, 
   return engine::add_shape_child(parent, std::move(name), shape, Material(color), pos, scale, euler);
 }
 
+// The mission's own surfaces on the map's solids, so the hub shows the same town from the air.
+// A tile of 0 keeps the surface's own size.
+Material surfaced(Color color, engine::Surface surface, float tile = 0) {
+  Material m(color);
+  m.surface = surface;
+  m.tile_size = tile;
+  return m;
+}
+
+SceneObject& surfaced_solid(SceneObject& parent, std::string name, PrimitiveShape shape, const Material& m, Vec3 pos,
+                            Vec3 scale, Vec3 euler = {0, 0, 0}) {
+  return engine::add_shape_child(parent, std::move(name), shape, m, pos, scale, euler);
+}
+
 void build_camera(engine::Scene& scene, WorldMap& map) {
   SceneObject& cam_obj = scene.create_object("View Camera");
   cam_obj.tag = "ViewCamera";
@@ -123,7 +138,11 @@ void build_land(engine::Scene& scene) {
 
   SceneObject& land = scene.create_object("Island");
   land.transform().set_position({kCentreX, kMapGroundY, kCentreZ});
-  land.add_component<engine::MeshRenderer>(terrain_mesh(), Material(rgb(96, 112, 70)));
+  // Grass seen from above: the soft mottling of the plaster surface, laid large and tinted green,
+  // calm enough that the points and their labels read on it.
+  Material grass = surfaced(rgb(96, 112, 70), engine::Surface::plaster, 24);
+  grass.cast_shadows = false;  // the ground only receives
+  land.add_component<engine::MeshRenderer>(terrain_mesh(), grass);
 
   // Woods: clumps of dark cones on the higher ground, away from the settlements.
   SceneObject& woods = scene.create_object("Woods");
@@ -133,9 +152,11 @@ void build_land(engine::Scene& scene) {
     if (y < 1.5f) continue;
     const float s = 1.6f + hash01(i, 3) * 1.8f;
     const float ground = kMapGroundY + y;
-    solid(woods, "Trunk", PrimitiveShape::cylinder, rgb(70, 54, 40), {x, ground + s * 0.5f, z}, {s * 0.25f, s * 0.5f, s * 0.25f});
-    solid(woods, "Crown", PrimitiveShape::sphere, hash01(i, 4) > 0.5f ? rgb(44, 78, 46) : rgb(58, 88, 48),
-          {x, ground + s * 1.5f, z}, {s * 1.4f, s * 1.6f, s * 1.4f});
+    surfaced_solid(woods, "Trunk", PrimitiveShape::cylinder, surfaced(rgb(70, 54, 40), engine::Surface::wood),
+                   {x, ground + s * 0.5f, z}, {s * 0.25f, s * 0.5f, s * 0.25f});
+    surfaced_solid(woods, "Crown", PrimitiveShape::sphere,
+                   surfaced(hash01(i, 4) > 0.5f ? rgb(44, 78, 46) : rgb(58, 88, 48), engine::Surface::foliage, 2.5f),
+                   {x, ground + s * 1.5f, z}, {s * 1.4f, s * 1.6f, s * 1.4f});
   }
   // Two lakes: flat discs a little above the land they lie in.
   for (int i = 0; i < 2; ++i) {
@@ -147,7 +168,19 @@ void build_land(engine::Scene& scene) {
   }
 }
 
-// A settlement around a mission point: a few houses and a ruin, in the map's own colours.
+// The mission's brick, plaster and concrete fronts in its worn town colours; red tiled roofs
+// (brick courses read as tiles from above) and now and then one of rusting sheet metal.
+Material wall_look(float pick) {
+  if (pick < 0.4f) return surfaced(rgb(150, 86, 70), engine::Surface::brick);
+  if (pick < 0.75f) return surfaced(rgb(170, 160, 142), engine::Surface::plaster);
+  return surfaced(rgb(118, 118, 116), engine::Surface::concrete);
+}
+Material roof_look(float pick) {
+  if (pick < 0.8f) return surfaced(rgb(128, 56, 42), engine::Surface::brick, 1.4f);
+  return surfaced(rgb(96, 92, 88), engine::Surface::metal, 2);
+}
+
+// A settlement around a mission point: a few houses and a ruin.
 void build_settlement(SceneObject& parent, Vec3 centre, int seed) {
   const int houses = 4 + static_cast<int>(hash01(seed, 9) * 4);
   for (int k = 0; k < houses; ++k) {
@@ -155,10 +188,10 @@ void build_settlement(SceneObject& parent, Vec3 centre, int seed) {
     const float x = centre.x + std::cos(a) * r, z = centre.z + std::sin(a) * r;
     const float w = 2 + hash01(seed, 60 + k) * 2.5f, d = 2 + hash01(seed, 80 + k) * 2.5f, hgt = 1.5f + hash01(seed, 100 + k) * 3;
     const float ground = kMapGroundY + land_height(x, z);
-    const Color wall = hash01(seed, 120 + k) > 0.5f ? rgb(150, 140, 124) : rgb(118, 110, 104);
-    solid(parent, "House", PrimitiveShape::box, wall, {x, ground + hgt / 2, z}, {w, hgt, d}, {0, a * 57.3f, 0});
-    solid(parent, "Roof", PrimitiveShape::box, rgb(120, 52, 40), {x, ground + hgt + 0.3f, z}, {w + 0.4f, 0.6f, d + 0.4f},
-          {0, a * 57.3f, 0});
+    surfaced_solid(parent, "House", PrimitiveShape::box, wall_look(hash01(seed, 120 + k)), {x, ground + hgt / 2, z},
+                   {w, hgt, d}, {0, a * 57.3f, 0});
+    surfaced_solid(parent, "Roof", PrimitiveShape::box, roof_look(hash01(seed, 140 + k)), {x, ground + hgt + 0.3f, z},
+                   {w + 0.4f, 0.6f, d + 0.4f}, {0, a * 57.3f, 0});
   }
 }
 
@@ -178,8 +211,8 @@ void build_roads(engine::Scene& scene, std::vector<Vec3> stops) {
     const Vec3 d = b - a;
     const float len = std::sqrt(d.x * d.x + d.z * d.z);
     const float yaw = std::atan2(d.x, d.z) * 57.29578f;
-    solid(roads, "Road", PrimitiveShape::box, rgb(74, 70, 64), {mid.x, kMapGroundY + land_height(mid.x, mid.z) + 0.3f, mid.z},
-          {1.6f, 0.4f, len}, {0, yaw, 0});
+    surfaced_solid(roads, "Road", PrimitiveShape::box, surfaced(rgb(78, 78, 80), engine::Surface::asphalt),
+                   {mid.x, kMapGroundY + land_height(mid.x, mid.z) + 0.3f, mid.z}, {1.6f, 0.4f, len}, {0, yaw, 0});
   }
 }
 

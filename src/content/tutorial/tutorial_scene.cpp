@@ -24,6 +24,7 @@
 #include "game/settings/settings_applier.h"
 #include "game/scenes/set_target_frame_rate.h"
 #include "game/tutorial/tutorial_menu.h"
+#include "game/tutorial/tutorial_target.h"
 #include "kit/first_person_controller.h"
 #include "kit/weapon.h"
 
@@ -123,6 +124,7 @@ void build_tutorial(engine::Scene& scene) {
   tm.AR15sPack = yard.rifle_pack;
   tm.targetpointTutorial1 = yard.marker;
   tm.targetpointTutorial2 = yard.target;
+  if (auto* target = yard.target->get_component<game::TutorialTarget>()) target->menu = &tm;
   tutorial_ui::build(scene, tm);
   ui_parts::sound_manager(scene);  // the controls' clicks
   add_music(scene, engine::sfx::music_calm());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/catalogue/icons.h"
+#include "content/crosshair_marks.h"
 #include "content/hub/hub_art.h"
 #include "content/hub/hub_ui.h"
 #include "content/pause_menu.h"
@@ -125,6 +126,8 @@ void build_hud(engine::Scene& scene, game::tutorialMenu& tm) {
   // A plain cross in the middle of the view, where shots and the look ray go.
   ui_parts::panel(hud, "CrosshairH", Color::from_bytes(255, 255, 255, 200), centred({0, 0}, {18, 2}), false);
   ui_parts::panel(hud, "CrosshairV", Color::from_bytes(255, 255, 255, 200), centred({0, 0}, {2, 18}), false);
+  // Aimed hits on the target mark it as hits on a zombie do, the last one as a kill.
+  build_hit_marker(hud);
 }
 
 // --- the on-screen controls ---

@@ -15,6 +15,7 @@
 #include "engine/render/shapes.h"
 #include "game/loadout/weapon_colors.h"
 #include "game/loadout/weapon_paint.h"
+#include "game/tutorial/tutorial_target.h"
 
 namespace content::tutorial_yard {
 
@@ -128,13 +129,17 @@ SceneObject& build_marker(SceneObject& root) {
   return marker;
 }
 
-// The practice target: a board of rings on a post, facing back down the lane.
+// The practice target: a board of rings on a post, facing back down the lane. Post and board
+// stand on a hinge at the foot of the post, on which the target falls back when the exercise
+// is done (game::TutorialTarget).
 SceneObject& build_target(SceneObject& root) {
   SceneObject& target = root.create_child("TargetPointTutorial2");
   target.transform().set_position(kTarget);
   target.transform().set_euler_angles({0, -90, 0});  // its face toward -x, where the player stands
-  add_decal(target, "Post", {kTarget.x, 0.7f, kTarget.z}, {0.15f, 1.4f, 0.15f}, Color::from_bytes(70, 56, 40));
-  SceneObject& board = engine::add_shape_child(target, "Board", engine::PrimitiveShape::box,
+  SceneObject& hinge = target.create_child("Hinge");
+  add_decal(hinge, "Post", {kTarget.x, 0.7f, kTarget.z}, {0.15f, 1.4f, 0.15f}, Color::from_bytes(70, 56, 40),
+            engine::Surface::wood);
+  SceneObject& board = engine::add_shape_child(hinge, "Board", engine::PrimitiveShape::box,
                                                engine::Material(Color::from_bytes(236, 232, 220)), {0, 1.7f, 0},
                                                {1.3f, 1.3f, 0.08f});
   board.tag = "tutorial2";
@@ -147,12 +152,13 @@ SceneObject& build_target(SceneObject& root) {
   float depth = 0.045f;
   int k = 0;
   for (Color c : rings) {
-    engine::add_shape_child(target, "Ring" + std::to_string(k++), engine::PrimitiveShape::cylinder,
+    engine::add_shape_child(hinge, "Ring" + std::to_string(k++), engine::PrimitiveShape::cylinder,
                             engine::Material(c, engine::Shading::unlit), {0, 1.7f, depth}, {2 * r, 0.005f, 2 * r},
                             {90, 0, 0});
     r -= 0.13f;
     depth += 0.003f;
   }
+  target.add_component<game::TutorialTarget>().hinge = &hinge;
   target.set_active(false);
   return target;
 }

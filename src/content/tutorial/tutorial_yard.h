@@ -1,10 +1,10 @@
 #pragma once
 // The tutorial's training yard: a fenced square of packed earth by day, with a start pad, the
 // walk-to marker (its trigger tagged "tutorial1"), a practice target on a firing lane (tagged
-// "tutorial2"), a rifle lying on a table under a glow (tagged "ar15tutorial"), and crates,
-// sandbags and barrels to give it depth. The player starts on the pad facing the marker; the
-// target stands off to the right, so looking for it means turning; the rifle lies behind and to
-// the left, a short walk away.
+// "tutorial2", falling back once its exercise is done), a rifle lying on a table under a glow
+// (tagged "ar15tutorial"), and crates, sandbags and barrels to give it depth. The player starts
+// on the pad facing the marker; the target stands off to the right, so looking for it means
+// turning; the rifle lies behind and to the left, a short walk away.
 #include "engine/core/math.h"
 
 namespace engine {

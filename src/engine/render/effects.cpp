@@ -34,6 +34,12 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 }  // namespace
 
+float EffectSprite::size_seen_from(Vec3 eye) const {
+  const float drawn = current_size();
+  if (!(near_bound > 0)) return drawn;
+  return std::min(drawn, near_bound * glm::length(position - eye));
+}
+
 Effects::Effects(Engine& engine) : engine_(engine) {
   sprites_.reserve(256);
   streaks_.reserve(32);
@@ -136,6 +142,7 @@ void Effects::blood_puff(Vec3 at, Vec3 normal) {
     s.size = rng_.range(0.14f, 0.24f);
     s.end_size = s.size * 2.8f;
     s.life = rng_.range(0.35f, 0.6f);
+    s.near_bound = kImpactNearBound;
     add(s);
   }
   for (int i = 0; i < 8; ++i) {
@@ -150,6 +157,7 @@ void Effects::blood_puff(Vec3 at, Vec3 normal) {
     d.size = rng_.range(0.025f, 0.05f);
     d.end_size = d.size;
     d.life = rng_.range(0.4f, 0.7f);
+    d.near_bound = kImpactNearBound;
     add(d);
   }
 }
@@ -171,6 +179,7 @@ void Effects::dust_puff(Vec3 at, Vec3 normal, Color surface) {
     s.size = rng_.range(0.08f, 0.14f);
     s.end_size = s.size * 4.5f;
     s.life = rng_.range(0.6f, 1.0f);
+    s.near_bound = kImpactNearBound;
     add(s);
   }
   for (int i = 0; i < 5; ++i) {
@@ -184,6 +193,7 @@ void Effects::dust_puff(Vec3 at, Vec3 normal, Color surface) {
     c.end_color = c.color;
     c.size = c.end_size = rng_.range(0.02f, 0.04f);
     c.life = rng_.range(0.35f, 0.6f);
+    c.near_bound = kImpactNearBound;
     add(c);
   }
   EffectSprite spark;
@@ -194,6 +204,7 @@ void Effects::dust_puff(Vec3 at, Vec3 normal, Color surface) {
   spark.size = 0.1f;
   spark.end_size = 0.04f;
   spark.life = 0.08f;
+  spark.near_bound = kImpactNearBound;
   add(spark);
 }
 

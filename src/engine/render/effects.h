@@ -35,10 +35,15 @@ struct EffectSprite {
   float end_size = 0.1f;
   float life = 0.5f;       // [Units: s] [Limit: > 0]
   float age = 0;
+  // The widest it may look, as metres across per metre from the eye: nearer than that it is
+  // drawn smaller, so a puff in the player's face never hides the view. 0: no bound.
+  float near_bound = 0;    // [Limit: >= 0]
 
   float progress() const { return life > 0 ? clamp01(age / life) : 1.0f; }
   Color current_color() const { return lerp(color, end_color, progress()); }
   float current_size() const { return size + (end_size - size) * progress(); }
+  // Its size as drawn for an eye at `eye`.
+  float size_seen_from(Vec3 eye) const;
 };
 
 // A light that goes out over its life: the flash of a shot, the glow of a blast.
@@ -75,6 +80,8 @@ class Effects : public System {
   static constexpr std::size_t kMaxSprites = 1500;
   static constexpr std::size_t kMaxStreaks = 96;
   static constexpr std::size_t kMaxLights = 8;
+  // An impact's sprites look at most about 14 degrees across: a fifth of the view's height.
+  static constexpr float kImpactNearBound = 0.25f;
 
   explicit Effects(Engine& engine);
 
@@ -93,6 +100,7 @@ class Effects : public System {
   // `direction` is the way the muzzle points; `normal` the hit surface's, facing the shooter.
   void muzzle_flash(Vec3 at, Vec3 direction);
   void tracer(Vec3 from, Vec3 to);
+  // Their sprites keep to kImpactNearBound, so a hit at arm's length stays readable.
   void blood_puff(Vec3 at, Vec3 normal);
   void dust_puff(Vec3 at, Vec3 normal, Color surface);
   void explosion(Vec3 at, float radius);

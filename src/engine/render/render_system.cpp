@@ -225,9 +225,9 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
 void RenderSystem::fill_effects(CameraPass& pass, const ViewFrustum& frustum) {
   const auto* fx = engine_.find_system<Effects>();
   if (!fx) return;
-  auto sprite = [](const EffectSprite& s) {
+  auto sprite = [&pass](const EffectSprite& s) {
     const Color c = s.current_color();
-    return EffectInstance{Vec4(s.position, s.current_size()), Vec4(0), Vec4(c.r, c.g, c.b, c.a)};
+    return EffectInstance{Vec4(s.position, s.size_seen_from(pass.position)), Vec4(0), Vec4(c.r, c.g, c.b, c.a)};
   };
   // Blended sprites far to near, since they neither write nor fully trust depth.
   effect_order_.clear();

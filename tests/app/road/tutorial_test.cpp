@@ -5,6 +5,7 @@
 // screens show.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/hub/rank_ladder.h"
+#include "game/presentation/hit_marker.h"
 #include "game/profile/profile_records.h"
 #include "game/tutorial/tutorial_menu.h"
 #include "kit/lean_controller.h"
@@ -281,6 +283,40 @@ TEST_F(Tutorial, OnlyAimedHitsCountAndUnaimingAfterFiveHoldsTheStep) {
   EXPECT_EQ(phase(), 8) << "five hits without the aim: the step waits for the aim";
   act("tap AimButton\nwait 0.2\n", "aim again");
   EXPECT_EQ(phase(), 9);
+}
+
+// The crosshair tells the shots that count: no mark for an unaimed one, a hit's mark for each
+// aimed hit, the kill's mark for the fifth, which knocks the target over.
+TEST_F(Tutorial, AimedHitsOnTheTargetMarkTheCrosshairAndTheFifthKnocksItOver) {
+  open_tutorial();
+  advance_to(8);
+  auto* marker = engine_.find_component<game::HitMarker>();
+  ASSERT_NE(marker, nullptr) << "the tutorial has no hit marker";
+  engine::SceneObject* hinge = engine_.find("Hinge");
+  ASSERT_NE(hinge, nullptr);
+  act("tap FireButton\n", "unaimed");
+  EXPECT_EQ(marker->shown(), game::HitMarker::Shown::none) << "a shot that does not count marked the crosshair";
+  act("tap AimButton\nwait 0.5\n", "aim");
+  for (int hit = 1; hit <= game::tutorialMenu::kShotsToHit; ++hit) {
+    act("tap FireButton\n", "aimed");
+    ASSERT_EQ(tm()->shots_fired, hit);
+    const bool last = hit == game::tutorialMenu::kShotsToHit;
+    EXPECT_EQ(marker->shown(), last ? game::HitMarker::Shown::kill : game::HitMarker::Shown::hit) << "hit " << hit;
+    EXPECT_GT(marker->alpha(), 0.9f) << "hit " << hit;
+    if (!last) {
+      EXPECT_NEAR(hinge->transform().local_euler_angles().x, 0, 0.01f) << "the target fell before its fifth hit";
+      act("wait 0.3\n", "between shots");
+    }
+  }
+  frames(30);
+  const float lean = hinge->transform().local_euler_angles().x;
+  EXPECT_GT(std::abs(lean > 180 ? lean - 360 : lean), 80.0f) << "the target still stands";
+  // Fallen away from the lane: the board's middle is further from the player than the post's foot.
+  const engine::Vec3 board = engine_.find("Board")->transform().position();
+  const engine::Vec3 foot = hinge->transform().position();
+  const engine::Vec3 player = engine_.find_with_tag("Player")->transform().position();
+  EXPECT_GT(glm::distance(board, player), glm::distance(foot, player) + 1) << "it fell toward the player";
+  EXPECT_LT(board.y, 0.3f) << "it does not lie on the ground";
 }
 
 TEST_F(Tutorial, TheUseControlFollowsWhatTheShortLookFindsAndNothingLeavesItAsItWas) {

@@ -140,6 +140,35 @@ TEST_F(EffectsTest, TheRendererGetsTheVisibleOnesBlendedFarToNearAndTheFlashLigh
   EXPECT_EQ(f.lighting.points[0].position, (Vec3{0, 1, 2}));
 }
 
+// A bounded sprite is drawn at its own size until it would look wider than its bound, then at
+// the bound; an unbounded one (a blast's fire) keeps its size however near.
+TEST_F(EffectsTest, ABoundedSpriteNearTheEyeIsDrawnNoWiderThanItsBound) {
+  camera_at({0, 1, 0});
+  struct Case {
+    float distance, bound, drawn;
+  };
+  const Case cases[] = {
+      {2.1f, 0.25f, 0.5f},    // 0.25 × 2.1 = 0.525: its own size
+      {1.9f, 0.25f, 0.475f},  // just inside the distance where the bound starts to cut
+      {0.4f, 0.25f, 0.1f},
+      {0.4f, 0, 0.5f},
+  };
+  for (const Case& c : cases) {
+    fx().clear();
+    EffectSprite s;
+    s.blend = EffectBlend::alpha;
+    s.position = {0, 1, c.distance};
+    s.size = s.end_size = 0.5f;
+    s.life = 1;
+    s.near_bound = c.bound;
+    fx().add(s);
+    const RenderFrame& f = engine_.system<RenderSystem>().build_frame();
+    ASSERT_EQ(f.passes.at(0).blended_effects_count, 1u);
+    EXPECT_NEAR(f.effects[f.passes[0].blended_effects_first].a.w, c.drawn, 1e-4f)
+        << c.distance << " m, bound " << c.bound;
+  }
+}
+
 TEST_F(EffectsTest, ASceneChangeClearsThem) {
   fx().explosion({0, 0, 0}, 5);
   ASSERT_FALSE(fx().sprites().empty());

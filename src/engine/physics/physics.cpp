@@ -173,7 +173,8 @@ void Physics::body_wake(Rigidbody& rb) {
 Rigidbody* Collider::attached_rigidbody() const {
   for (const SceneObject* o = &object(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->is_active_and_enabled()) return rb;
+      if (comp->family() == Rigidbody::kFamily)
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->is_active_and_enabled()) return rb;
   return nullptr;
 }
 

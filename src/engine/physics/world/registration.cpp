@@ -40,6 +40,14 @@ void PhysicsWorld::add_collider(Collider& c) {
   c.slot_.index = rec->index;
   ColliderRecord& r = *rec;
   colliders.push_back(std::move(rec));
+  // Its rigidbody is joining in the same activation (a copy's colliders come before its body):
+  // the body's arrival makes it one of its shapes. A shape of its own first would be built,
+  // put in the world and taken out again for every zombie of a crowd. Any query before that
+  // resolves the pending record itself.
+  if (const Rigidbody* rb = c.attached_rigidbody(); rb && !rb->slot_.valid()) {
+    mark_pending(r);
+    return;
+  }
   // Resolved now, so a query in the same frame sees it; re-checked at the next pass in case
   // the caller goes on to place the object.
   resolve(r);

@@ -225,6 +225,9 @@ class RefRemap {
     for (auto& p : v) (*this)(p);
   }
 
+  // Room for this many entries at once: a crowd's copies otherwise rehash as each one grows.
+  void reserve(std::size_t entries) { map_.reserve(entries); }
+
  private:
   std::unordered_map<const void*, void*> map_;
 };

@@ -80,15 +80,22 @@ void Physics::physics_stage() {
   detail::PhysicsWorld& w = *world_;
   const double h = fixed_step > 0 ? fixed_step : 1.0 / 60.0;
   accumulator_ += engine_.time().delta();
+  // Without a rigidbody every collider stands in a static group, and static groups never pair:
+  // a step would search the broad phase for pairs it then throws away, and move nothing. Only
+  // the broad phase's upkeep of its trees is left of it.
+  const bool simulate = w.has_bodies();
   // A step brings every object's bounds up to date before it uses them, so a synchronisation
   // followed by one need not.
-  w.bounds_by_step = accumulator_ + 1e-9 >= h;
+  w.bounds_by_step = simulate && accumulator_ + 1e-9 >= h;
   w.sync_all();
   w.bounds_by_step = false;
   synced_frame_ = engine_.time().frame();
   int steps = 0;
   while (accumulator_ + 1e-9 >= h && steps < std::max(1, max_steps_per_frame)) {
-    w.world.stepSimulation(static_cast<btScalar>(h), 0, static_cast<btScalar>(h));
+    if (simulate)
+      w.world.stepSimulation(static_cast<btScalar>(h), 0, static_cast<btScalar>(h));
+    else
+      w.tidy_broadphase();
     accumulator_ -= h;
     ++steps;
   }

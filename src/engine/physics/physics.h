@@ -5,7 +5,8 @@
 // Each physics stage: transforms that changed are pushed to the world (static and kinematic
 // colliders follow their objects), the world advances in fixed steps of `fixed_step` scaled
 // seconds (none while the time scale is 0), dynamic bodies write their placement back, and
-// trigger-enter callbacks fire.
+// trigger-enter callbacks fire. A world without rigidbodies or joints has nothing to simulate:
+// its steps are counted, but the Bullet world is left alone.
 //
 // Queries see every collider where its object stands: before a query, colliders enabled since
 // the last look, and objects that can move (those with a rigidbody, and static ones that have

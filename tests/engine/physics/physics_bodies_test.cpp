@@ -206,4 +206,43 @@ TEST_F(PhysicsBodies, TriggerEnterFiresOnceWithTheOtherCollidersTag) {
   EXPECT_EQ(player_log.entered.size(), 3u);
 }
 
+// A world without bodies is not stepped: the pairs of the last body still end, and a body added
+// later falls from its first frame.
+TEST_F(PhysicsBodies, TheLastBodyLeavingEndsItsTriggerPairsAndANewOneFalls) {
+  ground();
+  SceneObject& zone = scene().create_object("zone");
+  zone.transform().set_position({0, 1, 0});
+  auto& box = zone.add_component<BoxCollider>();
+  box.size = {2, 2, 2};
+  box.is_trigger = true;
+  auto& zone_log = zone.add_component<TriggerLog>();
+
+  SceneObject& player = scene().create_object("player");
+  player.tag = "Player";
+  player.transform().set_position({0, 1, 0});
+  player.add_component<CapsuleCollider>().radius = 0.4f;
+  auto& rb = player.add_component<Rigidbody>();
+  rb.set_kinematic(true);
+  frames(2);
+  const auto steps_with_a_body = physics().steps_taken();
+  ASSERT_EQ(zone_log.entered, (std::vector<std::string>{"Player"}));
+
+  engine_.destroy(rb);
+  frames(2);
+  EXPECT_EQ(physics().body_count(), 0u);
+  EXPECT_EQ(zone_log.left, (std::vector<std::string>{"Player"})) << "a static collider stays out of triggers";
+  EXPECT_EQ(physics().steps_taken(), 2 * steps_with_a_body) << "the clock of steps runs on";
+
+  SceneObject& crate = scene().create_object("crate");
+  crate.tag = "Crate";
+  crate.transform().set_position({4, 5, 0});
+  crate.add_component<BoxCollider>();
+  crate.add_component<Rigidbody>();
+  frames(15);
+  EXPECT_NEAR(crate.transform().position().y, 5 - 0.5f * 9.81f * 0.25f, 0.1f);
+  crate.transform().set_position({0, 1, 0});
+  frames(2);
+  EXPECT_EQ(zone_log.entered, (std::vector<std::string>{"Player", "Crate"})) << "pairs are made again";
+}
+
 }  // namespace

@@ -216,6 +216,13 @@ struct PhysicsWorld {
   bool bounds_by_step = false;
   // After stepping: trigger pairs that began or ended, fired to the listeners.
   void detect_triggers();
+  // Whether a step has anything to do: pairs need a body on one side (see group_mask), and
+  // joints and gravity act on bodies only.
+  bool has_bodies() const { return !bodies.empty() || !joints.empty(); }
+  // What a step does to the broad phase when no pair can form: it tidies its trees (rebalances
+  // a little, moves what stood still into the tree of the fixed) as every step does, so that
+  // queries walk the same trees, but searches for no pairs.
+  void tidy_broadphase();
 
   // The record a Bullet object (and a compound child index) stands for.
   ColliderRecord* record_of(const btCollisionObject* obj, int child) const;

@@ -35,6 +35,14 @@ PhysicsWorld::PhysicsWorld() {
   world.setGravity(btVector3(0, -9.81f, 0));
 }
 
+void PhysicsWorld::tidy_broadphase() {
+  // The pair search runs only while collisions are deferred to the step; with them off for this
+  // one call, the step's upkeep is all that runs.
+  broadphase.m_deferedcollide = false;
+  broadphase.calculateOverlappingPairs(&dispatcher);
+  broadphase.m_deferedcollide = true;
+}
+
 PhysicsWorld::~PhysicsWorld() {
   for (auto& j : joints)
     if (j->constraint) world.removeConstraint(j->constraint.get());

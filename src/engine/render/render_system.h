@@ -7,12 +7,14 @@
 // Batching: opaque mesh copies are grouped by mesh and shading, near to far within a group, so a
 // scene of thousands of renderers built from a handful of shapes takes a handful of instanced
 // draw calls. Copies whose bounding sphere lies outside a camera's view are skipped for that
-// camera.
+// camera; a renderer's far mesh stands in past its far distance, and past its draw distance it
+// is left out (see MeshRenderer).
 //
 // Light: the brightest directional light is the sun, with a shadow fitted to the near part of
-// the main camera's view; of the point lights (lamps, flashes, blasts) the four nearest to that
-// camera light the frame. The running scene's render settings add the two-sided ambient light,
-// the fog and the sky; the effects system's sprites and streaks are drawn in each world view.
+// the main camera's view and cast only by copies whose shadow can fall on that part; of the
+// point lights (lamps, flashes, blasts) the four nearest to that camera light the frame. The
+// running scene's render settings add the two-sided ambient light, the fog and the sky; the
+// effects system's sprites and streaks are drawn in each world view.
 #include <cstdint>
 #include <vector>
 

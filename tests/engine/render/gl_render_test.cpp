@@ -39,6 +39,9 @@ class GlRenderTest : public testing_support::EngineTest, public ::testing::WithP
     o.gles = GetParam();
     std::string error;
     window_ = platform::Window::open(engine_, o, error);
+    // No window or no such context here leaves nothing to test; a context whose renderer will not
+    // start (a shader that does not build) is our fault, and must not pass as a skip.
+    if (!window_ && error.starts_with("the OpenGL renderer cannot start")) FAIL() << error;
     if (!window_) GTEST_SKIP() << "no window: " << error;
     engine_.set_headless(false);
     engine_.system<ui::UiSystem>();

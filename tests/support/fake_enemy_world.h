@@ -63,6 +63,7 @@ class FakeEnemyWorld : public game::enemies::EnemyWorld {
   void overlap_sphere(Vec3 c, float r, std::vector<engine::SceneObject*>& out) override { real_->overlap_sphere(c, r, out); }
   void set_ragdoll(engine::SceneObject& e, bool on) override { real_->set_ragdoll(e, on); }
   void set_body_collider_enabled(engine::SceneObject& e, bool on) override { real_->set_body_collider_enabled(e, on); }
+  void set_living_body(engine::SceneObject& e) override { real_->set_living_body(e); }
   void freeze_body_rotation(engine::SceneObject& e) override { real_->freeze_body_rotation(e); }
   Vec3 body_velocity(const engine::SceneObject& e) const override { return real_->body_velocity(e); }
   void set_body_velocity(engine::SceneObject& e, Vec3 v) override { real_->set_body_velocity(e, v); }

@@ -34,7 +34,7 @@ class Component {
   Component() = default;
   virtual ~Component();
   // Copies carry the settings only: the copy is attached fresh and runs its own lifecycle.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : enabled_(other.enabled_), family_(other.family_) {}
   Component& operator=(const Component&) = delete;
 
   SceneObject& object() const { return *object_; }
@@ -77,6 +77,13 @@ class Component {
   // What a weak handle keeps to know that this component still lives; taken on first use.
   life::Handle life_handle() const;
 
+  // The family the class belongs to (component_family below), 0 for most: a search for one
+  // class over a crowd's many components passes the others by without a cast.
+  std::uint8_t family() const { return family_; }
+
+ protected:
+  void set_family(std::uint8_t f) { family_ = f; }
+
  private:
   friend class SceneObject;
   friend class Engine;
@@ -100,7 +107,26 @@ class Component {
   std::int32_t late_step_slot_ = -1;
   std::int32_t running_sequences_ = 0;  // lets the scheduler skip owners with none
   mutable life::Handle life_;
+  std::uint8_t family_ = 0;
 };
+
+// Families of the classes searched for most (a ragdoll's parts across a crowd). A class claims
+// one with `static constexpr std::uint8_t kFamily` and set_family(kFamily) in its constructor;
+// the classes below it inherit both.
+namespace family {
+inline constexpr std::uint8_t kCollider = 1;
+inline constexpr std::uint8_t kRigidbody = 2;
+inline constexpr std::uint8_t kRagdollJoint = 3;
+}  // namespace family
+
+// T's family, or 0 when it claims none.
+template <class T>
+constexpr std::uint8_t component_family() {
+  if constexpr (requires { T::kFamily; })
+    return T::kFamily;
+  else
+    return 0;
+}
 
 // True when T (or a class between it and Component) declares step() / late_step() itself: the
 // member then belongs to that class, not to Component.

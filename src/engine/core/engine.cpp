@@ -287,6 +287,8 @@ std::unique_ptr<SceneObject> Engine::copy_tree(const SceneObject& src, RefRemap&
   dst->transform().set_local_scale(src.transform().local_scale());
   remap.add_object(&src, dst.get());
   remap.add_transform(&src.transform(), &dst->transform());
+  dst->components_.reserve(src.components_.size());
+  dst->children_.reserve(src.children_.size());
   for (auto& c : src.components_) {
     if (c->destroy_pending_) continue;
     std::unique_ptr<Component> cc = c->clone();
@@ -305,9 +307,24 @@ std::unique_ptr<SceneObject> Engine::copy_tree(const SceneObject& src, RefRemap&
   return dst;
 }
 
+namespace {
+
+// Objects and components of a tree, for sizing the lists of one copy up front.
+void count_tree(const SceneObject& o, std::size_t& objects, std::size_t& components) {
+  ++objects;
+  components += o.components().size();
+  for (std::size_t i = 0; i < o.child_count(); ++i) count_tree(*o.child(i), objects, components);
+}
+
+}  // namespace
+
 SceneObject& Engine::instantiate_in(Scene& scene, const SceneObject& original) {
   RefRemap remap;
   std::vector<Component*> copies;
+  std::size_t objects = 0, components = 0;
+  count_tree(original, objects, components);
+  remap.reserve(2 * objects + components);  // each object, its transform, each component
+  copies.reserve(components);
   auto root = copy_tree(original, remap, copies);
   for (Component* c : copies) c->remap_refs(remap);
   SceneObject& ref = *root;

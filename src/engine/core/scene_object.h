@@ -81,8 +81,11 @@ class SceneObject {
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
-    for (auto& c : components_)
+    constexpr std::uint8_t kFamily = component_family<T>();
+    for (auto& c : components_) {
+      if (kFamily != 0 && c->family_ != kFamily) continue;
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+    }
     return out;
   }
   // This object first, then its descendants depth first; inactive ones only when asked.
@@ -159,8 +162,11 @@ class SceneObject {
       for (auto& c : components_)
         if (&typeid(*c) == &typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
     }
-    for (auto& c : components_)
+    constexpr std::uint8_t kFamily = component_family<T>();
+    for (auto& c : components_) {
+      if (kFamily != 0 && c->family_ != kFamily) continue;
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
+    }
     return nullptr;
   }
 
@@ -218,6 +224,9 @@ class RefRemap {
   void operator()(std::vector<T*>& v) const {
     for (auto& p : v) (*this)(p);
   }
+
+  // Room for this many entries at once: a crowd's copies otherwise rehash as each one grows.
+  void reserve(std::size_t entries) { map_.reserve(entries); }
 
  private:
   std::unordered_map<const void*, void*> map_;

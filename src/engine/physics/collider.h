@@ -29,6 +29,9 @@ enum class ShapeKind { box, sphere, capsule, mesh };
 
 class Collider : public Component {
  public:
+  static constexpr std::uint8_t kFamily = family::kCollider;
+  Collider() { set_family(kFamily); }
+
   // Detects overlaps and reports trigger-enter to TriggerListener components, but does not
   // block bodies. Queries skip triggers unless asked (see Physics::queries_hit_triggers).
   Watched<bool> is_trigger = false;

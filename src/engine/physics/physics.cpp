@@ -73,7 +73,7 @@ void Physics::refresh_for_query() {
   if (sync_before_queries)
     world_->quick_sync();
   else
-    world_->process_pending();
+    world_->sync_joined();
 }
 
 void Physics::physics_stage() {
@@ -180,7 +180,8 @@ void Physics::body_wake(Rigidbody& rb) {
 Rigidbody* Collider::attached_rigidbody() const {
   for (const SceneObject* o = &object(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->is_active_and_enabled()) return rb;
+      if (comp->family() == Rigidbody::kFamily)
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->is_active_and_enabled()) return rb;
   return nullptr;
 }
 

@@ -14,7 +14,9 @@
 // for the first time is seen from the next physics stage, or after sync_transforms().
 // Switching `sync_before_queries` off leaves queries on the placement as the frame's steps
 // begin (the physics stage brings it up to date once, at its end), for scenes that make very
-// many queries in a frame and do not need the moves made since.
+// many queries in a frame and do not need the moves made since. A body that joined the world
+// since the last query is still brought to where it stands: a copy is often put in its place
+// only after it joined.
 //
 // Triggers: queries skip trigger colliders unless `queries_hit_triggers` is set or the query
 // asks for them.

@@ -19,6 +19,9 @@ class Rigidbody;
 // the two bodies when the joint first enters the world.
 class RagdollJoint : public Cloneable<RagdollJoint> {
  public:
+  static constexpr std::uint8_t kFamily = family::kRagdollJoint;
+  RagdollJoint() { set_family(kFamily); }
+
   enum class Kind {
     cone_twist,  // swings within a cone round `axis` and twists about it (shoulders, hips, neck)
     hinge,       // turns about `axis` only, between twist_low and twist_high (elbows, knees)

@@ -27,6 +27,9 @@ enum class ForceMode {
 
 class Rigidbody final : public Cloneable<Rigidbody> {
  public:
+  static constexpr std::uint8_t kFamily = family::kRigidbody;
+  Rigidbody() { set_family(kFamily); }
+
   float mass = 1.0f;           // [Units: kg] [Limit: > 0]
   float drag = 0.0f;           // [Limit: 0..1] share of linear velocity lost per second
   float angular_drag = 0.05f;  // [Limit: 0..1] share of angular velocity lost per second

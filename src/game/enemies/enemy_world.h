@@ -57,6 +57,12 @@ class EnemyWorld {
   virtual void set_ragdoll(engine::SceneObject& enemy, bool on) = 0;
   // The object's first collider: the living body.
   virtual void set_body_collider_enabled(engine::SceneObject& enemy, bool on) = 0;
+  // The body a zombie starts with: the ragdoll off, then the living body on. A world may leave
+  // a living body that is on already where it is rather than take it out and put it back.
+  virtual void set_living_body(engine::SceneObject& enemy) {
+    set_ragdoll(enemy, false);
+    set_body_collider_enabled(enemy, true);
+  }
   // The object's rigidbody turns on no axis.
   virtual void freeze_body_rotation(engine::SceneObject& enemy) = 0;
   virtual engine::Vec3 body_velocity(const engine::SceneObject& enemy) const = 0;

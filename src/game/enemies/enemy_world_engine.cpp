@@ -91,6 +91,20 @@ class EngineWorld final : public EnemyWorld {
     }
     for (engine::RagdollJoint* j : enemy.get_components_in_children<engine::RagdollJoint>(true)) j->set_enabled(on);
   }
+  // Taking a started zombie's capsule out of the world and putting it straight back would give
+  // it a new record there, and so throw away what queries keep of the world: in a crowd's first
+  // frame every start did that, and every friend scan after it walked the whole broad phase.
+  void set_living_body(engine::SceneObject& enemy) override {
+    engine::Collider* body = enemy.get_component<engine::Collider>();
+    for (engine::Collider* c : enemy.get_components_in_children<engine::Collider>(true))
+      if (c != body) c->set_enabled(false);
+    for (engine::Rigidbody* rb : enemy.get_components_in_children<engine::Rigidbody>(true)) {
+      rb->set_kinematic(true);
+      if (&rb->object() != &enemy) rb->set_enabled(false);
+    }
+    for (engine::RagdollJoint* j : enemy.get_components_in_children<engine::RagdollJoint>(true)) j->set_enabled(false);
+    if (body) body->set_enabled(true);
+  }
   void tip_ragdoll(engine::SceneObject& enemy, engine::Vec3 top_velocity, float height) override {
     // A turn about the feet: every limb takes the same spin and the speed that spin gives it.
     const engine::Vec3 feet = enemy.transform().position();

@@ -46,8 +46,7 @@ void ZombieEnemy::start() {
   if (!player) engine::log::error("ZombieEnemy '" + object().name + "': no object tagged Player; it stands idle");
   start_sequence(friend_scan());
   auto& world = enemies::enemy_world(*engine());
-  world.set_ragdoll(object(), false);
-  world.set_body_collider_enabled(object(), true);
+  world.set_living_body(object());
   world.freeze_body_rotation(object());
   mm = engine()->find_component<missionMenu>();
   // Groans come from a small generator of the zombie's own, seeded from where it starts, so

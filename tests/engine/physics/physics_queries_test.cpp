@@ -249,6 +249,34 @@ TEST_F(PhysicsQueries, MovedAndReshapedCollidersAreSeen) {
   EXPECT_EQ(hit->object, &post);
 }
 
+// A copy joins the world where its template stood and is put in its place after that (a crowd
+// made at once); queries that leave moves to the physics stage must still find it there.
+TEST_F(PhysicsQueries, WithoutPerQuerySyncABodyPlacedAfterJoiningIsFoundWhereItWasPut) {
+  box("ground", {0, -1, 0}, {100, 1, 100});
+  frames(1);
+  physics().sync_before_queries = false;
+  SceneObject& zombie = scene().create_object("zombie");
+  auto& capsule = zombie.add_component<CapsuleCollider>();
+  capsule.center = {0, 0.9f, 0};
+  zombie.add_component<engine::Rigidbody>();
+  zombie.transform().set_position({20, 0, 0});
+
+  std::vector<SceneObject*> found;
+  physics().overlap_sphere_objects({20, 0.9f, 0}, 0.5f, layers::kDefaultRaycast, found);
+  EXPECT_EQ(std::count(found.begin(), found.end(), &zombie), 1) << "where it was put";
+  physics().overlap_sphere_objects({0, 0.9f, 0}, 0.5f, layers::kDefaultRaycast, found);
+  EXPECT_EQ(std::count(found.begin(), found.end(), &zombie), 0) << "not where it joined";
+
+  // Once asked about, it moves for queries at the physics stage, as every other body does.
+  zombie.transform().set_position({30, 0, 0});
+  physics().overlap_sphere_objects({30, 0.9f, 0}, 0.5f, layers::kDefaultRaycast, found);
+  EXPECT_EQ(std::count(found.begin(), found.end(), &zombie), 0);
+  frames(1);
+  physics().overlap_sphere_objects({30, 0.9f, 0}, 0.5f, layers::kDefaultRaycast, found);
+  EXPECT_EQ(std::count(found.begin(), found.end(), &zombie), 1);
+  physics().sync_before_queries = true;
+}
+
 // Shoves a door aside when something enters its trigger (a move made inside the physics stage).
 class DoorOpener : public engine::Cloneable<DoorOpener>, public engine::TriggerListener {
  public:

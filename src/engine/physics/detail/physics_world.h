@@ -140,6 +140,7 @@ struct BodyRecord {
   bool mass_dirty = true;
   bool touched = false;  // waits in the list of bodies whose bounds or mass need redoing
   int mover = -1;        // in PhysicsWorld::movers
+  bool fresh = false;    // joined the world since the last query or physics stage
 };
 
 struct JointRecord {
@@ -205,6 +206,9 @@ struct PhysicsWorld {
   void sync_all();
   // What queries do first: pending colliders, and the movers whose transforms changed.
   void quick_sync();
+  // What queries do first when they leave moves to the physics stage: pending colliders, and
+  // the bodies that joined since the last query, which may have been put in their places after.
+  void sync_joined();
   // After stepping: dynamic bodies move their objects.
   void write_back();
   // Set while a synchronisation is followed by a step, which recomputes the bounds of every active
@@ -237,6 +241,7 @@ struct PhysicsWorld {
   std::vector<std::unique_ptr<JointRecord>> joints;
   std::vector<ColliderRecord*> pending;
   std::vector<Mover> movers;
+  std::vector<BodyRecord*> joined;  // bodies with `fresh` set
   std::vector<BodyRecord*> write_order;  // bodies, parents before children
   bool write_order_dirty = false;
   bool joints_dirty = false;

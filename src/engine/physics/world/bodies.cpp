@@ -88,6 +88,10 @@ void PhysicsWorld::add_body_to_world(BodyRecord& b) {
   }
   b.in_world = true;
   if (b.mover < 0) add_mover(nullptr, &b);
+  if (!b.fresh) {
+    b.fresh = true;
+    joined.push_back(&b);
+  }
   joints_dirty = true;
 }
 
@@ -125,6 +129,8 @@ void PhysicsWorld::apply_settings(BodyRecord& b) {
 
 void PhysicsWorld::set_kinematic(BodyRecord& b, bool on) {
   if (b.kinematic == on) return;
+  const bool was_in_world = b.in_world;
+  const std::uint64_t changes_before = record_changes;
   if (b.in_world) {
     drop_joints_of(b);
     changed();
@@ -142,6 +148,10 @@ void PhysicsWorld::set_kinematic(BodyRecord& b, bool on) {
   b.body->clearForces();
   update_membership(b);
   joints_dirty = true;
+  // Out and back in with the same shapes where they were: queries see the world as before, so
+  // what they keep of it stands. A crowd's starts make each living body kinematic in turn, and
+  // each such switch would otherwise send the next friend scan the long way round.
+  if (was_in_world && b.in_world) record_changes = changes_before;
 }
 
 }  // namespace engine::detail

@@ -25,7 +25,8 @@ JointRecord* PhysicsWorld::of(const RagdollJoint& j) const {
 Rigidbody* PhysicsWorld::owner_of(const SceneObject& start) const {
   for (const SceneObject* o = &start; o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_.valid()) return rb;
+      if (comp->family() == Rigidbody::kFamily)
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_.valid()) return rb;
   return nullptr;
 }
 
@@ -39,6 +40,14 @@ void PhysicsWorld::add_collider(Collider& c) {
   c.slot_.index = rec->index;
   ColliderRecord& r = *rec;
   colliders.push_back(std::move(rec));
+  // Its rigidbody is joining in the same activation (a copy's colliders come before its body):
+  // the body's arrival makes it one of its shapes. A shape of its own first would be built,
+  // put in the world and taken out again for every zombie of a crowd. Any query before that
+  // resolves the pending record itself.
+  if (const Rigidbody* rb = c.attached_rigidbody(); rb && !rb->slot_.valid()) {
+    mark_pending(r);
+    return;
+  }
   // Resolved now, so a query in the same frame sees it; re-checked at the next pass in case
   // the caller goes on to place the object.
   resolve(r);
@@ -61,9 +70,11 @@ void PhysicsWorld::remove_collider(Collider& c) {
 
 void PhysicsWorld::mark_subtree_pending(SceneObject& root) {
   root.for_each_in_tree([&](SceneObject& o) {
-    for (auto& comp : o.components())
+    for (auto& comp : o.components()) {
+      if (comp->family() != Collider::kFamily) continue;
       if (auto* col = dynamic_cast<Collider*>(comp.get()))
         if (ColliderRecord* r = of(*col)) mark_pending(*r);
+    }
   });
 }
 
@@ -112,6 +123,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
     world.removeRigidBody(b->body.get());
   }
   if (b->mover >= 0) remove_mover(b->mover);
+  if (b->fresh) std::erase(joined, b);
   std::erase(touched_, b);
   std::erase(written_, b);
   rb.velocity_ = to_vec(b->body->getLinearVelocity());

@@ -14,6 +14,8 @@ namespace engine::detail {
 
 void PhysicsWorld::sync_all() {
   process_pending();
+  for (BodyRecord* b : joined) b->fresh = false;
+  joined.clear();
   // The broad phase's trees are built by insertion, which leaves them loose after a level has
   // been loaded; rebuild a tree whenever its leaf count has changed by a quarter.
   for (int i = 0; i < 2; ++i) {
@@ -114,6 +116,19 @@ void PhysicsWorld::quick_sync() {
       place(*m.collider);
   }
   if (any) flush_bodies();
+}
+
+void PhysicsWorld::sync_joined() {
+  process_pending();
+  if (joined.empty()) return;
+  // Once: a crowd of copies made in one go is placed before anything asks, and each later
+  // query would otherwise read every one of them again.
+  for (BodyRecord* b : joined) {
+    b->fresh = false;
+    sync_body(*b);
+  }
+  joined.clear();
+  flush_bodies();
 }
 
 void PhysicsWorld::add_mover(ColliderRecord* c, BodyRecord* b) {

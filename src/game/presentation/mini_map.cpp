@@ -64,26 +64,29 @@ void MiniMap::build_grid() {
   grid_.clear();
   grid_w_ = grid_h_ = 0;
   if (solids.empty()) return;
+  // The turned rectangle's own bounds (a long thin wall's circle would be most of the level): a
+  // cell past them cannot pass the test below, and one off the grid reads as open ground too.
+  const auto reach = [](const Footprint& f) {
+    const float c = std::abs(std::cos(f.yaw / kDegrees)), s = std::abs(std::sin(f.yaw / kDegrees));
+    return engine::Vec2{c * f.half.x + s * f.half.y, s * f.half.x + c * f.half.y};
+  };
   engine::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
   for (const Footprint& f : solids) {
-    const float r = std::sqrt(f.half.x * f.half.x + f.half.y * f.half.y);
-    lo = glm::min(lo, f.centre - engine::Vec2(r));
-    hi = glm::max(hi, f.centre + engine::Vec2(r));
+    lo = glm::min(lo, f.centre - reach(f) - engine::Vec2(kCell));
+    hi = glm::max(hi, f.centre + reach(f) + engine::Vec2(kCell));
   }
   float cell = kCell;
   auto cells = [&] { return static_cast<long>(std::ceil((hi.x - lo.x) / cell)) * static_cast<long>(std::ceil((hi.y - lo.y) / cell)); };
   while (cells() > kMaxGridCells) cell *= 2;
-  grid_min_ = lo;
-  grid_w_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell)));
-  grid_h_ = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) / cell)));
+  // On the world's own lattice of cells, so a cell is the same patch of ground whatever else stands.
+  grid_min_ = glm::floor(lo / cell) * cell;
+  grid_w_ = std::max(1, static_cast<int>(std::ceil((hi.x - grid_min_.x) / cell)));
+  grid_h_ = std::max(1, static_cast<int>(std::ceil((hi.y - grid_min_.y) / cell)));
   grid_.assign(static_cast<std::size_t>(grid_w_) * static_cast<std::size_t>(grid_h_), 0);
   cell_ = cell;
   for (const Footprint& f : solids) {
     const float c = std::cos(f.yaw / kDegrees), s = std::sin(f.yaw / kDegrees);
-    // The turned rectangle's own bounds (a long thin wall's circle would be most of the level);
-    // a cell past them cannot pass the test below, so the cells marked are the same.
-    const float rx = std::abs(c) * f.half.x + std::abs(s) * f.half.y + cell;
-    const float rz = std::abs(s) * f.half.x + std::abs(c) * f.half.y + cell;
+    const float rx = reach(f).x + cell, rz = reach(f).y + cell;
     const int x0 = std::max(0, static_cast<int>((f.centre.x - rx - grid_min_.x) / cell));
     const int x1 = std::min(grid_w_ - 1, static_cast<int>((f.centre.x + rx - grid_min_.x) / cell));
     const int z0 = std::max(0, static_cast<int>((f.centre.y - rz - grid_min_.y) / cell));

@@ -12,6 +12,10 @@
 
 namespace engine::detail {
 
+namespace {
+constexpr int kBottomUpGroup = 32;  // leaves
+}  // namespace
+
 void PhysicsWorld::sync_all() {
   process_pending();
   for (BodyRecord* b : joined) b->fresh = false;
@@ -23,7 +27,10 @@ void PhysicsWorld::sync_all() {
     const int seen = optimized_leaves_[i];
     if (std::abs(tree.m_leaves - seen) >= std::max(16, seen / 4)) {
       // Reorganises the tree only: the records, and so the query grid, stay as they were.
-      tree.optimizeTopDown();
+      // Split from the top down to small groups: the library pairs up what is left of a group
+      // by trying every pair, whose cost grows with the cube of the group, and at its own
+      // size of 128 rebuilding a crowd's thousand bodies took several milliseconds.
+      tree.optimizeTopDown(kBottomUpGroup);
       optimized_leaves_[i] = tree.m_leaves;
     }
   }

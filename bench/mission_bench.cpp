@@ -2,9 +2,9 @@
 // the level's enemy spawn points: animators, vision checks, friend scans, ragdoll bodies,
 // navigation agents and all. One iteration is one frame (1/30 s), after a warm-up. The scene of
 // each N is set up once, however often the library calls the case; the counters give the set-up
-// time (beside it the bake a player's first mission makes once, and the making of the sounds,
-// which the game does on a thread of its own from its start, long before a mission), the resident
-// memory with the scene running and the process's peak so far.
+// time (beside it the bake a player's first mission makes once, the hub's build before it, and
+// the making of the sounds, which the game does on a thread of its own from its start, long
+// before a mission), the resident memory with the scene running and the process's peak so far.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -17,6 +17,8 @@
 #include "process_memory.h"
 #include "content/mission/mission_level.h"
 #include "content/mission/mission_scene.h"
+#include "content/catalogue/sounds.h"
+#include "content/scenes.h"
 #include "engine/audio/sound_effects.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -55,40 +57,53 @@ struct Mission {
 };
 
 // A player's first mission bakes the level's navigation mesh into their data folder; every later
-// one loads it. The bake is made once, here, from the level alone, and its time kept; each N then
-// starts from a data folder holding the mesh, as a player's does after their first mission. The
-// first N's set-up is still the process's first scene build (its pictures are made then).
+// one loads it. The bake is made once, here, from the level alone, and its time kept. Then the hub
+// is opened in that folder, as every player's process does before a mission (the title and the
+// hub come first): its load writes the profile's files, and the pictures the hub shares with the
+// mission are made there, once a process, as in the game; its build is timed as `hub_ms`. Each N
+// then starts from a copy of that folder, as a player's does after their first mission, and its
+// set-up is what a player's mission start costs.
 struct FirstStart {
   std::string dir = (std::filesystem::temp_directory_path() / "revenant-mission-bench-first").string();
   double bake_ms = 0;
   double sounds_ms = 0;
+  double hub_ms = 0;
   FirstStart() {
     std::filesystem::remove_all(dir);
     const auto s0 = std::chrono::steady_clock::now();
     engine::sfx::make_all();
+    for (const engine::AudioClipRef& c : content::sounds::all()) (void)c->samples();
     sounds_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
     engine::EngineConfig config;
     config.data_dir = dir;
-    engine::Engine e(config);
-    e.scene_table().add(2, "Level", [](engine::Scene& s) {
-      content::mission_level::build(s);
-      const auto t0 = std::chrono::steady_clock::now();
-      s.engine().system<engine::Navigation>().bake_stored(s, content::mission_level::kNavMeshName,
-                                                          content::mission_level::nav_settings());
-      first_bake_ms() = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    });
-    e.open_scene(2);
-    bake_ms = first_bake_ms();
+    {
+      engine::Engine e(config);
+      e.scene_table().add(2, "Level", [](engine::Scene& s) {
+        content::mission_level::build(s);
+        const auto t0 = std::chrono::steady_clock::now();
+        s.engine().system<engine::Navigation>().bake_stored(s, content::mission_level::kNavMeshName,
+                                                            content::mission_level::nav_settings());
+        first_bake_ms() = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      });
+      e.open_scene(2);
+      bake_ms = first_bake_ms();
+    }
+    engine::Engine hub(config);
+    content::register_scenes(hub.scene_table());
+    const auto h0 = std::chrono::steady_clock::now();
+    hub.open_scene(3);
+    hub.run_frame(kDt);
+    hub_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - h0).count();
+    for (int i = 0; i < 10; ++i) hub.run_frame(kDt);  // the load handshake, and the files it writes
+    hub.prefs().set_int("transfer_mission_value", 0);   // the board's choice, handed over
   }
   ~FirstStart() { std::filesystem::remove_all(dir); }
   static double& first_bake_ms() {
     static double ms = 0;
     return ms;
   }
-  void copy_mesh_to(const std::string& data_dir) const {
-    const std::string name = std::string("/navmesh/") + content::mission_level::kNavMeshName + ".navmesh";
-    std::filesystem::create_directories(data_dir + "/navmesh");
-    std::filesystem::copy_file(dir + name, data_dir + name);
+  void copy_folder_to(const std::string& data_dir) const {
+    std::filesystem::copy(dir, data_dir, std::filesystem::copy_options::recursive);
   }
 };
 
@@ -109,7 +124,7 @@ Mission* mission_with(int n) {
   m = std::make_unique<Mission>();
   m->dir = (std::filesystem::temp_directory_path() / ("revenant-mission-bench-" + std::to_string(n))).string();
   std::filesystem::remove_all(m->dir);
-  first_start().copy_mesh_to(m->dir);
+  first_start().copy_folder_to(m->dir);
   const auto t0 = std::chrono::steady_clock::now();
   const double cpu0 = thread_cpu_ms();
   engine::EngineConfig config;
@@ -119,7 +134,6 @@ Mission* mission_with(int n) {
   m->engine = std::make_unique<engine::Engine>(config);
   engine::Engine& e = *m->engine;
   e.scene_table().add(2, "Mission", content::build_mission);
-  e.prefs().set_int("transfer_mission_value", 0);
   e.open_scene(2);
   e.run_frame(kDt);
   m->menu = e.find_component<game::missionMenu>();
@@ -159,6 +173,7 @@ void BM_MissionScene(benchmark::State& state) {
   state.counters["bake_ms"] = first_start().bake_ms;
   state.counters["mesh_loaded"] = m->mesh_loaded ? 1 : 0;
   state.counters["sounds_ms"] = first_start().sounds_ms;
+  state.counters["hub_ms"] = first_start().hub_ms;
   state.counters["rss_mb"] = m->rss_mb;
   state.counters["peak_rss_mb"] = peak_rss_mb();
 }

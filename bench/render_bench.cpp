@@ -12,16 +12,19 @@
 // its surfaces, the sun's shadow, the sky, the HUD) with 30 and with 200 zombies standing in
 // view down the street ahead, by day and by night (the second argument). With
 // REVENANT_BENCH_SHOTS=DIR it also writes DIR/mission-N-day.png (and -night), and for 30 by day
-// the player firing at the crowd and throwing a grenade into it (DIR/hit-*.png, DIR/blast-*.png).
+// the player firing at the crowd and throwing a grenade into it (DIR/hit-*.png, DIR/blast-*.png);
+// at 30 it stands three of the crowd close in front of the player (DIR/closeup-day.png, -night).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/mission/mission_level.h"
 #include "content/mission/mission_scene.h"
@@ -386,10 +389,49 @@ struct RealMission {
   }
 };
 
+// A soldier, a walker and a dealer from the crowd stood an arm's length ahead, facing the
+// player: heads, eyes, helmet and hat as a player sees them up close. They go back afterwards.
+void close_up(RealMission& m, const std::string& path) {
+  auto* menu = m.engine->find_component<game::missionMenu>();
+  SceneObject* view = m.engine->find_with_tag("ViewCamera");
+  if (!menu || !view) return;
+  const Vec3 eye = view->transform().position();
+  Vec3 ahead = view->transform().forward();
+  ahead.y = 0;
+  ahead = glm::normalize(ahead);
+  const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), ahead));
+  struct Moved {
+    SceneObject* z;
+    Vec3 was;
+    Quat turned;
+  };
+  std::vector<Moved> moved;
+  const std::pair<const char*, float> kinds[] = {{"zombiesoldier", -0.55f}, {"zombiewalker", 0.0f}, {"armsdealer", 0.6f}};
+  for (const auto& [tag, side] : kinds) {
+    for (auto& w : menu->created_enemies) {
+      SceneObject* z = w.get();
+      if (!z || z->tag != tag) continue;
+      moved.push_back({z, z->transform().position(), z->transform().rotation()});
+      const Vec3 at = eye + ahead * (2.4f + std::abs(side) * 0.8f) + right * side;
+      z->transform().set_position({at.x, content::mission_level::kGroundY, at.z});
+      z->transform().set_rotation(euler_degrees({0, glm::degrees(std::atan2(ahead.x, ahead.z)) + 180, 0}));
+      break;
+    }
+  }
+  for (int i = 0; i < 2; ++i) m.frame();
+  m.shot(path);
+  for (const Moved& v : moved) {
+    v.z->transform().set_position(v.was);
+    v.z->transform().set_rotation(v.turned);
+  }
+}
+
 void take_pictures(RealMission& m, const std::string& dir, int zombies, bool night) {
   const std::string tag = std::to_string(zombies) + (night ? "-night" : "-day");
   m.shot(dir + "/mission-" + tag + ".png");
-  if (zombies != 30 || night) return;
+  if (zombies != 30) return;
+  close_up(m, dir + "/closeup-" + std::string(night ? "night" : "day") + ".png");
+  if (night) return;
   // The rifle at the nearest of the crowd, put in the sights: muzzle flash, tracer and blood.
   if (auto* menu = m.engine->find_component<game::missionMenu>(); menu && !menu->created_enemies.empty() && menu->created_enemies[0].get())
     menu->created_enemies[0].get()->transform().set_position({-40.3f, content::mission_level::kGroundY, -93});

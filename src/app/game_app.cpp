@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/catalogue/sounds.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_effects.h"
@@ -303,7 +304,7 @@ int run(const Options& opt) {
   engine::Engine eng(config);
   // The sounds are made on a thread of their own while the intro and the title play, so no scene
   // waits for them as it sets up.
-  engine::sfx::make_all_in_background();
+  engine::sfx::make_all_in_background(content::sounds::all());
   // The date moves on with the run's own time, so a recording and its replay see the same days.
   const engine::DateTime started = engine::SystemClock().now();
   eng.set_clock(std::make_unique<engine::replay::RunClock>(started, eng.time()));

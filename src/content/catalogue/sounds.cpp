@@ -2,6 +2,8 @@
 
 #include "engine/audio/synth.h"
 
+#include <memory>
+
 namespace content::sounds {
 
 namespace {
@@ -43,21 +45,29 @@ engine::AudioClipRef make_refused() {
 
 }  // namespace
 
+// Handed out at once and synthesised when first played, or earlier on the thread that makes the
+// engine's sounds (all()), so a scene that gives its grenades a blast does not wait for it.
+engine::AudioClipRef lazy(const char* name, engine::AudioClipRef (*make)()) {
+  return std::make_shared<const engine::AudioClip>(name, make);
+}
+
 engine::AudioClipRef swing() {
-  static const engine::AudioClipRef clip = make_swing();
+  static const engine::AudioClipRef clip = lazy("swing", make_swing);
   return clip;
 }
 engine::AudioClipRef toss() {
-  static const engine::AudioClipRef clip = make_toss();
+  static const engine::AudioClipRef clip = lazy("toss", make_toss);
   return clip;
 }
 engine::AudioClipRef explosion() {
-  static const engine::AudioClipRef clip = make_explosion();
+  static const engine::AudioClipRef clip = lazy("explosion", make_explosion);
   return clip;
 }
 engine::AudioClipRef refused() {
-  static const engine::AudioClipRef clip = make_refused();
+  static const engine::AudioClipRef clip = lazy("refused", make_refused);
   return clip;
 }
+
+std::vector<engine::AudioClipRef> all() { return {refused(), swing(), toss(), explosion()}; }
 
 }  // namespace content::sounds

@@ -165,25 +165,22 @@ class Canvas {
       }
   }
 
-  engine::ui::TextureRef texture(std::string name) const {
+  std::vector<std::uint8_t> bytes() const {
     // Each channel rounded half away from zero, as lround does, without its call: x + 0.5 is
     // exact in double, so truncating it rounds x.
     const auto byte = [](float v) {
       const float x = std::clamp(v, 0.0f, 1.0f) * 255;
       return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5));
     };
-    std::vector<std::uint8_t> bytes(px_.size() * 4);
+    std::vector<std::uint8_t> out(px_.size() * 4);
     for (std::size_t i = 0; i < px_.size(); ++i) {
       const Color& p = px_[i];
-      bytes[i * 4 + 0] = byte(p.r);
-      bytes[i * 4 + 1] = byte(p.g);
-      bytes[i * 4 + 2] = byte(p.b);
-      bytes[i * 4 + 3] = byte(p.a);
+      out[i * 4 + 0] = byte(p.r);
+      out[i * 4 + 1] = byte(p.g);
+      out[i * 4 + 2] = byte(p.b);
+      out[i * 4 + 3] = byte(p.a);
     }
-    auto t = std::make_shared<engine::ui::Texture>();
-    t->assign(w_, h_, std::move(bytes));
-    t->name = std::move(name);
-    return t;
+    return out;
   }
 
  private:
@@ -217,7 +214,7 @@ const std::array<Metal, 7> kMetals{{
     {rgb(214, 74, 46), rgb(252, 196, 92), rgb(60, 14, 10)},      // the last rank: ember
 }};
 
-engine::ui::TextureRef paint_badge(int rank) {
+std::vector<std::uint8_t> badge_pixels(int rank) {
   const float s = kBadgeSize;
   Canvas c(kBadgeSize, kBadgeSize);
   std::size_t series = 0;
@@ -263,7 +260,7 @@ engine::ui::TextureRef paint_badge(int rank) {
     }
     c.polygon(star, m.light);
   }
-  return c.texture("Badge " + std::to_string(rank) + " " + std::string(game::rank_title(rank)));
+  return c.bytes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,7 +292,7 @@ void figure(Canvas& c, float x, float ground, float h, Color col, bool dog) {
   c.line({x + h * 0.06f, ground - h * 0.4f}, {x + h * 0.14f, ground}, h * 0.08f, col);
 }
 
-engine::ui::TextureRef paint_mission(int mission) {
+std::vector<std::uint8_t> mission_pixels(int mission) {
   const int w = kMissionPictureWidth, h = kMissionPictureHeight;
   Canvas c(w, h);
   // Sky: from a deep dusk at the top to a burning horizon, shifted a little per mission.
@@ -339,27 +336,52 @@ engine::ui::TextureRef paint_mission(int mission) {
   // A thin frame.
   c.rect(0, 0, w, 2, rgb(214, 74, 46));
   c.rect(0, h - 2, w, 2, rgb(214, 74, 46));
-  return c.texture("Mission " + std::to_string(mission));
+  return c.bytes();
 }
+
+std::string badge_name(int rank) { return "Badge " + std::to_string(rank) + " " + std::string(game::rank_title(rank)); }
+std::string mission_name(int mission) { return "Mission " + std::to_string(mission); }
 
 }  // namespace
 
+// Painted on first use: a scene hands out every badge and picture, and shows one or two.
 const std::vector<engine::ui::TextureRef>& rank_badges() {
   static const std::vector<engine::ui::TextureRef> badges = [] {
     std::vector<engine::ui::TextureRef> v;
     v.reserve(game::kRankCount);
-    for (int r = 0; r < game::kRankCount; ++r) v.push_back(paint_badge(r));
+    for (int r = 0; r < game::kRankCount; ++r)
+      v.push_back(engine::ui::Texture::painted_on_use(kBadgeSize, kBadgeSize, badge_name(r), [r] { return badge_pixels(r); }));
     return v;
   }();
   return badges;
 }
 
 engine::ui::TextureRef mission_picture(int mission) {
-  static std::array<engine::ui::TextureRef, game::kMissionCount> pictures;
+  static const std::array<engine::ui::TextureRef, game::kMissionCount> pictures = [] {
+    std::array<engine::ui::TextureRef, game::kMissionCount> a;
+    for (int m = 0; m < game::kMissionCount; ++m)
+      a[static_cast<std::size_t>(m)] = engine::ui::Texture::painted_on_use(kMissionPictureWidth, kMissionPictureHeight,
+                                                                           mission_name(m), [m] { return mission_pixels(m); });
+    return a;
+  }();
   if (!game::is_mission_number(mission)) mission = 0;
-  auto& p = pictures[static_cast<std::size_t>(mission)];
-  if (!p) p = paint_mission(mission);
-  return p;
+  return pictures[static_cast<std::size_t>(mission)];
+}
+
+engine::ui::TextureRef paint_rank_badge(int rank) {
+  rank = std::clamp(rank, 0, game::kRankCount - 1);
+  auto t = std::make_shared<engine::ui::Texture>();
+  t->assign(kBadgeSize, kBadgeSize, badge_pixels(rank));
+  t->name = badge_name(rank);
+  return t;
+}
+
+engine::ui::TextureRef paint_mission_picture(int mission) {
+  if (!game::is_mission_number(mission)) mission = 0;
+  auto t = std::make_shared<engine::ui::Texture>();
+  t->assign(kMissionPictureWidth, kMissionPictureHeight, mission_pixels(mission));
+  t->name = mission_name(mission);
+  return t;
 }
 
 }  // namespace content::hub

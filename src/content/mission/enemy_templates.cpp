@@ -11,6 +11,8 @@
 #include "engine/audio/sound_effects.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/texture.h"
 #include "game/enemies/npc_vision.h"
@@ -150,6 +152,46 @@ engine::Material eye(Color c) {
   return m;
 }
 
+// Round parts are cut to their size: a crowd repeats them hundreds of times, and every facet
+// is drawn twice (the view and the sun's shadow). Past `far_m` the coarse cut stands in; past
+// `gone_m` (0: never) the part is too small to see and is not drawn.
+struct Cut {
+  engine::meshes::Detail near = engine::meshes::Detail::medium;
+  engine::meshes::Detail far = engine::meshes::Detail::low;
+  float far_m = 18;
+  float gone_m = 0;
+};
+
+engine::SceneObject& round_part(engine::SceneObject& parent, std::string name, engine::PrimitiveShape shape, const engine::Material& m,
+                                Vec3 at, Vec3 size, Cut cut = {}) {
+  engine::SceneObject& part = engine::add_shape_child(parent, std::move(name), shape, m, at, size);
+  auto* r = part.get_component<engine::MeshRenderer>();
+  r->mesh = engine::meshes::primitive(shape, cut.near);
+  r->far_mesh = engine::meshes::primitive(shape, cut.far);
+  r->far_distance = cut.far_m;
+  r->draw_distance = cut.gone_m;
+  return part;
+}
+
+// A part a few centimetres deep that reads only close by: it is left out past `gone_m`, where it
+// is a pixel or two. Every part drawn costs the rasteriser a copy, however small.
+engine::SceneObject& small_part(engine::SceneObject& parent, std::string name, const engine::Material& m, Vec3 at, Vec3 size,
+                                float gone_m, Vec3 euler = {0, 0, 0}) {
+  engine::SceneObject& part = engine::add_shape_child(parent, std::move(name), engine::PrimitiveShape::box, m, at, size, euler);
+  part.get_component<engine::MeshRenderer>()->draw_distance = gone_m;
+  return part;
+}
+
+// Flush with a bigger part: its shadow falls inside that part's.
+engine::Material no_shadow(engine::Material m) {
+  m.cast_shadows = false;
+  return m;
+}
+
+// Eyes are a few centimetres across: a coarse cut, a double pyramid once they are a few
+// pixels, and none past where they are one.
+constexpr Cut kEyeCut{engine::meshes::Detail::low, engine::meshes::Detail::tiny, 8, 30};
+
 engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c, Surface s,
                          Vec3 pivot_euler = {0, 0, 0}) {
   engine::SceneObject& p = parent.create_child(std::move(name));
@@ -165,16 +207,14 @@ void upright_body(engine::SceneObject& root, const Tuning& t, const Palette& pal
   const float s = t.height / 1.8f;
   engine::add_shape_child(body, "Torso", engine::PrimitiveShape::box, mat(pal.cloth, Surface::cloth), {0, 1.18f * s, 0},
                           {0.5f * bulk, 0.66f * s, 0.3f * bulk});
-  engine::add_shape_child(body, "Belt", engine::PrimitiveShape::box, mat(pal.accent, Surface::cloth), {0, 0.86f * s, 0},
-                          {0.52f * bulk, 0.08f, 0.32f * bulk});
+  small_part(body, "Belt", no_shadow(mat(pal.accent, Surface::cloth)), {0, 0.86f * s, 0}, {0.52f * bulk, 0.08f, 0.32f * bulk}, 30);
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 1.64f * s, 0.02f});
-  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.3f, 0.32f, 0.3f});
-  engine::add_shape_child(head, "Jaw", engine::PrimitiveShape::box, mat(pal.skin * 0.8f, Surface::skin), {0, -0.12f, 0.08f},
-                          {0.16f, 0.08f, 0.12f});
+  round_part(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.3f, 0.32f, 0.3f});
+  small_part(head, "Jaw", mat(pal.skin * 0.8f, Surface::skin), {0, -0.12f, 0.08f}, {0.16f, 0.08f, 0.12f}, 30);
   for (float x : {-0.07f, 0.07f})
-    engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            eye(Color::from_bytes(255, 214, 90)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
+    round_part(head, "Eye", engine::PrimitiveShape::sphere, eye(Color::from_bytes(255, 214, 90)), {x, 0.03f, 0.14f},
+               {0.05f, 0.04f, 0.03f}, kEyeCut);
   limb(body, "ArmL", {-0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, Surface::skin, {-80, 0, 0});
   limb(body, "ArmR", {0.31f * bulk, 1.46f * s, 0}, {0.13f, 0.62f * s, 0.13f}, pal.skin, Surface::skin, {-80, 0, 0});
   limb(body, "LegL", {-0.13f, 0.84f * s, 0}, {0.17f, 0.84f * s, 0.18f}, pal.trousers, Surface::cloth);
@@ -188,10 +228,10 @@ void crawler_body(engine::SceneObject& root, const Palette& pal) {
                           {0.38f, 0.2f, 0.3f});
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 0.42f, 0.5f});
-  engine::add_shape_child(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.28f, 0.28f, 0.3f});
+  round_part(head, "Skull", engine::PrimitiveShape::sphere, mat(pal.skin, Surface::skin), {0, 0, 0}, {0.28f, 0.28f, 0.3f});
   for (float x : {-0.06f, 0.06f})
-    engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            eye(Color::from_bytes(255, 120, 60)), {x, 0.03f, 0.14f}, {0.05f, 0.04f, 0.03f});
+    round_part(head, "Eye", engine::PrimitiveShape::sphere, eye(Color::from_bytes(255, 120, 60)), {x, 0.03f, 0.14f},
+               {0.05f, 0.04f, 0.03f}, kEyeCut);
   limb(body, "ArmL", {-0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, Surface::skin, {-70, 0, 0});
   limb(body, "ArmR", {0.28f, 0.36f, 0.3f}, {0.12f, 0.7f, 0.12f}, pal.skin, Surface::skin, {-70, 0, 0});
 }
@@ -200,19 +240,17 @@ void dog_body(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject& body = root.create_child("Body");
   body.transform().set_local_position({0, 0.55f, 0});
   engine::add_shape_child(body, "Trunk", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0, 0}, {0.32f, 0.34f, 0.9f});
-  engine::add_shape_child(body, "Ribs", engine::PrimitiveShape::box, mat(pal.skin, Surface::skin), {0.165f, 0, 0.1f}, {0.02f, 0.22f, 0.4f});
-  engine::add_shape_child(body, "Tail", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0.12f, -0.55f},
-                          {0.06f, 0.06f, 0.35f}, {-30, 0, 0});
+  small_part(body, "Ribs", no_shadow(mat(pal.skin, Surface::skin)), {0.165f, 0, 0.1f}, {0.02f, 0.22f, 0.4f}, 30);
+  small_part(body, "Tail", mat(pal.cloth, Surface::skin), {0, 0.12f, -0.55f}, {0.06f, 0.06f, 0.35f}, 30, {-30, 0, 0});
   engine::SceneObject& head = body.create_child("Head");
   head.transform().set_local_position({0, 0.18f, 0.52f});
   engine::add_shape_child(head, "Skull", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {0, 0, 0}, {0.24f, 0.22f, 0.26f});
   engine::add_shape_child(head, "Snout", engine::PrimitiveShape::box, mat(pal.skin, Surface::skin), {0, -0.04f, 0.2f},
                           {0.14f, 0.12f, 0.2f});
   for (float x : {-0.08f, 0.08f}) {
-    engine::add_shape_child(head, "Ear", engine::PrimitiveShape::box, mat(pal.cloth, Surface::skin), {x, 0.15f, -0.04f},
-                            {0.06f, 0.12f, 0.04f});
-    engine::add_shape_child(head, "Eye", engine::PrimitiveShape::sphere,
-                            eye(Color::from_bytes(255, 60, 40)), {x, 0.04f, 0.13f}, {0.04f, 0.04f, 0.03f});
+    small_part(head, "Ear", mat(pal.cloth, Surface::skin), {x, 0.15f, -0.04f}, {0.06f, 0.12f, 0.04f}, 30);
+    round_part(head, "Eye", engine::PrimitiveShape::sphere, eye(Color::from_bytes(255, 60, 40)), {x, 0.04f, 0.13f},
+               {0.04f, 0.04f, 0.03f}, kEyeCut);
   }
   limb(body, "LegFL", {-0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin, Surface::skin);
   limb(body, "LegFR", {0.12f, -0.1f, 0.33f}, {0.09f, 0.45f, 0.09f}, pal.skin, Surface::skin);
@@ -224,8 +262,8 @@ void dog_body(engine::SceneObject& root, const Palette& pal) {
 void soldier_gear(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject* body = root.find_child("Body");
   engine::SceneObject* head = root.find_child("Body/Head");
-  engine::add_shape_child(*head, "Helmet", engine::PrimitiveShape::sphere, mat(pal.accent, Surface::metal), {0, 0.07f, -0.01f},
-                          {0.36f, 0.2f, 0.38f});
+  round_part(*head, "Helmet", engine::PrimitiveShape::sphere, mat(pal.accent, Surface::metal), {0, 0.07f, -0.01f},
+             {0.36f, 0.2f, 0.38f});
   engine::add_shape_child(*body, "Vest", engine::PrimitiveShape::box, mat(pal.accent, Surface::cloth), {0, 1.2f, 0}, {0.56f, 0.5f, 0.36f});
   engine::add_shape_child(*body, "Pack", engine::PrimitiveShape::box, mat(pal.trousers, Surface::cloth), {0, 1.22f, -0.26f},
                           {0.4f, 0.46f, 0.18f});
@@ -234,10 +272,11 @@ void soldier_gear(engine::SceneObject& root, const Palette& pal) {
 void dealer_gear(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject* body = root.find_child("Body");
   engine::SceneObject* head = root.find_child("Body/Head");
-  engine::add_shape_child(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.13f, 0},
-                          {0.46f, 0.02f, 0.46f});
-  engine::add_shape_child(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.22f, 0},
-                          {0.26f, 0.09f, 0.26f});
+  // A brim a hand wider than the head shows its edge close up: the full cut there.
+  round_part(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.13f, 0},
+             {0.46f, 0.02f, 0.46f}, {engine::meshes::Detail::full, engine::meshes::Detail::low, 18, 0});
+  round_part(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.22f, 0},
+             {0.26f, 0.09f, 0.26f});
   engine::add_shape_child(*body, "Coat", engine::PrimitiveShape::box, mat(pal.cloth * 0.8f, Surface::cloth), {0, 0.92f, 0},
                           {0.6f, 0.9f, 0.36f});
   engine::add_shape_child(*body, "Case", engine::PrimitiveShape::box, mat(Color::from_bytes(60, 48, 34), Surface::wood),

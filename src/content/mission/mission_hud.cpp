@@ -131,8 +131,13 @@ ui::RectTransform& tick(SceneObject& parent, std::string name, Vec2 at, Vec2 siz
   return *i.object().get_component<ui::RectTransform>();
 }
 
+// A picture this HUD shows only now and then, made once a process and painted when first drawn.
+ui::TextureRef shared_picture(int width, int height, const char* name, ui::TextureRef (*paint)()) {
+  return ui::Texture::painted_on_use(width, height, name, [paint] { return paint()->pixels(); });
+}
+
 // A scope's view: a round window onto the zoomed world, black around it, with fine cross lines.
-ui::TextureRef scope_picture() {
+ui::TextureRef paint_scope() {
   constexpr int n = 256;
   auto t = std::make_shared<ui::Texture>(n, n, Color{0, 0, 0, 1});
   t->name = "scope";
@@ -178,7 +183,8 @@ void build_reticles(SceneObject& hud, const player::Player& player) {
   view_rt.anchor_max = {0.5f, 1};
   view_rt.size_delta = {720, 0};
   auto& pic = view.add_component<ui::RawImage>();
-  pic.texture = scope_picture();
+  static const ui::TextureRef scope_view = shared_picture(256, 256, "scope", paint_scope);
+  pic.texture = scope_view;
   pic.raycast_target = false;
   for (float side : {-1.0f, 1.0f})
     ui_parts::panel(scope, side < 0 ? "Left" : "Right", Color{0, 0, 0, 1},
@@ -200,7 +206,8 @@ void build_reticles(SceneObject& hud, const player::Player& player) {
 // --- what tells the player they hit or were hit ---
 
 // A red glow along one edge of the screen, strongest at the edge and along its middle.
-ui::TextureRef edge_glow(game::ScreenEdge edge) {
+template <game::ScreenEdge edge>
+ui::TextureRef paint_edge_glow() {
   constexpr int kLong = 64, kDeep = 32;
   const bool side = edge == game::ScreenEdge::left || edge == game::ScreenEdge::right;
   const int w = side ? kDeep : kLong, h = side ? kLong : kDeep;
@@ -222,8 +229,18 @@ ui::TextureRef edge_glow(game::ScreenEdge edge) {
   return t;
 }
 
+ui::TextureRef edge_glow(game::ScreenEdge edge) {
+  using game::ScreenEdge;
+  static const std::array<ui::TextureRef, 4> glows{
+      shared_picture(64, 32, "damage edge", paint_edge_glow<ScreenEdge::top>),
+      shared_picture(32, 64, "damage edge", paint_edge_glow<ScreenEdge::right>),
+      shared_picture(64, 32, "damage edge", paint_edge_glow<ScreenEdge::bottom>),
+      shared_picture(32, 64, "damage edge", paint_edge_glow<ScreenEdge::left>)};
+  return glows[static_cast<std::size_t>(edge)];
+}
+
 // Darkness creeping in from the edges, with a little blood in it; clear in the middle.
-ui::TextureRef vignette_picture() {
+ui::TextureRef paint_low_health() {
   constexpr int w = 128, h = 72;
   auto t = std::make_shared<ui::Texture>(w, h, Color{0, 0, 0, 0});
   t->name = "low health";
@@ -244,7 +261,8 @@ void build_hurt_feedback(engine::Scene& scene, const player::Player& player) {
   SceneObject& dark = layer.create_child("LowHealthEdges");
   ui_parts::fill_parent(dark);
   auto& vignette = dark.add_component<ui::RawImage>();
-  vignette.texture = vignette_picture();
+  static const ui::TextureRef low_health = shared_picture(128, 72, "low health", paint_low_health);
+  vignette.texture = low_health;
   vignette.raycast_target = false;
   vignette.color = {1, 1, 1, 0};
 

@@ -498,10 +498,14 @@ AudioClipRef music_tense() { return clips().music_tense; }
 
 std::vector<AudioClipRef> all_clips() { return clips().in_order_of_need(); }
 
-void make_all_in_background() {
+void make_all_in_background(std::vector<AudioClipRef> also) {
   // The handles first, so that they outlive the maker, which is torn down before them.
   const Clips& c = clips();
-  static BackgroundMaker maker(c.in_order_of_need());
+  static BackgroundMaker maker([&] {
+    std::vector<AudioClipRef> all = c.in_order_of_need();
+    all.insert(all.end(), also.begin(), also.end());
+    return all;
+  }());
 }
 
 void make_all() {

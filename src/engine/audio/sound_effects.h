@@ -48,9 +48,10 @@ AudioClipRef music_tense();  // missions: a low drone, a pulse and a ticking, in
 
 // --- making them ---
 std::vector<AudioClipRef> all_clips();  // every clip above, in the order a player first meets them
-// Starts (once a process) a thread making every clip in that order; a clip played before its
-// turn is made then, by whoever plays it. The process waits for the clip in hand at exit.
-void make_all_in_background();
+// Starts (once a process) a thread making every clip in that order, then `also` (the game's own
+// clips beside these); a clip played before its turn is made then, by whoever plays it. The
+// process waits for the clip in hand at exit.
+void make_all_in_background(std::vector<AudioClipRef> also = {});
 void make_all();  // every clip, now, on this thread
 
 }  // namespace engine::sfx

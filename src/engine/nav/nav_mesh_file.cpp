@@ -182,10 +182,12 @@ bool check_tile(const unsigned char* data, std::size_t size, int max_polys, std:
       const float* c = &verts[3 * poly.verts[(j + 2) % n]];
       const double turn = (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(c[2]) - b[2]) -
                           (static_cast<double>(b[2]) - a[2]) * (static_cast<double>(c[0]) - b[0]);
-      // Corners that look straight on the bake's grid may turn a hair either way in floats.
-      const double ab = std::hypot(static_cast<double>(b[0]) - a[0], static_cast<double>(b[2]) - a[2]);
-      const double bc = std::hypot(static_cast<double>(c[0]) - b[0], static_cast<double>(c[2]) - b[2]);
-      if (turn > 1e-4 * ab * bc) return why = "a polygon is not convex", false;
+      // Corners that look straight on the bake's grid may turn a hair either way in floats:
+      // turn > 1e-4 |ab| |bc|, compared squared (every corner of every tile is checked at a load).
+      const double abx = static_cast<double>(b[0]) - a[0], abz = static_cast<double>(b[2]) - a[2];
+      const double bcx = static_cast<double>(c[0]) - b[0], bcz = static_cast<double>(c[2]) - b[2];
+      if (turn > 0 && turn * turn > 1e-8 * (abx * abx + abz * abz) * (bcx * bcx + bcz * bcz))
+        return why = "a polygon is not convex", false;
       area += static_cast<double>(a[0]) * b[2] - static_cast<double>(b[0]) * a[2];
     }
     if (!(area < 0)) return why = "a polygon is not convex", false;

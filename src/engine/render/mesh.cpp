@@ -22,14 +22,18 @@ void orient_outward(const std::vector<Vertex>& v, std::vector<std::uint32_t>& id
   }
 }
 
-// Joins rows of `columns + 1` vertices (the seam is duplicated for its texture coordinate).
-void grid_indices(std::uint32_t first, int rows, int columns, std::vector<std::uint32_t>& idx) {
+// Joins rows of `columns + 1` vertices (the seam is duplicated for its texture coordinate). A row
+// shrunk to a point (a pole) gets one triangle a quad, not a second one of no area: every
+// triangle costs the rasteriser its set-up, drawn or not.
+void grid_indices(std::uint32_t first, int rows, int columns, const std::vector<bool>& point_row,
+                  std::vector<std::uint32_t>& idx) {
   const auto stride = static_cast<std::uint32_t>(columns + 1);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const std::uint32_t a = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
       const std::uint32_t b = a + 1, d = a + stride, e = d + 1;
-      idx.insert(idx.end(), {a, d, b, b, d, e});
+      if (!point_row[static_cast<std::size_t>(r)]) idx.insert(idx.end(), {a, d, b});
+      if (!point_row[static_cast<std::size_t>(r) + 1]) idx.insert(idx.end(), {b, d, e});
     }
   }
 }
@@ -49,7 +53,9 @@ void revolve(const std::vector<Ring>& rings, int segments, std::vector<Vertex>& 
       v.push_back({{r.radius * cx, r.y, r.radius * sz}, glm::normalize(Vec3{r.nr * cx, r.ny, r.nr * sz}), {u, r.v}});
     }
   }
-  grid_indices(first, static_cast<int>(rings.size()) - 1, segments, idx);
+  std::vector<bool> point_row;
+  for (const Ring& r : rings) point_row.push_back(r.radius < 1e-6f);
+  grid_indices(first, static_cast<int>(rings.size()) - 1, segments, point_row, idx);
 }
 
 void disc(float y, float radius, float ny, int segments, std::vector<Vertex>& v, std::vector<std::uint32_t>& idx) {
@@ -183,9 +189,27 @@ MeshRef plane(Vec2 size, int subdivisions) {
   return std::make_shared<Mesh>("Plane", std::move(v), std::move(idx));
 }
 
-MeshRef primitive(PrimitiveShape shape) {
-  static const MeshRef shared[] = {box(), sphere(), capsule(), cylinder(), plane()};
-  return shared[static_cast<int>(shape)];
+MeshRef primitive(PrimitiveShape shape) { return primitive(shape, Detail::full); }
+
+MeshRef primitive(PrimitiveShape shape, Detail detail) {
+  static const MeshRef flat[] = {box(), plane()};
+  // Facets a level: the full sphere for what fills the screen, fewer for what a crowd repeats
+  // small. Segments a multiple of four and rings even keep every level the shape's full size.
+  static const MeshRef round[4][3] = {
+      {sphere(), capsule(), cylinder()},
+      {sphere(0.5f, 12, 8), capsule(0.5f, 2, 12, 4), cylinder(0.5f, 2, 12)},
+      {sphere(0.5f, 8, 4), capsule(0.5f, 2, 8, 2), cylinder(0.5f, 2, 8)},
+      {sphere(0.5f, 4, 2), capsule(0.5f, 2, 4, 1), cylinder(0.5f, 2, 4)},
+  };
+  const auto level = static_cast<std::size_t>(std::clamp(static_cast<int>(detail), 0, 3));
+  switch (shape) {
+    case PrimitiveShape::box: return flat[0];
+    case PrimitiveShape::plane: return flat[1];
+    case PrimitiveShape::sphere: return round[level][0];
+    case PrimitiveShape::capsule: return round[level][1];
+    case PrimitiveShape::cylinder: return round[level][2];
+  }
+  return flat[0];
 }
 
 }  // namespace meshes

@@ -62,9 +62,16 @@ MeshRef capsule(float radius = 0.5f, float height = 2, int segments = 16, int ca
 MeshRef cylinder(float radius = 0.5f, float height = 2, int segments = 16);
 MeshRef plane(Vec2 size = {10, 10}, int subdivisions = 1);
 
-// The shared unit shape for each kind (made once). Scale the object rather than making a new
-// mesh, so that all of them batch together.
+// How finely a round shape is faceted: `full` for what may fill the screen, `medium` for a
+// small part seen close (a head), `low` for one a dozen pixels across (an eye close by, a far
+// head), `tiny` for one of a few pixels (a far eye: a sphere is then a double pyramid). Boxes
+// and planes are the same mesh at every level.
+enum class Detail { full, medium, low, tiny };
+
+// The shared unit shape for each kind and level (made once). Scale the object rather than
+// making a new mesh, so that all of them batch together.
 MeshRef primitive(PrimitiveShape shape);
+MeshRef primitive(PrimitiveShape shape, Detail detail);
 
 }  // namespace meshes
 

@@ -17,9 +17,24 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
  public:
   MeshRenderer() = default;
   MeshRenderer(MeshRef mesh_, const Material& base) : mesh(std::move(mesh_)), material_(base) {}
-  MeshRenderer(const MeshRenderer& other) : Cloneable(other), mesh(other.mesh), material_(other.material_) {}
+  MeshRenderer(const MeshRenderer& other)
+      : Cloneable(other),
+        mesh(other.mesh),
+        far_mesh(other.far_mesh),
+        far_distance(other.far_distance),
+        draw_distance(other.draw_distance),
+        material_(other.material_) {}
 
   MeshRef mesh;  // null: nothing is drawn
+
+  // Detail by distance, for the small parts a crowd repeats: farther than `far_distance` from
+  // the camera, `far_mesh` (a coarser cut of the same shape) stands in; farther than
+  // `draw_distance` the part is not drawn at all. 0: no limit. Distances are as seen through a
+  // 60° lens, so a zoomed sight brings the detail back. The sun's shadow follows the main
+  // camera's choice.
+  MeshRef far_mesh;
+  float far_distance = 0;   // [Units: m]
+  float draw_distance = 0;  // [Units: m]
 
   Material& material() { return material_; }
   const Material& material() const { return material_; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace engine::textures {
@@ -28,10 +29,11 @@ float sd_segment(Vec2 p, Vec2 a, Vec2 b, float r) {
 
 float sd_ring(Vec2 p, Vec2 c, float r, float half_thickness) { return std::abs(glm::length(p - c) - r) - half_thickness; }
 
-float sd_polygon(Vec2 p, const std::vector<Vec2>& v) {
+// Shapes are measured at every pixel: the corners come as a plain array, never a new vector.
+float sd_polygon(Vec2 p, const Vec2* v, std::size_t n) {
   float d = glm::dot(p - v[0], p - v[0]);
   float s = 1;
-  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+  for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
     const Vec2 e = v[j] - v[i], w = p - v[i];
     const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
@@ -39,6 +41,11 @@ float sd_polygon(Vec2 p, const std::vector<Vec2>& v) {
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
+}
+float sd_polygon(Vec2 p, std::initializer_list<Vec2> v) { return sd_polygon(p, v.begin(), v.size()); }
+template <std::size_t N>
+float sd_polygon(Vec2 p, const std::array<Vec2, N>& v) {
+  return sd_polygon(p, v.data(), N);
 }
 
 float unite(float a, float b) { return std::min(a, b); }
@@ -50,12 +57,12 @@ Vec2 rotate(Vec2 p, float radians) {
   return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
-std::vector<Vec2> star_points(Vec2 c, float outer, float inner) {
-  std::vector<Vec2> v;
+std::array<Vec2, 10> star_points(Vec2 c, float outer, float inner) {
+  std::array<Vec2, 10> v;
   for (int i = 0; i < 10; ++i) {
     const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5;
     const float r = i % 2 == 0 ? outer : inner;
-    v.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
+    v[static_cast<std::size_t>(i)] = c + Vec2(std::cos(a), std::sin(a)) * r;
   }
   return v;
 }
@@ -308,8 +315,8 @@ ui::TextureRef rank_badge(int size, int chevrons, int bars, int stars, Color fil
   chevrons = std::clamp(chevrons, 0, 3);
   bars = std::clamp(bars, 0, 3);
   stars = std::clamp(stars, 0, 3);
-  const std::vector<Vec2> shield{{-0.74f, 0.86f}, {0.74f, 0.86f}, {0.74f, -0.1f}, {0.52f, -0.56f},
-                                 {0, -0.96f},     {-0.52f, -0.56f}, {-0.74f, -0.1f}};
+  const std::array<Vec2, 7> shield{{{-0.74f, 0.86f}, {0.74f, 0.86f}, {0.74f, -0.1f}, {0.52f, -0.56f},
+                                    {0, -0.96f},     {-0.52f, -0.56f}, {-0.74f, -0.1f}}};
   const Color edge = Color{fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, fill.a};
   auto marks = [&](Vec2 p) {
     float d = 1;

@@ -28,7 +28,33 @@ bool sees_world(const Camera& cam) { return (cam.culling_mask & 1u) != 0; }
 constexpr float kLightReach = 30;  // [Units: m]
 constexpr float kShadowPullback = 120;  // [Units: m] casters this far behind the view toward the sun still count
 
+// The lens detail distances are given for.
+const float kDetailHalfTan = std::tan(glm::radians(30.0f));
+
 }  // namespace
+
+RenderSystem::DetailLens::DetailLens(const Camera& cam) {
+  if (cam.orthographic) {
+    // As far as a 60° lens stands to see as much.
+    const float d = std::max(cam.orthographic_size, 1e-3f) / kDetailHalfTan;
+    fixed2 = d * d;
+  } else {
+    const float k = std::tan(glm::radians(std::clamp(cam.field_of_view, 1.0f, 179.0f)) * 0.5f) / kDetailHalfTan;
+    scale2 = k * k;
+  }
+}
+
+bool RenderSystem::pick_detail(const Prepared& p, float seen2, const Mesh*& mesh, std::uint64_t& key) {
+  if (p.draw_distance2 > 0 && seen2 > p.draw_distance2) return false;
+  if (p.far_mesh && seen2 > p.far_distance2) {
+    mesh = p.far_mesh;
+    key = p.far_key;
+  } else {
+    mesh = p.mesh;
+    key = p.key;
+  }
+  return true;
+}
 
 void RenderFrame::clear() {
   instances.clear();
@@ -170,14 +196,16 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
   const float reach = std::clamp(s.shadow_distance, 5.0f, 200.0f);
   const float t = clamp01((std::min(reach, f) - n) / (f - n));
   const Mat4 inverse = glm::inverse(pass.view_projection);
-  Vec3 corners[8];
-  int c = 0;
+  Vec3 near_corners[4], far_corners[4], corners[8];
+  int k = 0;
   for (float x : {-1.0f, 1.0f})
     for (float y : {-1.0f, 1.0f}) {
       const Vec4 a = inverse * Vec4(x, y, -1, 1), b = inverse * Vec4(x, y, 1, 1);
-      const Vec3 near_c = Vec3(a) / a.w, far_c = Vec3(b) / b.w;
-      corners[c++] = near_c;
-      corners[c++] = near_c + (far_c - near_c) * t;
+      near_corners[k] = Vec3(a) / a.w;
+      far_corners[k] = Vec3(b) / b.w;
+      corners[2 * k] = near_corners[k];
+      corners[2 * k + 1] = near_corners[k] + (far_corners[k] - near_corners[k]) * t;
+      ++k;
     }
   Vec3 centre(0);
   for (const Vec3& p : corners) centre += p / 8.0f;
@@ -201,7 +229,19 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
   sh.texel = 2 * radius / static_cast<float>(kShadowMapSize);
   sh.strength = clamp01(s.shadow_strength);
 
+  // What can show a shadow: the view out to the picture's radius (the shader has faded shadows
+  // out by then). Its sides and near plane are the view's own; its floor is its lowest corner.
+  const float shown = std::min(radius, f);
+  ViewFrustum receivers(pass.view_projection);
+  const Vec3 forward = glm::normalize(cam.transform().forward());
+  receivers.planes[5] = Vec4(-forward, glm::dot(forward, pass.position) + shown);
+  const float tr = clamp01((shown - n) / (f - n));
+  float floor_y = near_corners[0].y;
+  for (int i = 0; i < 4; ++i)
+    floor_y = std::min({floor_y, near_corners[i].y, near_corners[i].y + (far_corners[i].y - near_corners[i].y) * tr});
+
   const ViewFrustum frustum(sh.view_projection);
+  const DetailLens lens(cam);
   visible_.clear();
   for (std::uint32_t i = 0; i < prepared_.size(); ++i) {
     const Prepared& p = prepared_[i];
@@ -210,13 +250,33 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
     const int layer = std::clamp(p.renderer->object().layer.get(), 0, 31);
     if (!(cam.culling_mask & (1u << layer))) continue;
     if (!frustum.sphere_visible(p.center, p.radius)) continue;
-    visible_.push_back({p.key, 0, i});
+    // The caster's shadow runs down the light until it is below everything shown: that swept
+    // sphere must reach the shown part, or the caster only darkens ground nobody sees.
+    // The sweep is clipped plane by plane: what is left of it lies inside them all.
+    const float drop = std::max(0.0f, (p.center.y + p.radius - floor_y) / -dir.y);
+    const Vec3 end = p.center + dir * drop;
+    float t0 = 0, t1 = 1;
+    for (const Vec4& pl : receivers.planes) {
+      const float a = glm::dot(Vec3(pl), p.center) + pl.w + p.radius, b = glm::dot(Vec3(pl), end) + pl.w + p.radius;
+      if (a < 0 && b < 0) {
+        t1 = -1;
+        break;
+      }
+      if (a < 0) t0 = std::max(t0, a / (a - b));
+      if (b < 0) t1 = std::min(t1, a / (a - b));
+    }
+    if (t0 > t1) continue;
+    const Vec3 d = p.center - pass.position;
+    const Mesh* mesh = nullptr;
+    std::uint64_t key = 0;
+    if (!pick_detail(p, lens.seen2(glm::dot(d, d)), mesh, key)) continue;
+    visible_.push_back({key, 0, i, mesh});
   }
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.key < b.key; });
   for (const Visible& v : visible_) {
     const Prepared& p = prepared_[v.prepared];
-    if (sh.casters.empty() || sh.casters.back().mesh != p.renderer->mesh.get())
-      sh.casters.push_back({p.renderer->mesh.get(), Shading::lit, BlendMode::opaque, static_cast<std::uint32_t>(frame_.instances.size()), 0});
+    if (sh.casters.empty() || sh.casters.back().mesh != v.mesh)
+      sh.casters.push_back({v.mesh, Shading::lit, BlendMode::opaque, static_cast<std::uint32_t>(frame_.instances.size()), 0});
     push_instance(p);
     ++sh.casters.back().count;
   }
@@ -282,8 +342,12 @@ const RenderFrame& RenderSystem::build_frame() {
     if (!r->mesh || r->mesh->indices().empty()) continue;
     const Mat4 model = r->transform().local_to_world();
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const Material& m = r->material();
+    const Mesh* far = r->far_mesh && !r->far_mesh->indices().empty() && r->far_distance > 0 ? r->far_mesh.get() : nullptr;
+    const float draw = std::max(r->draw_distance, 0.0f);
     prepared_.push_back({model, Vec3(model * Vec4(r->mesh->bounds_center(), 1)), r->mesh->bounds_radius() * scale,
-                         batch_key(*r->mesh, r->material()), r});
+                         batch_key(*r->mesh, m), far ? batch_key(*far, m) : 0, r->mesh.get(), far,
+                         far ? r->far_distance * r->far_distance : 0, draw * draw, r});
   }
 
   // The interface: overlay items over everything, world-space items inside each camera's view.
@@ -331,6 +395,7 @@ void RenderSystem::fill_pass(const Camera& cam) {
   pass.background = cam.background;
   const ViewFrustum frustum(pass.view_projection);
 
+  const DetailLens lens(cam);
   visible_.clear();
   for (std::uint32_t i = 0; i < prepared_.size(); ++i) {
     const Prepared& p = prepared_[i];
@@ -338,7 +403,11 @@ void RenderSystem::fill_pass(const Camera& cam) {
     if (!(cam.culling_mask & (1u << layer))) continue;
     if (!frustum.sphere_visible(p.center, p.radius)) continue;
     const Vec3 d = p.center - pass.position;
-    visible_.push_back({p.key, glm::dot(d, d), i});
+    const float d2 = glm::dot(d, d);
+    const Mesh* mesh = nullptr;
+    std::uint64_t key = 0;
+    if (!pick_detail(p, lens.seen2(d2), mesh, key)) continue;
+    visible_.push_back({key, d2, i, mesh});
   }
 
   // Opaque copies grouped by key; blended ones from far to near, since they do not write depth.
@@ -356,9 +425,8 @@ void RenderSystem::fill_pass(const Camera& cam) {
     for (auto it = first; it != last; ++it) {
       const Prepared& p = prepared_[it->prepared];
       const Material& m = p.renderer->material();
-      if (out.empty() || out.back().mesh != p.renderer->mesh.get() || out.back().shading != m.shading ||
-          out.back().blend != m.blend) {
-        out.push_back({p.renderer->mesh.get(), m.shading, m.blend, static_cast<std::uint32_t>(frame_.instances.size()), 0});
+      if (out.empty() || out.back().mesh != it->mesh || out.back().shading != m.shading || out.back().blend != m.blend) {
+        out.push_back({it->mesh, m.shading, m.blend, static_cast<std::uint32_t>(frame_.instances.size()), 0});
       }
       push_instance(p);
       ++out.back().count;

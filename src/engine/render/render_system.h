@@ -65,14 +65,29 @@ class RenderSystem : public System {
     Mat4 model;
     Vec3 center;    // world bounding sphere
     float radius;
-    std::uint64_t key;  // mesh id and shading, for grouping
+    std::uint64_t key;      // mesh id and shading, for grouping
+    std::uint64_t far_key;  // the same with the far mesh
+    const Mesh* mesh;
+    const Mesh* far_mesh;   // null: none
+    float far_distance2;    // squared; 0: no far mesh
+    float draw_distance2;   // squared; 0: drawn at any distance
     MeshRenderer* renderer;
   };
   struct Visible {
     std::uint64_t key;
     float depth;
     std::uint32_t prepared;
+    const Mesh* mesh;  // the mesh drawn at this distance
   };
+  // How far a copy looks from a camera, squared, as through a 60° lens.
+  struct DetailLens {
+    float scale2 = 1;   // × the squared distance
+    float fixed2 = -1;  // ≥ 0: every copy looks this far (an orthographic camera)
+    explicit DetailLens(const Camera& cam);
+    float seen2(float distance2) const { return fixed2 >= 0 ? fixed2 : distance2 * scale2; }
+  };
+  // The mesh to draw at that squared distance and its key; false: too far to draw at all.
+  static bool pick_detail(const Prepared& p, float seen2, const Mesh*& mesh, std::uint64_t& key);
 
   void fill_lighting(const Camera* world);
   void fill_pass(const Camera& cam);

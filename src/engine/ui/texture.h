@@ -2,7 +2,12 @@
 // CPU-side pictures for the interface: a texture is a block of RGBA8 pixels; a sprite is a
 // rectangle of a texture. The renderer uploads a texture the first time it draws it and again
 // whenever its version has moved on, so code that edits pixels calls mark_changed().
+//
+// A texture may also be painted on first use: its size is known at once (layouts and aspect rules
+// read it), and its painter runs the first time anything reads or edits its pixels, so a picture
+// that is never shown (a rank badge, a scope) costs nothing while its scene is built.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +21,25 @@ class Texture {
   Texture() = default;
   // A texture of the given size filled with one colour.
   Texture(int width, int height, Color fill = {1, 1, 1, 1});
+  // Painted by `paint` when its pixels are first needed. A painter that returns the wrong number
+  // of bytes (width × height × 4) is logged and leaves the texture transparent.
+  using Painter = std::function<std::vector<std::uint8_t>()>;
+  static std::shared_ptr<Texture> painted_on_use(int width, int height, std::string name, Painter paint);
 
   std::string name;  // for logs only
 
   int width() const { return width_; }    // [Units: px]
   int height() const { return height_; }  // [Units: px]
   // Row-major RGBA8, width × height × 4 bytes, top row first (as image files store them).
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& edit_pixels() { return pixels_; }  // call mark_changed() after editing
+  const std::vector<std::uint8_t>& pixels() const {
+    if (painter_) paint_now();
+    return pixels_;
+  }
+  std::vector<std::uint8_t>& edit_pixels() {  // call mark_changed() after editing
+    if (painter_) paint_now();
+    return pixels_;
+  }
+  bool painted() const { return !painter_; }  // false while a painter waits for first use
 
   // Replaces the whole picture. A size that does not match `rgba` (4 bytes per pixel) is
   // refused with a log line and leaves the texture as it was.
@@ -39,9 +55,12 @@ class Texture {
   bool smooth = true;
 
  private:
+  void paint_now() const;
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable Painter painter_;
   std::uint64_t version_ = 1;
 };
 

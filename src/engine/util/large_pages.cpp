@@ -5,9 +5,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <string_view>
+#include <thread>
+#include <utility>
 #endif
 
 namespace engine::memory {
@@ -46,10 +51,55 @@ std::uintptr_t heap_start() {
 
 }  // namespace
 
+// Gathers the ranges it is handed into large pages, one large page at a time, on its own thread.
+// Gathering memory the frames are using is safe (the system copies and swaps pages under its own
+// locks, as its background collector does); a range the heap has since given back is refused by
+// the system, harmlessly.
+struct LargePages::Gatherer {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+  bool stop = false;
+  std::thread thread{[this] { run(); }};
+
+  ~Gatherer() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+  void add(std::uintptr_t lo, std::uintptr_t hi) {
+    {
+      std::lock_guard lock(mutex);
+      ranges.emplace_back(lo, hi);
+    }
+    wake.notify_one();
+  }
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stop || !ranges.empty(); });
+      if (stop) return;
+      auto [lo, hi] = ranges.front();
+      ranges.pop_front();
+      for (std::uintptr_t at = lo; at < hi; at += kLargePage) {
+        lock.unlock();
+        madvise(reinterpret_cast<void*>(at), kLargePage, MADV_COLLAPSE);
+        lock.lock();
+        if (stop) return;
+      }
+    }
+  }
+};
+
 LargePages::LargePages() {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   offer();
 }
+
+LargePages::~LargePages() = default;
 
 void LargePages::offer() {
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
@@ -63,13 +113,16 @@ void LargePages::offer() {
   const std::uintptr_t hi = top & ~(kLargePage - 1);
   offered_to_ = top;
   if (hi <= lo) return;
-  void* at = reinterpret_cast<void*>(lo);
-  if (madvise(at, hi - lo, MADV_HUGEPAGE) == 0) madvise(at, hi - lo, MADV_COLLAPSE);
+  if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE) != 0) return;
+  if (!gatherer_) gatherer_ = std::make_unique<Gatherer>();
+  gatherer_->add(lo, hi);
 }
 
 #else
 
+struct LargePages::Gatherer {};
 LargePages::LargePages() = default;
+LargePages::~LargePages() = default;
 void LargePages::offer() {}
 
 #endif

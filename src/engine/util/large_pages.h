@@ -10,6 +10,7 @@
 // engine's: the app (and the benchmarks that measure the game) set EngineConfig::large_pages,
 // and the engine then owns one of these. Tests leave it off.
 #include <cstdint>
+#include <memory>
 
 namespace engine::memory {
 
@@ -19,13 +20,21 @@ class LargePages {
   // mappings of their own, in small pages), so that the navigation mesh's tiles and the crowd's
   // arrays share the heap's large pages; then offers the heap as it stands.
   LargePages();
+  ~LargePages();  // waits for the large page being gathered, if any
+  LargePages(const LargePages&) = delete;
+  LargePages& operator=(const LargePages&) = delete;
+
   // Cheap when the heap has not grown much since the last call; the engine calls it after every
-  // frame. Gathering pages takes a moment once (about 15 ms for the 26 MB of a 1,000-zombie
-  // mission).
+  // frame. Marking a grown heap is cheap; gathering the pages already in use into large ones is
+  // not (a few milliseconds a large page when the system must first free one), so a thread of
+  // its own does that, page by page, while the frames go on: a scene just built does not stall
+  // its first frames for the 26 MB of a 1,000-zombie mission.
   void offer();
 
  private:
+  struct Gatherer;
   std::uintptr_t offered_to_ = 0;  // the heap is offered up to here
+  std::unique_ptr<Gatherer> gatherer_;  // started with the first range to gather
 };
 
 }  // namespace engine::memory

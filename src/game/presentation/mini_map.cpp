@@ -80,11 +80,14 @@ void MiniMap::build_grid() {
   cell_ = cell;
   for (const Footprint& f : solids) {
     const float c = std::cos(f.yaw / kDegrees), s = std::sin(f.yaw / kDegrees);
-    const float r = std::sqrt(f.half.x * f.half.x + f.half.y * f.half.y);
-    const int x0 = std::max(0, static_cast<int>((f.centre.x - r - grid_min_.x) / cell));
-    const int x1 = std::min(grid_w_ - 1, static_cast<int>((f.centre.x + r - grid_min_.x) / cell));
-    const int z0 = std::max(0, static_cast<int>((f.centre.y - r - grid_min_.y) / cell));
-    const int z1 = std::min(grid_h_ - 1, static_cast<int>((f.centre.y + r - grid_min_.y) / cell));
+    // The turned rectangle's own bounds (a long thin wall's circle would be most of the level);
+    // a cell past them cannot pass the test below, so the cells marked are the same.
+    const float rx = std::abs(c) * f.half.x + std::abs(s) * f.half.y + cell;
+    const float rz = std::abs(s) * f.half.x + std::abs(c) * f.half.y + cell;
+    const int x0 = std::max(0, static_cast<int>((f.centre.x - rx - grid_min_.x) / cell));
+    const int x1 = std::min(grid_w_ - 1, static_cast<int>((f.centre.x + rx - grid_min_.x) / cell));
+    const int z0 = std::max(0, static_cast<int>((f.centre.y - rz - grid_min_.y) / cell));
+    const int z1 = std::min(grid_h_ - 1, static_cast<int>((f.centre.y + rz - grid_min_.y) / cell));
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         // The cell's centre in the footprint's own axes (its x is turned by yaw toward -z).

@@ -10,6 +10,7 @@
 
 #include <DetourNavMesh.h>
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -214,6 +215,46 @@ TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
   }
   std::string why;
   EXPECT_TRUE(NavMesh::from_bytes(good, fresh_->geometry_hash(), settings(), why)) << why;
+}
+
+// A corner pulled in past its polygon's middle makes the polygon concave: walks across the mesh
+// would leave it where they should not, so the load refuses it, checksum or not.
+TEST_F(NavMeshFileTest, AConcavePolygonIsRefused) {
+  const std::string good = fresh_->to_bytes();
+  constexpr std::size_t kHeader = engine::nav_file::kHeaderSize, kChecksumAt = engine::nav_file::kChecksumAt;
+  constexpr std::size_t kTile = kHeader + 4;
+  dtMeshHeader h;
+  std::memcpy(&h, good.data() + kTile, sizeof h);
+  const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
+  const std::size_t verts = kTile + a4(sizeof(dtMeshHeader));
+  const std::size_t polys = verts + a4(12u * static_cast<std::size_t>(h.vertCount));
+  // The tile's first polygon of four corners or more.
+  dtPoly poly{};
+  int found = -1;
+  for (int i = 0; i < h.polyCount && found < 0; ++i) {
+    std::memcpy(&poly, good.data() + polys + sizeof(dtPoly) * static_cast<std::size_t>(i), sizeof poly);
+    if (poly.vertCount >= 4) found = i;
+  }
+  ASSERT_GE(found, 0);
+  const auto vertex_at = [&](int corner) { return verts + 12u * poly.verts[corner]; };
+  const auto corner = [&](int j) {
+    std::array<float, 3> v{};
+    std::memcpy(v.data(), good.data() + vertex_at(j), sizeof(float) * 3);
+    return v;
+  };
+  // From the middle on a quarter of the way on toward the corner across: inside the polygon, on
+  // the far side of the line between the moved corner's neighbours.
+  float middle[3] = {0, 0, 0};
+  for (int j = 0; j < poly.vertCount; ++j)
+    for (std::size_t k = 0; k < 3; ++k) middle[k] += corner(j)[k] / static_cast<float>(poly.vertCount);
+  for (std::size_t k = 0; k < 3; ++k) middle[k] += 0.25f * (corner(2)[k] - corner(0)[k]);
+  std::string bad = good;
+  std::memcpy(bad.data() + vertex_at(0), middle, sizeof middle);
+  const std::uint64_t sum = engine::nav_file_checksum(std::string_view(bad).substr(kHeader));
+  std::memcpy(bad.data() + kChecksumAt, &sum, sizeof sum);
+  std::string why;
+  EXPECT_FALSE(NavMesh::from_bytes(bad, fresh_->geometry_hash(), settings(), why));
+  EXPECT_NE(why.find("not convex"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -51,20 +51,25 @@ class LightingTest : public testing_support::EngineTest {
 
 TEST_F(LightingTest, TheShadowCoversTheNearViewAndHoldsCastersFromBehindIt) {
   camera();
-  sun();
+  sun();  // from behind the camera's left: shadows fall ahead and to the right
   box({0, 0.5f, 10});                  // in view
-  box({0, 0.5f, -6});                  // behind the camera, within the shadow's reach
+  box({0, 8, -3}, {0.4f, 16, 0.4f});   // a pole behind the camera: its shadow reaches into view
   box({0, 0.5f, 150});                 // far down the view, past it
   MeshRenderer& floor = box({0, -0.5f, 0}, {100, 1, 100});
   floor.material().cast_shadows = false;
   MeshRenderer& glow = box({2, 0.5f, 8});
   glow.material().shading = Shading::unlit;
+  // Within the picture, but their shadows fall on ground the camera cannot see: behind it, and
+  // beside it to the right, where the light carries them farther out.
+  box({0, 0.5f, -6});
+  box({12, 0.5f, 2});
 
   const RenderFrame& f = render().build_frame();
   ASSERT_TRUE(f.shadow.enabled);
   int casters = 0;
   for (const Batch& b : f.shadow.casters) casters += static_cast<int>(b.count);
-  EXPECT_EQ(casters, 2) << "the two near lit boxes cast; the floor, the far box and the unlit one do not";
+  EXPECT_EQ(casters, 2) << "the near box and the pole cast; the floor, the far box, the unlit one and the two whose "
+                           "shadows are out of sight do not";
   // The view's near part lies inside the picture, with depth to spare.
   for (Vec3 p : {Vec3{0, 0, 1}, Vec3{0, 0, 30}, Vec3{10, 0, 25}, Vec3{-10, 0, 25}}) {
     const Vec3 uv = shadow_uv(f, p);

@@ -99,6 +99,39 @@ TEST_F(RenderSystemTest, OnlyWhatTheCameraCanSeeIsDrawn) {
   EXPECT_EQ(f.instances.size(), 1u);
 }
 
+TEST_F(RenderSystemTest, APartTakesItsCoarseMeshAfarAndIsLeftOutFartherStill) {
+  Camera& cam = camera();  // at z = -10, looking along +z through a 60° lens
+  SceneObject& part = shape(PrimitiveShape::sphere, {0, 0, -0.1f});  // 9.9 m away
+  auto& r = *part.get_component<MeshRenderer>();
+  r.far_mesh = meshes::primitive(PrimitiveShape::sphere, meshes::Detail::low);
+  r.far_distance = 10;
+  r.draw_distance = 20;
+  // Copies carry the rule: one on each side of each distance.
+  for (float z : {0.1f, 9.9f, 10.1f}) engine_.instantiate(part, {0, 0, z}, Quat(1, 0, 0, 0));
+  const Mesh* full = r.mesh.get();
+  const Mesh* low = r.far_mesh.get();
+  auto counts = [&](const std::vector<Batch>& batches) {
+    std::pair<std::uint32_t, std::uint32_t> n{0, 0};
+    for (const Batch& b : batches) (b.mesh == full ? n.first : n.second) += b.mesh == full || b.mesh == low ? b.count : 0;
+    return n;
+  };
+  using Counts = std::pair<std::uint32_t, std::uint32_t>;
+  EXPECT_EQ(counts(render().build_frame().passes[0].opaque), (Counts{1, 2})) << "full to 10 m, coarse to 20 m, none past";
+
+  // Through a sight zoomed to 20°, every copy looks near enough for the full mesh.
+  cam.field_of_view = 20;
+  EXPECT_EQ(counts(render().build_frame().passes[0].opaque), (Counts{4, 0}));
+
+  // The sun's shadow takes the same mesh the main camera shows.
+  cam.field_of_view = 60;
+  SceneObject& sun = scene().create_object("Sun");
+  sun.transform().set_euler_angles({60, 0, 0});
+  sun.add_component<Light>();
+  const RenderFrame& f = render().build_frame();
+  ASSERT_TRUE(f.shadow.enabled);
+  EXPECT_EQ(counts(f.shadow.casters), (Counts{1, 2}));
+}
+
 TEST_F(RenderSystemTest, TransparentCopiesAreDrawnFarToNearAfterOpaqueOnes) {
   camera();
   for (float z : {5.0f, 15.0f, 10.0f}) {

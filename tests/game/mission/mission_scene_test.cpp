@@ -293,4 +293,29 @@ TEST_F(MissionWorld, MarkersFollowTheirEnemies) {
   EXPECT_FLOAT_EQ(detector->zombiedetectorArrowAll[1]->get_component<engine::ui::RectTransform>()->anchored_position.x, 37);
 }
 
+// The pictures the HUD shows only now and then are left to be painted when first drawn; then
+// each fills its whole size with a picture (a painter of another size would leave it clear).
+TEST_F(MissionWorld, TheHudsOccasionalPicturesArePaintedWhenFirstNeeded) {
+  save_profile(1, 0);
+  open();
+  engine::log::Capture logs;
+  engine::SceneObject* scope = engine_.find("ScopeOverlay", true);
+  ASSERT_NE(scope, nullptr);
+  std::vector<engine::SceneObject*> shown_now_and_then{scope->find_child("View")};
+  for (const char* name : {"LowHealthEdges", "DamageTop", "DamageRight", "DamageBottom", "DamageLeft"})
+    shown_now_and_then.push_back(engine_.find(name, true));
+  for (engine::SceneObject* obj : shown_now_and_then) {
+    ASSERT_NE(obj, nullptr);
+    SCOPED_TRACE(obj->name);
+    auto* raw = obj->get_component<engine::ui::RawImage>();
+    ASSERT_TRUE(raw && raw->texture);
+    const engine::ui::Texture& t = *raw->texture;
+    EXPECT_FALSE(t.painted()) << "nothing has drawn it yet";
+    int shown = 0;
+    for (std::size_t i = 3; i < t.pixels().size(); i += 4) shown += t.pixels()[i] > 0 ? 1 : 0;
+    EXPECT_GT(shown, t.width() * t.height() / 10);
+  }
+  EXPECT_EQ(logs.count(engine::log::Level::warning, "painter"), 0u);
+}
+
 }  // namespace

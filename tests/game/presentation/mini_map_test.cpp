@@ -115,4 +115,32 @@ TEST_F(MiniMapTest, TheLevelsBuildingsAreDrawnAndTheCornersStayClear) {
   EXPECT_EQ(t.pixel(0, 0).a, 0) << "round: the corners are clear";
 }
 
+// A long wall turned across the map is drawn to its far ends, and nothing beside it.
+TEST_F(MiniMapTest, ATurnedWallIsDrawnEndToEnd) {
+  for (float yaw : {30.0f, 90.0f, 135.0f}) {
+    SCOPED_TRACE(yaw);
+    engine::Scene& s = scene();
+    auto& wall = s.create_object("Wall");
+    wall.transform().set_position({0, 2, 0});
+    wall.transform().set_euler_angles({0, yaw, 0});
+    wall.add_component<engine::BoxCollider>().size = {70, 4, 4};
+    auto& canvas = content::ui_parts::canvas(s, "WallHud", 0);
+    game::MiniMap& m = content::build_minimap(canvas, {{0, 1}, {0, 1}, {20, -20}, {200, 200}});
+    m.world_radius = 50;
+    m.resolution = 64;
+    frames(1);
+    const engine::ui::Texture& t = *m.map_image->sprite->texture;
+    auto pixel_at = [&](engine::Vec3 local) {
+      const engine::Vec2 off = m.map_offset(wall.transform().transform_point(local));
+      return t.pixel(static_cast<int>(32 + off.x * 64 / 200), static_cast<int>(32 - off.y * 64 / 200));
+    };
+    for (float along : {-32.0f, -20.0f, 20.0f, 32.0f}) EXPECT_EQ(pixel_at({along, 0, 0}), m.solid) << along;
+    EXPECT_EQ(pixel_at({20, 0, 8}), m.ground);
+    EXPECT_EQ(pixel_at({-20, 0, -8}), m.ground);
+    engine_.destroy(wall);
+    engine_.destroy(canvas);
+    frames(1);
+  }
+}
+
 }  // namespace

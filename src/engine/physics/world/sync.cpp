@@ -12,10 +12,6 @@
 
 namespace engine::detail {
 
-namespace {
-constexpr int kBottomUpGroup = 32;  // leaves
-}  // namespace
-
 void PhysicsWorld::sync_all() {
   process_pending();
   for (BodyRecord* b : joined) b->fresh = false;
@@ -27,10 +23,9 @@ void PhysicsWorld::sync_all() {
     const int seen = optimized_leaves_[i];
     if (std::abs(tree.m_leaves - seen) >= std::max(16, seen / 4)) {
       // Reorganises the tree only: the records, and so the query grid, stay as they were.
-      // Split from the top down to small groups: the library pairs up what is left of a group
-      // by trying every pair, whose cost grows with the cube of the group, and at its own
-      // size of 128 rebuilding a crowd's thousand bodies took several milliseconds.
-      tree.optimizeTopDown(kBottomUpGroup);
+      // Split down to 16 leaves, then paired bottom-up: that last step costs the cube of its
+      // leaves, and at the library's 128 it took 3 ms of every mission's first frame.
+      tree.optimizeTopDown(16);
       optimized_leaves_[i] = tree.m_leaves;
     }
   }

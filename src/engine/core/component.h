@@ -47,6 +47,7 @@ class Component {
   bool is_active_and_enabled() const;  // defined inline in scene_object.h
   bool started() const { return started_; }
   bool woken() const { return woken_; }
+  bool destroy_pending() const { return destroy_pending_; }
 
   // Starts a timed sequence owned by this component. It runs at once up to its first wait and
   // is resumed by the engine after the frame's steps. It stops when the object is deactivated

@@ -271,4 +271,27 @@ void set_ragdoll_kinematic(SceneObject& root, bool kinematic) {
   for (Rigidbody* rb : root.get_components_in_children<Rigidbody>(true)) rb->set_kinematic(kinematic);
 }
 
+RagdollParts ragdoll_parts(SceneObject& root) {
+  RagdollParts parts;
+  root.for_each_in_tree([&](SceneObject& o) {
+    for (auto& comp : o.components()) {
+      Component* c = comp.get();
+      if (c->destroy_pending()) continue;
+      switch (c->family()) {
+        case Collider::kFamily:
+          if (auto* col = dynamic_cast<Collider*>(c)) parts.colliders.push_back(col);
+          break;
+        case Rigidbody::kFamily:
+          if (auto* rb = dynamic_cast<Rigidbody*>(c)) parts.bodies.push_back(rb);
+          break;
+        case RagdollJoint::kFamily:
+          if (auto* j = dynamic_cast<RagdollJoint*>(c)) parts.joints.push_back(j);
+          break;
+        default: break;
+      }
+    }
+  });
+  return parts;
+}
+
 }  // namespace engine

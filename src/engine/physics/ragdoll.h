@@ -2,6 +2,8 @@
 // Ragdolls: limbs with their own rigidbodies, jointed to the limb above. While the limbs are
 // kinematic they follow their transforms (the animation); clear the switch on all of them and
 // they fall, held together by the joints.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/detail/slot.h"
@@ -13,6 +15,7 @@ struct PhysicsWorld;
 namespace engine {
 
 class SceneObject;
+class Collider;
 class Rigidbody;
 
 // Joins the rigidbody on this object to another body. The joint's rest pose is the placement of
@@ -47,5 +50,14 @@ class RagdollJoint : public Cloneable<RagdollJoint> {
 
 // Switches every rigidbody on `root` and below, inactive ones included.
 void set_ragdoll_kinematic(SceneObject& root, bool kinematic);
+
+// The colliders, rigidbodies and joints on `root` and below, inactive ones included, each list
+// in the order get_components_in_children gives it: gathered in one walk instead of three.
+struct RagdollParts {
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> bodies;
+  std::vector<RagdollJoint*> joints;
+};
+RagdollParts ragdoll_parts(SceneObject& root);
 
 }  // namespace engine

@@ -84,25 +84,27 @@ class EngineWorld final : public EnemyWorld {
   // only follow the animation, and every body in the world is checked for moves before each
   // query, so a crowd of living zombies costs one body each instead of a dozen.
   void set_ragdoll(engine::SceneObject& enemy, bool on) override {
-    for (engine::Collider* c : enemy.get_components_in_children<engine::Collider>(true)) c->set_enabled(on);
-    for (engine::Rigidbody* rb : enemy.get_components_in_children<engine::Rigidbody>(true)) {
+    const engine::RagdollParts parts = engine::ragdoll_parts(enemy);
+    for (engine::Collider* c : parts.colliders) c->set_enabled(on);
+    for (engine::Rigidbody* rb : parts.bodies) {
       rb->set_kinematic(!on);
       if (&rb->object() != &enemy) rb->set_enabled(on);
     }
-    for (engine::RagdollJoint* j : enemy.get_components_in_children<engine::RagdollJoint>(true)) j->set_enabled(on);
+    for (engine::RagdollJoint* j : parts.joints) j->set_enabled(on);
   }
   // Taking a started zombie's capsule out of the world and putting it straight back would give
   // it a new record there, and so throw away what queries keep of the world: in a crowd's first
   // frame every start did that, and every friend scan after it walked the whole broad phase.
   void set_living_body(engine::SceneObject& enemy) override {
     engine::Collider* body = enemy.get_component<engine::Collider>();
-    for (engine::Collider* c : enemy.get_components_in_children<engine::Collider>(true))
+    const engine::RagdollParts parts = engine::ragdoll_parts(enemy);
+    for (engine::Collider* c : parts.colliders)
       if (c != body) c->set_enabled(false);
-    for (engine::Rigidbody* rb : enemy.get_components_in_children<engine::Rigidbody>(true)) {
+    for (engine::Rigidbody* rb : parts.bodies) {
       rb->set_kinematic(true);
       if (&rb->object() != &enemy) rb->set_enabled(false);
     }
-    for (engine::RagdollJoint* j : enemy.get_components_in_children<engine::RagdollJoint>(true)) j->set_enabled(false);
+    for (engine::RagdollJoint* j : parts.joints) j->set_enabled(false);
     if (body) body->set_enabled(true);
   }
   void tip_ragdoll(engine::SceneObject& enemy, engine::Vec3 top_velocity, float height) override {

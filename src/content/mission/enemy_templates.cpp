@@ -188,6 +188,10 @@ engine::Material no_shadow(engine::Material m) {
   return m;
 }
 
+// A zombie farther than this casts no shadow: there it is a smudge of a few texels at the shadow
+// picture's faded far end, and a crowd's parts would be drawn a second time for it.
+constexpr float kShadowM = 22;
+
 // Eyes are a few centimetres across: a coarse cut, a double pyramid once they are a few
 // pixels, and none past where they are one.
 constexpr Cut kEyeCut{engine::meshes::Detail::low, engine::meshes::Detail::tiny, 8, 30};
@@ -335,6 +339,8 @@ std::array<engine::SceneObject*, 6> build_templates(engine::SceneObject& parent)
       upright_body(root, t, pal, k == 5 ? 14.0f : 4.0f, k == 2 ? 1.15f : (k == 5 ? 0.9f : 1.0f));
     if (k == 4) soldier_gear(root, pal);
     if (k == 2) dealer_gear(root, pal);
+    for (engine::MeshRenderer* r : root.get_components_in_children<engine::MeshRenderer>(true))
+      r->shadow_distance = kShadowM;
 
     auto& zombie = root.add_component<game::ZombieEnemy>();
     zombie.health = t.health;

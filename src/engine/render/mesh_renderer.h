@@ -23,6 +23,7 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
         far_mesh(other.far_mesh),
         far_distance(other.far_distance),
         draw_distance(other.draw_distance),
+        shadow_distance(other.shadow_distance),
         material_(other.material_) {}
 
   MeshRef mesh;  // null: nothing is drawn
@@ -35,6 +36,9 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
   MeshRef far_mesh;
   float far_distance = 0;   // [Units: m]
   float draw_distance = 0;  // [Units: m]
+  // Farther than this from the camera (as seen, like the above) the part casts no shadow: a
+  // crowd's far shadows are a few texels each but cost the rasteriser every facet again. 0: no limit.
+  float shadow_distance = 0;  // [Units: m]
 
   Material& material() { return material_; }
   const Material& material() const { return material_; }

@@ -267,9 +267,11 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
     }
     if (t0 > t1) continue;
     const Vec3 d = p.center - pass.position;
+    const float seen2 = lens.seen2(glm::dot(d, d));
+    if (p.shadow_distance2 > 0 && seen2 > p.shadow_distance2) continue;
     const Mesh* mesh = nullptr;
     std::uint64_t key = 0;
-    if (!pick_detail(p, lens.seen2(glm::dot(d, d)), mesh, key)) continue;
+    if (!pick_detail(p, seen2, mesh, key)) continue;
     visible_.push_back({key, 0, i, mesh});
   }
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.key < b.key; });
@@ -345,9 +347,10 @@ const RenderFrame& RenderSystem::build_frame() {
     const Material& m = r->material();
     const Mesh* far = r->far_mesh && !r->far_mesh->indices().empty() && r->far_distance > 0 ? r->far_mesh.get() : nullptr;
     const float draw = std::max(r->draw_distance, 0.0f);
+    const float shade = std::max(r->shadow_distance, 0.0f);
     prepared_.push_back({model, Vec3(model * Vec4(r->mesh->bounds_center(), 1)), r->mesh->bounds_radius() * scale,
                          batch_key(*r->mesh, m), far ? batch_key(*far, m) : 0, r->mesh.get(), far,
-                         far ? r->far_distance * r->far_distance : 0, draw * draw, r});
+                         far ? r->far_distance * r->far_distance : 0, draw * draw, shade * shade, r});
   }
 
   // The interface: overlay items over everything, world-space items inside each camera's view.

@@ -73,6 +73,7 @@ class RenderSystem : public System {
     const Mesh* far_mesh;   // null: none
     float far_distance2;    // squared; 0: no far mesh
     float draw_distance2;   // squared; 0: drawn at any distance
+    float shadow_distance2;  // squared; 0: casts at any distance
     MeshRenderer* renderer;
   };
   struct Visible {

@@ -130,6 +130,12 @@ TEST_F(RenderSystemTest, APartTakesItsCoarseMeshAfarAndIsLeftOutFartherStill) {
   const RenderFrame& f = render().build_frame();
   ASSERT_TRUE(f.shadow.enabled);
   EXPECT_EQ(counts(f.shadow.casters), (Counts{1, 2}));
+
+  // A shadow distance leaves out the casters past it, whatever they show: 9.9 m casts, 10.1 does not.
+  for (MeshRenderer* each : engine_.find_components<MeshRenderer>()) each->shadow_distance = 10;
+  const RenderFrame& g = render().build_frame();
+  EXPECT_EQ(counts(g.shadow.casters), (Counts{1, 0}));
+  EXPECT_EQ(counts(g.passes[0].opaque), (Counts{1, 2})) << "the view keeps them all";
 }
 
 TEST_F(RenderSystemTest, TransparentCopiesAreDrawnFarToNearAfterOpaqueOnes) {

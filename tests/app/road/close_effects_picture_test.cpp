@@ -4,7 +4,7 @@
 // is written there as a PNG to be looked at.
 #include <gtest/gtest.h>
 
-#include "support/mission_play.h"
+#include "support/mission_window.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/platform/window.h"
 #include "engine/render/effects.h"
@@ -14,20 +14,8 @@
 namespace road {
 namespace {
 
-class CloseEffectsPicture : public MissionPlay {
+class CloseEffectsPicture : public MissionWindow {
  protected:
-  void SetUp() override {
-    if (!engine::platform::display_available()) GTEST_SKIP() << "no display";
-    engine_.screen().report_size(1280, 720);
-    engine::platform::WindowOptions o;
-    std::string error;
-    window_ = engine::platform::Window::open(engine_, o, error);
-    if (!window_) GTEST_SKIP() << "no window: " << error;
-    engine_.set_headless(true);  // only the pictured frames are drawn
-  }
-  ~CloseEffectsPicture() override { window_.reset(); }
-
-  engine::Image shot(const std::string& name) { return testing_support::draw_picture(engine_, *window_, kDt, name); }
   // Share of the picture's pixels in a block (top-left origin) that are dark red, as blood is.
   static float bloody(const engine::Image& img, int x0, int y0, int x1, int y1) {
     int n = 0, red = 0;
@@ -40,8 +28,6 @@ class CloseEffectsPicture : public MissionPlay {
     return static_cast<float>(red) / static_cast<float>(std::max(n, 1));
   }
   engine::Effects& fx() { return engine_.system<engine::Effects>(); }
-
-  std::unique_ptr<engine::platform::Window> window_;
 };
 
 TEST_F(CloseEffectsPicture, AShotAtArmsLengthLeavesTheViewReadable) {

@@ -7,7 +7,7 @@
 
 
 #include "app/aim_assist.h"
-#include "support/mission_play.h"
+#include "support/mission_window.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -19,26 +19,8 @@
 namespace road {
 namespace {
 
-class FeedbackPicture : public MissionPlay {
+class FeedbackPicture : public MissionWindow {
  protected:
-  void SetUp() override {
-    if (!engine::platform::display_available()) GTEST_SKIP() << "no display";
-    engine_.screen().report_size(1280, 720);
-    engine::platform::WindowOptions o;
-    std::string error;
-    window_ = engine::platform::Window::open(engine_, o, error);
-    if (!window_) GTEST_SKIP() << "no window: " << error;
-    // Only the pictured frames are drawn: software drawing of every frame of play is slow.
-    engine_.set_headless(true);
-  }
-  ~FeedbackPicture() override {
-    window_.reset();
-  }
-
-  // This frame as drawn, kept as `name` when pictures are asked for. The window's own events
-  // are not read: other tests' windows on the same display take its focus, which would pause
-  // the game, and only the test's touches should play.
-  engine::Image shot(const std::string& name) { return testing_support::draw_picture(engine_, *window_, kDt, name); }
   // Mean redness (red over the other two) of a block of the picture, top-left origin.
   static float redness(const engine::Image& img, int x0, int y0, int x1, int y1) {
     double sum = 0;
@@ -89,8 +71,6 @@ class FeedbackPicture : public MissionPlay {
     }
     return false;
   }
-
-  std::unique_ptr<engine::platform::Window> window_;
 };
 
 TEST_F(FeedbackPicture, HitsBlowsAndLowHealthReadOnScreen) {

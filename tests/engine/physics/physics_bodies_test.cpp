@@ -163,19 +163,29 @@ class TriggerLog : public engine::Cloneable<TriggerLog>, public engine::TriggerL
   void on_trigger_exit(Collider& other) override { left.push_back(other.object().tag); }
 };
 
-TEST_F(PhysicsBodies, TriggerEnterFiresOnceWithTheOtherCollidersTag) {
-  SceneObject& zone = scene().create_object("zone");
-  zone.transform().set_position({5, 1, 0});
+// A 2 m trigger box at `at` that logs what enters and leaves it.
+TriggerLog& trigger_zone(engine::Scene& scene, Vec3 at) {
+  SceneObject& zone = scene.create_object("zone");
+  zone.transform().set_position(at);
   auto& box = zone.add_component<BoxCollider>();
   box.size = {2, 2, 2};
   box.is_trigger = true;
-  auto& zone_log = zone.add_component<TriggerLog>();
+  return zone.add_component<TriggerLog>();
+}
 
-  SceneObject& player = scene().create_object("player");
+// The player's capsule on a kinematic body, standing at `at`.
+SceneObject& kinematic_player(engine::Scene& scene, Vec3 at) {
+  SceneObject& player = scene.create_object("player");
   player.tag = "Player";
-  player.transform().set_position({0, 1, 0});
+  player.transform().set_position(at);
   player.add_component<CapsuleCollider>().radius = 0.4f;
   player.add_component<Rigidbody>().set_kinematic(true);
+  return player;
+}
+
+TEST_F(PhysicsBodies, TriggerEnterFiresOnceWithTheOtherCollidersTag) {
+  auto& zone_log = trigger_zone(scene(), {5, 1, 0});
+  SceneObject& player = kinematic_player(scene(), {0, 1, 0});
   auto& player_log = player.add_component<TriggerLog>();
 
   // A static crate moved into the zone has no rigidbody: nothing to report.
@@ -210,19 +220,8 @@ TEST_F(PhysicsBodies, TriggerEnterFiresOnceWithTheOtherCollidersTag) {
 // later falls from its first frame.
 TEST_F(PhysicsBodies, TheLastBodyLeavingEndsItsTriggerPairsAndANewOneFalls) {
   ground();
-  SceneObject& zone = scene().create_object("zone");
-  zone.transform().set_position({0, 1, 0});
-  auto& box = zone.add_component<BoxCollider>();
-  box.size = {2, 2, 2};
-  box.is_trigger = true;
-  auto& zone_log = zone.add_component<TriggerLog>();
-
-  SceneObject& player = scene().create_object("player");
-  player.tag = "Player";
-  player.transform().set_position({0, 1, 0});
-  player.add_component<CapsuleCollider>().radius = 0.4f;
-  auto& rb = player.add_component<Rigidbody>();
-  rb.set_kinematic(true);
+  auto& zone_log = trigger_zone(scene(), {0, 1, 0});
+  auto& rb = *kinematic_player(scene(), {0, 1, 0}).get_component<Rigidbody>();
   frames(2);
   const auto steps_with_a_body = physics().steps_taken();
   ASSERT_EQ(zone_log.entered, (std::vector<std::string>{"Player"}));

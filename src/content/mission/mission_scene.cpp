@@ -20,6 +20,8 @@
 #include "engine/physics/rigidbody.h"
 #include "game/ads/adverts_code.h"
 #include "game/enemies/enemy_world_engine.h"
+#include "game/enemies/npc_vision.h"
+#include "game/enemies/zombie_enemy.h"
 #include "game/enemies/query_sync.h"
 #include "game/loadout/item.h"
 #include "game/loadout/weapon_pickup.h"
@@ -98,6 +100,17 @@ void build_mission(engine::Scene& scene) {
   mm.all_enemies.assign(kinds.begin(), kinds.end());
   mm.AllEnemySpawnPoints = level.enemy_spawn_points;
   mm.playerStatsz = player.vitals;
+  // The templates carry the player and the controller, so none of a crowd's copies searches the
+  // scene for them at its start.
+  for (engine::SceneObject* kind : kinds) {
+    if (!player.body) break;
+    if (auto* zombie = kind->get_component<game::ZombieEnemy>()) {
+      zombie->player = &player.body->transform();
+      zombie->mm = &mm;
+    }
+    for (game::NPCVision* vision : kind->get_components_in_children<game::NPCVision>(true))
+      vision->player = &player.body->transform();
+  }
   mission_hud::build(scene, canvases, player, mm);
   // The player's own settings (look speeds, comfort switches) and aim help.
   engine::SceneObject& helpers = scene.create_object("PlayerSettings");

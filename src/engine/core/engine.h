@@ -163,7 +163,7 @@ class Engine {
     std::vector<T*> out;
     for_each_object([&](SceneObject& o) {
       if (!include_inactive && !o.active_in_hierarchy()) return;
-      for (auto* c : o.get_components<T>()) out.push_back(c);
+      o.append_components<T>(out);
     });
     return out;
   }

@@ -81,12 +81,23 @@ class SceneObject {
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
+    append_components<T>(out);
+    return out;
+  }
+  // The same, added to the end of `out`: a search over a whole scene needs no list per object.
+  template <class T>
+  void append_components(std::vector<T*>& out) const {
+    // A final class can only be the component's own type, as in find_component_of below.
+    if constexpr (std::is_final_v<T>) {
+      for (auto& c : components_)
+        if (is_exactly<T>(*c) && !c->destroy_pending_) out.push_back(static_cast<T*>(c.get()));
+      return;
+    }
     constexpr std::uint8_t kFamily = component_family<T>();
     for (auto& c : components_) {
       if (kFamily != 0 && c->family_ != kFamily) continue;
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
     }
-    return out;
   }
   // This object first, then its descendants depth first; inactive ones only when asked.
   template <class T>
@@ -149,18 +160,27 @@ class SceneObject {
   template <class T>
   void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_) return;
-    for (auto* t : get_components<T>()) out.push_back(t);
+    append_components<T>(out);
     for (auto& ch : children_) ch->collect_in_children<T>(out, include_inactive);
+  }
+
+  // The address of the record decides at once in nearly every case; only a different address
+  // goes on to compare the names.
+  template <class T>
+  static bool is_exactly(const Component& c) {
+    const std::type_info& t = typeid(c);
+    return &t == &typeid(T) || t == typeid(T);
   }
 
   template <class T>
   T* find_component_of() const {
     // A final class can only be the component's own type: comparing type records is enough and
-    // spares the cast's search. Should the records of one type ever differ in address, the cast
-    // below still finds it.
+    // spares the cast's search (the comparison still holds should the records of one type ever
+    // differ in address).
     if constexpr (std::is_final_v<T>) {
       for (auto& c : components_)
-        if (&typeid(*c) == &typeid(T) && !c->destroy_pending_) return static_cast<T*>(c.get());
+        if (is_exactly<T>(*c) && !c->destroy_pending_) return static_cast<T*>(c.get());
+      return nullptr;
     }
     constexpr std::uint8_t kFamily = component_family<T>();
     for (auto& c : components_) {

@@ -30,7 +30,8 @@ double angle_degrees(engine::Vec3 a, engine::Vec3 b) {
 }  // namespace
 
 void NPCVision::start() {
-  if (engine::SceneObject* p = engine()->find_with_tag("Player")) player = &p->transform();
+  if (!player)
+    if (engine::SceneObject* p = engine()->find_with_tag("Player")) player = &p->transform();
   if (!player) engine::log::error("NPCVision on '" + object().name + "': no object tagged Player; it never sees anyone");
   start_sequence(VisibilityCheck(visibilityCheckInterval));
 }

@@ -19,7 +19,7 @@ class NPCVision final : public engine::Cloneable<NPCVision> {
   float visibilityCheckInterval = 0.1f;  // [Units: s] [Limit: > 0] read once, at start
   float FOV = 100;                       // [Units: degrees] full opening of the view cone
   float detectionRange = 30;             // [Units: m] length of the sight ray
-  engine::Transform* player = nullptr;   // the object tagged "Player", found at start
+  engine::Transform* player = nullptr;   // the object tagged "Player": the template's, else found at start
   bool isPlayerVisible = false;
   engine::Vec3 lastPlayerPosition{0, 0, 0};
 

@@ -31,6 +31,9 @@ std::uint64_t next_scan_id() {
 void ZombieEnemy::look_up() {
   audioSource = object().get_component<engine::AudioSource>();
   animator = object().get_component<engine::Animator>();
+  // A template built with its scene's player hands it to every copy: a crowd's thousand starts
+  // then spare a search of the whole scene each.
+  if (player) return;
   engine::Engine* e = engine();
   if (!e) return;
   if (engine::SceneObject* p = e->find_with_tag("Player")) player = &p->transform();
@@ -48,7 +51,7 @@ void ZombieEnemy::start() {
   auto& world = enemies::enemy_world(*engine());
   world.set_living_body(object());
   world.freeze_body_rotation(object());
-  mm = engine()->find_component<missionMenu>();
+  if (!mm) mm = engine()->find_component<missionMenu>();
   // Groans come from a small generator of the zombie's own, seeded from where it starts, so
   // they leave the game's random source (placing, wandering, striking) as it was.
   const engine::Vec3 p = transform().position();

@@ -65,7 +65,7 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   NPCVision* vision = nullptr;
   bool notRoared = true;
   std::vector<engine::Weak<ZombieEnemy>> friendsList;  // nearby zombies, rebuilt every 0.5 s
-  engine::Transform* player = nullptr;
+  engine::Transform* player = nullptr;  // the template's, else the object tagged "Player"
   bool isWorried = false;
   float m_MovingTurnSpeed = 360;       // [Units: degrees/s per radian of turn] at full forward speed
   float m_StationaryTurnSpeed = 180;   // [Units: degrees/s per radian of turn] standing
@@ -77,7 +77,7 @@ class ZombieEnemy final : public engine::Cloneable<ZombieEnemy>,
   float m_ForwardAmount = 0;
   engine::Vec3 m_GroundNormal{0, 0, 0};
   bool is_not_crawling = true;
-  missionMenu* mm = nullptr;
+  missionMenu* mm = nullptr;           // the template's, else the scene's, found at start
   bool lookAtTarget = false;
   bool is_dog = false;
   // Besides those: a groan now and then while alive (twice as often chasing, never over its

@@ -361,6 +361,30 @@ TEST_F(ObjectsTest, RememberedLookupsFollowComponentsComingAndGoing) {
   EXPECT_EQ(o.get_component<Marker>(), static_cast<Marker*>(&second));
 }
 
+TEST_F(ObjectsTest, AFinalClassIsFoundAcrossTheSceneInOrderSkippingTheGoingAndTheInactive) {
+  class Marker {
+   public:
+    virtual ~Marker() = default;
+  };
+  class Tagged final : public engine::Cloneable<Tagged>, public Marker {};
+  SceneObject& a = scene().create_object("a");
+  a.add_component<Recorder>();
+  auto& in_a = a.add_component<Tagged>();
+  SceneObject& off = a.create_child("off");
+  auto& in_off = off.add_component<Tagged>();
+  off.set_active(false);
+  SceneObject& b = scene().create_object("b");
+  auto& going = b.add_component<Tagged>();
+  auto& in_b = b.add_component<Tagged>();
+  engine_.destroy(going);
+
+  EXPECT_EQ(engine_.find_components<Tagged>(), (std::vector<Tagged*>{&in_a, &in_b}));
+  EXPECT_EQ(engine_.find_components<Tagged>(true), (std::vector<Tagged*>{&in_a, &in_off, &in_b}));
+  EXPECT_EQ(a.get_components_in_children<Tagged>(true), (std::vector<Tagged*>{&in_a, &in_off}));
+  EXPECT_EQ(b.get_components<Tagged>(), std::vector<Tagged*>{&in_b});
+  EXPECT_EQ(engine_.find_components<Marker>(true), (std::vector<Marker*>{&in_a, &in_off, &in_b}));
+}
+
 TEST_F(ObjectsTest, SurvivorCrossesASceneChangeAndTheRestIsTornDown) {
   SceneObject& keep = scene().create_object("Ads");
   keep.add_component<Recorder>().id = "keep";

@@ -1,11 +1,14 @@
 // A crowd's first frame on the real mission scene: the friend scan each zombie makes at its start
-// finds the zombies that stand around it, however many start together.
+// finds the zombies that stand around it, however many start together, and each copy starts with
+// the scene's player and mission controller.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
 #include "content/mission/level_layout.h"
+#include "game/enemies/npc_vision.h"
+#include "game/enemies/zombie_enemy.h"
 #include "support/mission_world.h"
 
 namespace {
@@ -52,6 +55,31 @@ TEST_F(MissionWorld, ACrowdsFirstFriendScansFindTheZombiesAroundEach) {
     }
   }
   EXPECT_GT(checked, 1000) << "a crowd close enough to have friends";
+}
+
+TEST_F(MissionWorld, ACopyStartsWithTheScenesPlayerAndMenuWithOrWithoutThemOnItsTemplate) {
+  open_mission(12, 40);
+  ASSERT_FALSE(mm->created_enemies.empty());
+  engine::SceneObject& kept = *mm->all_enemies[0];
+  // A template that carries nothing: its copy finds the player by tag and the menu by type.
+  engine::SceneObject& bare = engine_.instantiate(kept);
+  bare.set_active(false);
+  auto& bare_zombie = *bare.get_component<game::ZombieEnemy>();
+  bare_zombie.player = nullptr;
+  bare_zombie.mm = nullptr;
+  bare.get_component_in_children<game::NPCVision>(true)->player = nullptr;
+  engine::SceneObject& from_bare = engine_.instantiate(bare, {-80, -2.2f, -60}, engine::Quat{1, 0, 0, 0});
+  from_bare.set_active(true);
+  frames(1);
+
+  std::vector<engine::SceneObject*> starters{mm->created_enemies[0].get(), &from_bare};
+  for (engine::SceneObject* o : starters) {
+    const auto& z = *o->get_component<game::ZombieEnemy>();
+    EXPECT_TRUE(z.started()) << o->name;
+    EXPECT_EQ(z.player, &player->transform()) << o->name;
+    EXPECT_EQ(z.mm, mm) << o->name;
+    EXPECT_EQ(o->get_component_in_children<game::NPCVision>(true)->player, &player->transform()) << o->name;
+  }
 }
 
 }  // namespace

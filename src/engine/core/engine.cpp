@@ -99,7 +99,15 @@ void Engine::run_starts() {
   while (!start_queue_.empty()) {
     std::vector<Component*> batch;
     batch.swap(start_queue_);
-    std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+    // Mostly queued in creation order already: a crowd's copies wake in the order they were made,
+    // after the few others of the frame. Only the unordered head is sorted, then merged in.
+    const auto earlier = [](Component* a, Component* b) { return a->order_ < b->order_; };
+    auto tail = batch.end();
+    while (tail != batch.begin() && (tail == batch.end() || !earlier(*tail, *(tail - 1)))) --tail;
+    if (tail != batch.begin()) {
+      std::sort(batch.begin(), tail, earlier);
+      std::inplace_merge(batch.begin(), tail, batch.end(), earlier);
+    }
     for (Component* c : batch) {
       c->start_pending_ = false;
       if (c->started_ || c->destroy_pending_ || !c->is_active_and_enabled()) continue;

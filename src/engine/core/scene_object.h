@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -223,21 +223,17 @@ class SceneObject {
 // (or interface) finds its copy.
 class RefRemap {
  public:
-  void add_object(const SceneObject* from, SceneObject* to) { map_[from] = to; }
-  void add_transform(const Transform* from, Transform* to) { map_[from] = to; }
-  void add_component(const Component* from, Component* to) {
-    map_[dynamic_cast<const void*>(from)] = to;
-  }
+  void add_object(const SceneObject* from, SceneObject* to) { put(from, to); }
+  void add_transform(const Transform* from, Transform* to) { put(from, to); }
+  void add_component(const Component* from, Component* to) { put(dynamic_cast<const void*>(from), to); }
 
   template <class T>
   void operator()(T*& p) const {
     if (!p) return;
     if constexpr (std::is_polymorphic_v<T>) {
-      auto it = map_.find(dynamic_cast<const void*>(p));
-      if (it != map_.end()) p = dynamic_cast<T*>(static_cast<Component*>(it->second));
+      if (void* to = find(dynamic_cast<const void*>(p))) p = dynamic_cast<T*>(static_cast<Component*>(to));
     } else {
-      auto it = map_.find(static_cast<const void*>(p));
-      if (it != map_.end()) p = static_cast<T*>(it->second);
+      if (void* to = find(static_cast<const void*>(p))) p = static_cast<T*>(to);
     }
   }
   template <class T>
@@ -245,11 +241,50 @@ class RefRemap {
     for (auto& p : v) (*this)(p);
   }
 
-  // Room for this many entries at once: a crowd's copies otherwise rehash as each one grows.
-  void reserve(std::size_t entries) { map_.reserve(entries); }
+  // Room for this many entries at once: a crowd's copies otherwise regrow the table as it fills.
+  void reserve(std::size_t entries) {
+    if (2 * entries > slots_.size()) rehash(2 * entries);
+  }
 
  private:
-  std::unordered_map<const void*, void*> map_;
+  // One flat table probed in a line: a copy of a thousand zombies makes some 75,000 entries, and
+  // a node apiece on the heap cost more than the copies' own objects.
+  struct Slot {
+    const void* from = nullptr;
+    void* to = nullptr;
+  };
+  std::vector<Slot> slots_;  // a power of two long, never more than half full
+  std::size_t used_ = 0;
+
+  static std::size_t home(const void* key, std::size_t mask) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 17) & mask;
+  }
+  void* find(const void* key) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = home(key, mask);; i = (i + 1) & mask) {
+      if (slots_[i].from == key) return slots_[i].to;
+      if (!slots_[i].from) return nullptr;
+    }
+  }
+  void put(const void* key, void* to) {
+    if (!key) return;
+    if (2 * (used_ + 1) > slots_.size()) rehash(2 * (used_ + 1));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(key, mask);
+    while (slots_[i].from && slots_[i].from != key) i = (i + 1) & mask;
+    if (!slots_[i].from) ++used_;
+    slots_[i] = {key, to};
+  }
+  void rehash(std::size_t at_least) {
+    std::size_t size = 64;
+    while (size < at_least) size *= 2;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{});
+    used_ = 0;
+    for (const Slot& e : old)
+      if (e.from) put(e.from, e.to);
+  }
 };
 
 // A non-owning handle that knows when its target is gone.

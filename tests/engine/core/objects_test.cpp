@@ -193,6 +193,38 @@ TEST_F(ObjectsTest, CopyRepointsInnerReferencesAndKeepsOuterOnes) {
   EXPECT_FALSE(rec.woken());
 }
 
+TEST_F(ObjectsTest, ACopyOfAWideTreeRepointsEveryInnerReferenceAndKeepsTheOuterOnes) {
+  // Far more objects than a small table holds: each child links to its neighbours.
+  SceneObject& outside = scene().create_object("outside");
+  SceneObject& tmpl = scene().create_object("tmpl");
+  constexpr int kChildren = 300;
+  std::vector<SceneObject*> kids;
+  for (int i = 0; i < kChildren; ++i) {
+    kids.push_back(&tmpl.create_child("k" + std::to_string(i)));
+    kids.back()->add_component<Recorder>();
+  }
+  for (int i = 0; i < kChildren; ++i) {
+    auto& l = kids[static_cast<std::size_t>(i)]->add_component<Linker>();
+    SceneObject& next = *kids[static_cast<std::size_t>((i + 1) % kChildren)];
+    l.child = &next;
+    l.recorder = next.get_component<Recorder>();
+    l.pivot = &kids[static_cast<std::size_t>((i + 7) % kChildren)]->transform();
+    l.outside = &outside;
+    l.list = {&tmpl, kids[static_cast<std::size_t>((i + 150) % kChildren)], &outside};
+  }
+  SceneObject& copy = engine_.instantiate(tmpl);
+  ASSERT_EQ(copy.child_count(), static_cast<std::size_t>(kChildren));
+  for (int i = 0; i < kChildren; ++i) {
+    const auto at = [&](int k) { return copy.child(static_cast<std::size_t>(k % kChildren)); };
+    const Linker& l = *at(i)->get_component<Linker>();
+    ASSERT_EQ(l.child, at(i + 1)) << i;
+    EXPECT_EQ(l.recorder, at(i + 1)->get_component<Recorder>()) << i;
+    EXPECT_EQ(l.pivot, &at(i + 7)->transform()) << i;
+    EXPECT_EQ(l.outside, &outside) << i;
+    EXPECT_EQ(l.list, (std::vector<SceneObject*>{&copy, at(i + 150), &outside})) << i;
+  }
+}
+
 TEST_F(ObjectsTest, FindsByNameTagTypeAndChildPath) {
   SceneObject& root = scene().create_object("Canvas");
   SceneObject& panel = root.create_child("Panel");

@@ -60,7 +60,9 @@ class FakeEnemyWorld : public game::enemies::EnemyWorld {
     ++rays;
     return real_->raycast(o, d, max, ignore);
   }
-  void overlap_sphere(Vec3 c, float r, std::vector<engine::SceneObject*>& out) override { real_->overlap_sphere(c, r, out); }
+  void overlap_sphere(Vec3 c, float r, std::vector<engine::SceneObject*>& out, int layer) override {
+    real_->overlap_sphere(c, r, out, layer);
+  }
   void set_ragdoll(engine::SceneObject& e, bool on) override { real_->set_ragdoll(e, on); }
   void set_body_collider_enabled(engine::SceneObject& e, bool on) override { real_->set_body_collider_enabled(e, on); }
   void set_living_body(engine::SceneObject& e) override { real_->set_living_body(e); }

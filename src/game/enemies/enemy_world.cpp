@@ -17,7 +17,7 @@ class NoWorld final : public EnemyWorld {
   bool agent_has_path(const engine::SceneObject&) const override { return false; }
   std::optional<engine::Vec3> nearest_nav_point(engine::Vec3, float, int) override { return std::nullopt; }
   std::optional<WorldHit> raycast(engine::Vec3, engine::Vec3, float, const engine::SceneObject*) override { return std::nullopt; }
-  void overlap_sphere(engine::Vec3, float, std::vector<engine::SceneObject*>& out) override { out.clear(); }
+  void overlap_sphere(engine::Vec3, float, std::vector<engine::SceneObject*>& out, int) override { out.clear(); }
   void set_ragdoll(engine::SceneObject&, bool) override {}
   void set_body_collider_enabled(engine::SceneObject&, bool) override {}
   void freeze_body_rotation(engine::SceneObject&) override {}

@@ -47,9 +47,10 @@ class EnemyWorld {
   // of it, as a ray that starts inside a collider never hits that collider.
   virtual std::optional<WorldHit> raycast(engine::Vec3 origin, engine::Vec3 direction, float max_distance,
                                           const engine::SceneObject* ignore = nullptr) = 0;
-  // The objects of every collider overlapping the sphere, into `out` (cleared first; one entry
-  // per collider, so an object may appear more than once).
-  virtual void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::SceneObject*>& out) = 0;
+  // The objects on `layer` of every collider overlapping the sphere, into `out` (cleared first;
+  // one entry per collider, so an object may appear more than once). A friend scan wants its
+  // own kind alone, not the level around it.
+  virtual void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::SceneObject*>& out, int layer) = 0;
 
   // --- the enemy's body ---
   // Ragdoll on: every collider on the object and its children enabled, every rigidbody moved by

@@ -75,8 +75,9 @@ class EngineWorld final : public EnemyWorld {
       if (!ignored(h, ignore)) return to_hit(h);
     return std::nullopt;
   }
-  void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::SceneObject*>& out) override {
-    engine_.system<engine::Physics>().overlap_sphere_objects(centre, radius, engine::layers::kDefaultRaycast, out);
+  void overlap_sphere(engine::Vec3 centre, float radius, std::vector<engine::SceneObject*>& out, int layer) override {
+    engine_.system<engine::Physics>().overlap_sphere_objects(
+        centre, radius, engine::layers::kDefaultRaycast & engine::layers::mask_of(layer), out);
   }
 
   // --- body ---

@@ -140,7 +140,7 @@ void ZombieEnemy::GetFriendsAround() {
   friends_all_worried_ = false;
   friendsList.clear();
   friendsList.shrink_to_fit();
-  enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_);
+  enemies::enemy_world(*engine()).overlap_sphere(transform().position(), kFriendRadius, overlap_, object().layer);
   friendsList.reserve(overlap_.size());  // one new block instead of a doubling per few friends
   const std::uint64_t scan = next_scan_id();
   engine::scan_objects<ZombieEnemy>(overlap_, [&](engine::SceneObject* o) {

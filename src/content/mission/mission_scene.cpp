@@ -86,6 +86,10 @@ void build_mission(engine::Scene& scene) {
   engine::SceneObject& templates = scene.create_object("EnemyTemplates");
   const auto kinds = enemies::build_templates(templates);
   templates.set_active(false);
+  // The templates stand as living bodies, kinematic, as each copy does from its start on: a
+  // copy's body then joins the physics world once, not first as a falling body that its start
+  // takes out and puts back.
+  for (engine::SceneObject* kind : kinds) game::enemies::enemy_world(scene.engine()).set_living_body(*kind);
 
   // Built after the weapon manager: its first-frame profile load comes before this reads it.
   engine::SceneObject& controller = scene.create_object("MissionMenu");

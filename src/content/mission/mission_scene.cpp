@@ -107,13 +107,12 @@ void build_mission(engine::Scene& scene) {
   // The templates carry the player and the controller, so none of a crowd's copies searches the
   // scene for them at its start.
   for (engine::SceneObject* kind : kinds) {
-    if (!player.body) break;
+    engine::Transform* body = player.body ? &player.body->transform() : nullptr;
     if (auto* zombie = kind->get_component<game::ZombieEnemy>()) {
-      zombie->player = &player.body->transform();
+      zombie->player = body;
       zombie->mm = &mm;
     }
-    for (game::NPCVision* vision : kind->get_components_in_children<game::NPCVision>(true))
-      vision->player = &player.body->transform();
+    for (game::NPCVision* vision : kind->get_components_in_children<game::NPCVision>(true)) vision->player = body;
   }
   mission_hud::build(scene, canvases, player, mm);
   // The player's own settings (look speeds, comfort switches) and aim help.

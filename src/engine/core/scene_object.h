@@ -2,12 +2,12 @@
 // Scene objects: a named node with a tag, a layer, an active switch, a transform, ordered
 // children and components. An object owns its children and components; its scene (or, for a
 // template, whoever holds it) owns the object.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -247,8 +247,8 @@ class RefRemap {
   }
 
  private:
-  // One flat table probed in a line: a copy of a thousand zombies makes some 75,000 entries, and
-  // a node apiece on the heap cost more than the copies' own objects.
+  // One flat table probed in a line: each copy of a zombie makes some 75 entries, and a heap
+  // node apiece cost a crowd's copies more than their own objects did.
   struct Slot {
     const void* from = nullptr;
     void* to = nullptr;

@@ -112,17 +112,13 @@ const FirstStart& first_start() {
   return first;
 }
 
-// The running mission for N, kept while the library calls the case again; the one before goes
-// first, so that each N's memory is its own.
-Mission* mission_with(int n) {
-  static std::unique_ptr<Mission> m;
-  static int running = -1;
-  if (m && running == n) return m.get();
-  m.reset();
-  running = n;
+// A mission of N zombies set up in a copy of the first start's folder, its set-up timed: the
+// scene, the crowd's copies (the six templates in turn, on the spawn points with a little
+// spread) and the crowd's first frame, where the copies start. Null without a mission controller.
+std::unique_ptr<Mission> set_up_mission(int n, const std::string& folder) {
   engine::log::set_console_level(engine::log::Level::error);
-  m = std::make_unique<Mission>();
-  m->dir = (std::filesystem::temp_directory_path() / ("revenant-mission-bench-" + std::to_string(n))).string();
+  auto m = std::make_unique<Mission>();
+  m->dir = (std::filesystem::temp_directory_path() / (folder + std::to_string(n))).string();
   std::filesystem::remove_all(m->dir);
   first_start().copy_folder_to(m->dir);
   const auto t0 = std::chrono::steady_clock::now();
@@ -138,11 +134,7 @@ Mission* mission_with(int n) {
   e.run_frame(kDt);
   m->menu = e.find_component<game::missionMenu>();
   m->mesh_loaded = e.system<engine::Navigation>().loads_done() == 1 && e.system<engine::Navigation>().bakes_done() == 0;
-  if (!m->menu) {
-    m.reset();
-    return nullptr;
-  }
-  // The crowd: copies of the six templates in turn, on the spawn points with a little spread.
+  if (!m->menu) return nullptr;
   const auto points = content::mission_level::enemy_spawn_points();
   engine::Random& random = e.random();
   for (int i = static_cast<int>(m->menu->created_enemies.size()); i < n; ++i) {
@@ -155,7 +147,20 @@ Mission* mission_with(int n) {
   e.run_frame(kDt);  // the crowd's starts
   m->setup_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   m->setup_cpu_ms = thread_cpu_ms() - cpu0;
-  for (int i = 0; i < kWarmup; ++i) e.run_frame(kDt);
+  return m;
+}
+
+// The running mission for N, kept while the library calls the case again; the one before goes
+// first, so that each N's memory is its own.
+Mission* mission_with(int n) {
+  static std::unique_ptr<Mission> m;
+  static int running = -1;
+  if (m && running == n) return m.get();
+  m.reset();
+  running = n;
+  m = set_up_mission(n, "revenant-mission-bench-");
+  if (!m) return nullptr;
+  for (int i = 0; i < kWarmup; ++i) m->engine->run_frame(kDt);
   m->rss_mb = rss_mb();
   return m.get();
 }
@@ -197,6 +202,29 @@ void BM_MissionSceneTurning(benchmark::State& state) {
   state.counters["zombies"] = static_cast<double>(m->menu->created_enemies.size());
 }
 BENCHMARK(BM_MissionSceneTurning)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The set-up alone, made again and again in one process: after the first, the heap has already
+// grown to the mission's size, so beside BM_MissionScene's one set-up this shows what the heap's
+// growth costs. One iteration is one set-up (the time is the set-up's, in processor time).
+void BM_MissionSetupAgain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::unique_ptr<Mission> m;
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    m.reset();
+    m = set_up_mission(n, "revenant-mission-bench-again-");
+    if (!m) {
+      state.SkipWithError("no mission controller");
+      return;
+    }
+    state.SetIterationTime(m->setup_cpu_ms / 1e3);
+    cpu += m->setup_cpu_ms;
+    wall += m->setup_ms;
+  }
+  state.counters["setup_cpu_ms"] = cpu / static_cast<double>(state.iterations());
+  state.counters["setup_ms"] = wall / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MissionSetupAgain)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 

@@ -27,6 +27,12 @@ bool sees_world(const Camera& cam) { return (cam.culling_mask & 1u) != 0; }
 // Point lights farther than this past their own range from the camera are not worth a slot.
 constexpr float kLightReach = 30;  // [Units: m]
 constexpr float kShadowPullback = 120;  // [Units: m] casters this far behind the view toward the sun still count
+// The sun's picture is drawn every other frame: in between, the last one is read with the matrix
+// it was drawn with, so what stands still stays exactly shadowed and what moves lags one frame
+// (a walking zombie a few centimetres, about a texel). A view that moved farther than this
+// share of the picture's radius draws a new one at once, so a quick turn never leaves a part of
+// the view outside the picture.
+constexpr float kShadowHoldMove = 0.02f;
 
 // The lens detail distances are given for.
 const float kDetailHalfTan = std::tan(glm::radians(30.0f));
@@ -116,7 +122,9 @@ const RenderSettings& RenderSystem::settings() const {
 
 void RenderSystem::draw_stage() {
   if (!backend_ || engine_.headless()) return;
+  drawing_ = true;
   build_frame();
+  drawing_ = false;
   stats_ = {};
   stats_.cameras = static_cast<int>(frame_.passes.size());
   stats_.ui_items = static_cast<int>(frame_.ui.size());
@@ -125,7 +133,8 @@ void RenderSystem::draw_stage() {
     for (const Batch& b : p.blended) stats_.instances += static_cast<int>(b.count);
   }
   stats_.culled = static_cast<int>(renderers_.size()) * stats_.cameras - stats_.instances;
-  for (const Batch& b : frame_.shadow.casters) stats_.shadow_casters += static_cast<int>(b.count);
+  stats_.shadow_casters = frame_.shadow.enabled ? frame_.shadow.caster_count : 0;
+  stats_.shadow_redrawn = frame_.shadow.enabled && frame_.shadow.redraw;
   for (const CameraPass& p : frame_.passes)
     stats_.effects += static_cast<int>(p.blended_effects_count + p.additive_effects_count + p.streaks_count);
   backend_->render(frame_, stats_);
@@ -189,6 +198,9 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
   const RenderSettings& s = settings();
   ShadowData& sh = frame_.shadow;
   const LightingData& l = frame_.lighting;
+  // The picture kept from the last drawn frame holds only while every drawn frame has one.
+  KeptShadow kept = kept_shadow_;
+  if (drawing_) kept_shadow_ = {};
   if (!s.shadows || l.sun_color == Vec3(0) || l.sun_direction.y > -0.05f) return;  // no sun, or one at the horizon
 
   // The near part of the view: its corners, from the near plane to the shadow distance.
@@ -228,6 +240,15 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
   sh.view_projection = proj * view;
   sh.texel = 2 * radius / static_cast<float>(kShadowMapSize);
   sh.strength = clamp01(s.shadow_strength);
+  if (drawing_ && kept.valid && kept.fresh && kept.radius == radius && glm::dot(kept.sun, dir) > 0.99999f &&
+      glm::length(kept.centre - centre) <= radius * kShadowHoldMove) {
+    sh.view_projection = kept.view_projection;
+    sh.redraw = false;
+    sh.caster_count = kept.casters;
+    kept.fresh = false;
+    kept_shadow_ = kept;
+    return;
+  }
 
   // What can show a shadow: the view out to the picture's radius (the shader has faded shadows
   // out by then). Its sides and near plane are the view's own; its floor is its lowest corner.
@@ -282,6 +303,8 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
     push_instance(p);
     ++sh.casters.back().count;
   }
+  sh.caster_count = static_cast<int>(visible_.size());
+  if (drawing_) kept_shadow_ = {true, true, sh.view_projection, centre, radius, dir, sh.caster_count};
 }
 
 void RenderSystem::fill_effects(CameraPass& pass, const ViewFrustum& frustum) {
@@ -337,6 +360,7 @@ const RenderFrame& RenderSystem::build_frame() {
       break;
     }
   fill_lighting(world);
+  if (drawing_ && !world) kept_shadow_ = {};
 
   // World placement once per frame, shared by every camera.
   prepared_.clear();

@@ -377,6 +377,8 @@ void GlRenderer::draw_pass(const RenderFrame& frame, const CameraPass& pass, Ren
 }
 
 void GlRenderer::draw_shadow(const RenderFrame& frame, RenderStats& stats) {
+  // Last frame's picture serves again if there is one; else this frame goes unshadowed.
+  if (frame.shadow.enabled && !frame.shadow.redraw) return;
   shadow_drawn_ = false;
   if (!frame.shadow.enabled || !shadow_fbo_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);

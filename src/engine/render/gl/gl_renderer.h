@@ -77,7 +77,7 @@ class GlRenderer : public RenderBackend {
   ShaderProgram effect_program_;
   GLuint surfaces_ = 0;  // every surface's texture, one layer each
   GLuint shadow_map_ = 0, shadow_fbo_ = 0;
-  bool shadow_drawn_ = false;  // this frame's shadow picture is ready to read
+  bool shadow_drawn_ = false;  // the last shadow picture drawn is ready to read
   GLuint sky_vao_ = 0;
   GLuint effect_vao_ = 0, effect_vbo_ = 0;
   std::size_t effect_capacity_ = 0;  // [Units: bytes]

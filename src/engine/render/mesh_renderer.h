@@ -32,7 +32,7 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
   // the camera, `far_mesh` (a coarser cut of the same shape) stands in; farther than
   // `draw_distance` the part is not drawn at all. 0: no limit. Distances are as seen through a
   // 60° lens, so a zoomed sight brings the detail back. The sun's shadow follows the main
-  // camera's choice.
+  // camera's choice, except that a part a few of the shadow's texels wide casts the coarse cut.
   MeshRef far_mesh;
   float far_distance = 0;   // [Units: m]
   float draw_distance = 0;  // [Units: m]

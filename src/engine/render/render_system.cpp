@@ -33,6 +33,8 @@ constexpr float kShadowPullback = 120;  // [Units: m] casters this far behind th
 // share of the picture's radius draws a new one at once, so a quick turn never leaves a part of
 // the view outside the picture.
 constexpr float kShadowHoldMove = 0.02f;
+// A part narrower than this many of the shadow picture's texels casts its coarse cut's shadow.
+constexpr float kCoarseShadowTexels = 16;
 
 // The lens detail distances are given for.
 const float kDetailHalfTan = std::tan(glm::radians(30.0f));
@@ -293,6 +295,11 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
     const Mesh* mesh = nullptr;
     std::uint64_t key = 0;
     if (!pick_detail(p, seen2, mesh, key)) continue;
+    // A small part's shadow is a few texels, where its coarse cut casts the same shape.
+    if (p.far_mesh && 2 * p.radius < kCoarseShadowTexels * sh.texel) {
+      mesh = p.far_mesh;
+      key = p.far_key;
+    }
     visible_.push_back({key, 0, i, mesh});
   }
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.key < b.key; });

@@ -174,7 +174,7 @@ class TileBaker {
  public:
   TileBaker(rcContext& ctx, const NavGeometry& geo, const std::vector<unsigned char>& tri_areas, const rcConfig& cfg,
             const NavMeshBuildSettings& settings, int tiles_x, int tiles_z)
-      : ctx_(ctx), geo_(geo), tri_areas_(tri_areas), cfg_(cfg), settings_(settings), tiles_x_(tiles_x), tiles_z_(tiles_z) {
+      : ctx_(ctx), geo_(geo), tri_areas_(tri_areas), cfg_(cfg), settings_(settings), tiles_x_(tiles_x) {
     const int ntris = static_cast<int>(geo.triangle_count());
     std::vector<int> reach(4 * static_cast<std::size_t>(ntris));  // tile range of each triangle: x0, x1, z0, z1
     first_.assign(static_cast<std::size_t>(tiles_x * tiles_z) + 1, 0);
@@ -323,7 +323,7 @@ class TileBaker {
   const std::vector<unsigned char>& tri_areas_;
   const rcConfig cfg_;
   const NavMeshBuildSettings& settings_;
-  const int tiles_x_, tiles_z_;
+  const int tiles_x_;
   std::vector<int> first_;  // tile i's triangles are ids_[first_[i] .. first_[i + 1])
   std::vector<int> ids_;
   // Reused from tile to tile.

@@ -145,6 +145,14 @@ bool check_tile(const unsigned char* data, std::size_t size, int max_polys, std:
 
   if (!finite(verts, 3 * h.vertCount) || !finite(detail_verts, 3 * h.detailVertCount))
     return why = "a tile's vertices are out of range", false;
+  // A walk leaves a tile only through an edge on the tile's border, into the tile beyond it: so
+  // a tile's polygons lie within its bounds, and a walk never comes back the way it went.
+  const float slack = 1e-3f + 1e-6f * std::max(std::fabs(h.bmax[0]) + std::fabs(h.bmax[2]), 1.0f);  // [Units: m] rounding
+  for (int i = 0; i < h.vertCount; ++i) {
+    const float* v = &verts[3 * i];
+    if (!(v[0] >= h.bmin[0] - slack && v[0] <= h.bmax[0] + slack && v[2] >= h.bmin[2] - slack && v[2] <= h.bmax[2] + slack))
+      return why = "a tile's vertex lies outside its bounds", false;
+  }
   for (int i = 0; i < h.polyCount; ++i) {
     const dtPoly& poly = polys[i];
     if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON || poly.getType() != DT_POLYTYPE_GROUND)
@@ -193,7 +201,20 @@ bool check_tile(const unsigned char* data, std::size_t size, int max_polys, std:
     if (!(area < 0)) return why = "a polygon is not convex", false;
     for (int j = 0; j < n; ++j) {
       const unsigned short nei = poly.neis[j];
-      if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+      if (nei == 0) continue;
+      if (nei & DT_EXT_LINK) {
+        // Detour joins such an edge to the next tile's by one coordinate of its first corner, so
+        // the whole edge must lie on the border it names (+x, +z, -x or -z).
+        const int dir = nei & 0xff;
+        const int axis = dir == 0 || dir == 4 ? 0 : 2;
+        const float border = dir == 0 ? h.bmax[0] : dir == 2 ? h.bmax[2] : dir == 4 ? h.bmin[0] : h.bmin[2];
+        const float* a = &verts[3 * poly.verts[j]];
+        const float* b = &verts[3 * poly.verts[(j + 1) % n]];
+        if ((dir != 0 && dir != 2 && dir != 4 && dir != 6) || !(std::fabs(a[axis] - border) <= slack) ||
+            !(std::fabs(b[axis] - border) <= slack))
+          return why = "a polygon's edge to the next tile is not on the tile's border", false;
+        continue;
+      }
       const dtPoly& other = polys[nei - 1];
       const unsigned short va = poly.verts[j], vb = poly.verts[(j + 1) % n];
       bool back = false;

@@ -258,3 +258,56 @@ TEST_F(NavMeshFileTest, AConcavePolygonIsRefused) {
 }
 
 }  // namespace
+
+// Detour joins an edge marked as leading to the next tile by one corner's coordinate alone, so an
+// edge that only says so, or a corner out past its tile, once sent a ray walking back and forth
+// between two tiles for ever. Both are refused at the load.
+TEST_F(NavMeshFileTest, AWalkThatCouldComeBackTheWayItWentIsRefused) {
+  const std::string good = fresh_->to_bytes();
+  constexpr std::size_t kHeader = engine::nav_file::kHeaderSize, kChecksumAt = engine::nav_file::kChecksumAt;
+  constexpr std::size_t kTile = kHeader + 4;
+  dtMeshHeader h;
+  std::memcpy(&h, good.data() + kTile, sizeof h);
+  const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
+  const std::size_t verts = kTile + a4(sizeof(dtMeshHeader));
+  const std::size_t polys = verts + a4(12u * static_cast<std::size_t>(h.vertCount));
+  const auto vertex = [&](int i) {
+    std::array<float, 3> v{};
+    std::memcpy(v.data(), good.data() + verts + 12u * static_cast<std::size_t>(i), sizeof(float) * 3);
+    return v;
+  };
+  // A wall edge of the first tile that is not on its +x border.
+  std::size_t wall_at = 0;
+  for (int i = 0; i < h.polyCount && !wall_at; ++i) {
+    dtPoly poly;
+    std::memcpy(&poly, good.data() + polys + sizeof(dtPoly) * static_cast<std::size_t>(i), sizeof poly);
+    for (int j = 0; j < poly.vertCount && !wall_at; ++j)
+      if (poly.neis[j] == 0 && (vertex(poly.verts[j])[0] < h.bmax[0] - 0.1f || vertex(poly.verts[(j + 1) % poly.vertCount])[0] < h.bmax[0] - 0.1f))
+        wall_at = polys + sizeof(dtPoly) * static_cast<std::size_t>(i) + offsetof(dtPoly, neis) + sizeof(unsigned short) * static_cast<std::size_t>(j);
+  }
+  ASSERT_NE(wall_at, 0u);
+
+  const auto bytes = [](const auto& v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); };
+  const unsigned short to_plus_x = DT_EXT_LINK | 0;
+  std::array<float, 3> past = vertex(0);
+  past[0] = h.bmax[0] + 0.01f;
+  const struct {
+    const char* what;
+    std::size_t at;
+    std::string value;
+    const char* reason;
+  } cases[] = {
+      {"a wall edge marked as leading to the tile on +x", wall_at, bytes(to_plus_x), "not on the tile's border"},
+      {"a corner a centimetre past the tile's +x bound", verts, bytes(past), "outside its bounds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    bad.replace(c.at, c.value.size(), c.value);
+    const std::uint64_t sum = engine::nav_file_checksum(std::string_view(bad).substr(kHeader));
+    std::memcpy(bad.data() + kChecksumAt, &sum, sizeof sum);
+    std::string why;
+    EXPECT_FALSE(NavMesh::from_bytes(bad, fresh_->geometry_hash(), settings(), why));
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+  }
+}

@@ -54,7 +54,10 @@ RenderSystem::DetailLens::DetailLens(const Camera& cam) {
 
 bool RenderSystem::pick_detail(const Prepared& p, float seen2, const Mesh*& mesh, std::uint64_t& key) {
   if (p.draw_distance2 > 0 && seen2 > p.draw_distance2) return false;
-  if (p.far_mesh && seen2 > p.far_distance2) {
+  if (p.distant_mesh && seen2 > p.distant_distance2) {
+    mesh = p.distant_mesh;
+    key = p.distant_key;
+  } else if (p.far_mesh && seen2 > p.far_distance2) {
     mesh = p.far_mesh;
     key = p.far_key;
   } else {
@@ -296,7 +299,7 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
     std::uint64_t key = 0;
     if (!pick_detail(p, seen2, mesh, key)) continue;
     // A small part's shadow is a few texels, where its coarse cut casts the same shape.
-    if (p.far_mesh && 2 * p.radius < kCoarseShadowTexels * sh.texel) {
+    if (p.far_mesh && mesh != p.distant_mesh && 2 * p.radius < kCoarseShadowTexels * sh.texel) {
       mesh = p.far_mesh;
       key = p.far_key;
     }
@@ -377,11 +380,15 @@ const RenderFrame& RenderSystem::build_frame() {
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const Material& m = r->material();
     const Mesh* far = r->far_mesh && !r->far_mesh->indices().empty() && r->far_distance > 0 ? r->far_mesh.get() : nullptr;
+    const Mesh* distant = far && r->distant_mesh && !r->distant_mesh->indices().empty() && r->distant_distance > r->far_distance
+                              ? r->distant_mesh.get()
+                              : nullptr;
     const float draw = std::max(r->draw_distance, 0.0f);
     const float shade = std::max(r->shadow_distance, 0.0f);
     prepared_.push_back({model, Vec3(model * Vec4(r->mesh->bounds_center(), 1)), r->mesh->bounds_radius() * scale,
                          batch_key(*r->mesh, m), far ? batch_key(*far, m) : 0, r->mesh.get(), far,
-                         far ? r->far_distance * r->far_distance : 0, draw * draw, shade * shade, r});
+                         far ? r->far_distance * r->far_distance : 0, distant, distant ? batch_key(*distant, m) : 0,
+                         distant ? r->distant_distance * r->distant_distance : 0, draw * draw, shade * shade, r});
   }
 
   // The interface: overlay items over everything, world-space items inside each camera's view.

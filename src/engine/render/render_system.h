@@ -75,6 +75,9 @@ class RenderSystem : public System {
     const Mesh* mesh;
     const Mesh* far_mesh;   // null: none
     float far_distance2;    // squared; 0: no far mesh
+    const Mesh* distant_mesh;  // null: none
+    std::uint64_t distant_key;
+    float distant_distance2;   // squared
     float draw_distance2;   // squared; 0: drawn at any distance
     float shadow_distance2;  // squared; 0: casts at any distance
     MeshRenderer* renderer;

@@ -139,6 +139,22 @@ TEST_F(RenderSystemTest, APartTakesItsCoarseMeshAfarAndIsLeftOutFartherStill) {
   EXPECT_EQ(counts(g.passes[0].opaque), (Counts{1, 2})) << "the view keeps them all";
 }
 
+TEST_F(RenderSystemTest, APartTakesItsCoarsestMeshFartherStill) {
+  camera();  // at z = -10
+  SceneObject& part = shape(PrimitiveShape::sphere, {0, 0, 0});
+  auto& r = *part.get_component<MeshRenderer>();
+  r.far_mesh = meshes::primitive(PrimitiveShape::sphere, meshes::Detail::low);
+  r.far_distance = 10;
+  r.distant_mesh = meshes::primitive(PrimitiveShape::sphere, meshes::Detail::tiny);
+  r.distant_distance = 20;
+  for (const auto& [away, want] : {std::pair{19.9f, r.far_mesh.get()}, std::pair{20.1f, r.distant_mesh.get()}}) {
+    part.transform().set_position({0, 0, away - 10});
+    const RenderFrame& f = render().build_frame();
+    ASSERT_EQ(f.passes[0].opaque.size(), 1u);
+    EXPECT_EQ(f.passes[0].opaque[0].mesh, want) << away << " m away";
+  }
+}
+
 TEST_F(RenderSystemTest, APartAFewShadowTexelsWideCastsItsCoarseMesh) {
   camera();
   SceneObject& sun = scene().create_object("Sun");

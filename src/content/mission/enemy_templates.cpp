@@ -153,13 +153,15 @@ engine::Material eye(Color c) {
 }
 
 // Round parts are cut to their size: a crowd repeats them hundreds of times, and every facet
-// is drawn twice (the view and the sun's shadow). Past `far_m` the coarse cut stands in; past
-// `gone_m` (0: never) the part is too small to see and is not drawn.
+// is drawn twice (the view and the sun's shadow). Past `far_m` the coarse cut stands in, past
+// `distant_m` (0: never) the coarsest, where a head is five pixels; past `gone_m` (0: never) the
+// part is too small to see and is not drawn.
 struct Cut {
   engine::meshes::Detail near = engine::meshes::Detail::medium;
   engine::meshes::Detail far = engine::meshes::Detail::low;
   float far_m = 18;
   float gone_m = 0;
+  float distant_m = 34;
 };
 
 engine::SceneObject& round_part(engine::SceneObject& parent, std::string name, engine::PrimitiveShape shape, const engine::Material& m,
@@ -169,6 +171,10 @@ engine::SceneObject& round_part(engine::SceneObject& parent, std::string name, e
   r->mesh = engine::meshes::primitive(shape, cut.near);
   r->far_mesh = engine::meshes::primitive(shape, cut.far);
   r->far_distance = cut.far_m;
+  if (cut.distant_m > 0) {
+    r->distant_mesh = engine::meshes::primitive(shape, engine::meshes::Detail::tiny);
+    r->distant_distance = cut.distant_m;
+  }
   r->draw_distance = cut.gone_m;
   return part;
 }
@@ -194,7 +200,7 @@ constexpr float kShadowM = 22;
 
 // Eyes are a few centimetres across: a coarse cut, a double pyramid once they are a few
 // pixels, and none past where they are one.
-constexpr Cut kEyeCut{engine::meshes::Detail::low, engine::meshes::Detail::tiny, 8, 30};
+constexpr Cut kEyeCut{engine::meshes::Detail::low, engine::meshes::Detail::tiny, 8, 30, 0};
 
 engine::SceneObject& limb(engine::SceneObject& parent, std::string name, Vec3 pivot, Vec3 size, Color c, Surface s,
                          Vec3 pivot_euler = {0, 0, 0}) {
@@ -278,7 +284,7 @@ void dealer_gear(engine::SceneObject& root, const Palette& pal) {
   engine::SceneObject* head = root.find_child("Body/Head");
   // A brim a hand wider than the head shows its edge close up: the full cut there.
   round_part(*head, "HatBrim", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.13f, 0},
-             {0.46f, 0.02f, 0.46f}, {engine::meshes::Detail::full, engine::meshes::Detail::low, 18, 0});
+             {0.46f, 0.02f, 0.46f}, {engine::meshes::Detail::full, engine::meshes::Detail::low, 18, 0, 0});
   round_part(*head, "HatTop", engine::PrimitiveShape::cylinder, mat(pal.accent, Surface::cloth), {0, 0.22f, 0},
              {0.26f, 0.09f, 0.26f});
   engine::add_shape_child(*body, "Coat", engine::PrimitiveShape::box, mat(pal.cloth * 0.8f, Surface::cloth), {0, 0.92f, 0},

@@ -66,10 +66,11 @@ class Material {
   float get_float(std::string_view property, float fallback = 0) const;
 
   // The two colours the renderer reads.
-  Color color() const { return get_color("_Color"); }
+  Color color() const { return colors_.front().second; }  // "_Color" is always the first
   Color emission() const;
 
  private:
+  // Entries are only ever added or changed, never removed.
   std::vector<std::pair<std::string, Color>> colors_{{"_Color", Color{1, 1, 1, 1}}};
   std::vector<std::pair<std::string, float>> floats_;
 };

@@ -22,6 +22,8 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
         mesh(other.mesh),
         far_mesh(other.far_mesh),
         far_distance(other.far_distance),
+        distant_mesh(other.distant_mesh),
+        distant_distance(other.distant_distance),
         draw_distance(other.draw_distance),
         shadow_distance(other.shadow_distance),
         material_(other.material_) {}
@@ -32,9 +34,13 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
   // the camera, `far_mesh` (a coarser cut of the same shape) stands in; farther than
   // `draw_distance` the part is not drawn at all. 0: no limit. Distances are as seen through a
   // 60° lens, so a zoomed sight brings the detail back. The sun's shadow follows the main
-  // camera's choice.
+  // camera's choice, except that a part a few of the shadow's texels wide casts the coarse cut.
   MeshRef far_mesh;
   float far_distance = 0;   // [Units: m]
+  // Farther still than `distant_distance` (past `far_distance`, with a far mesh), `distant_mesh`
+  // (coarser again) stands in: a crowd's far heads are a few pixels, where any cut looks alike.
+  MeshRef distant_mesh;
+  float distant_distance = 0;  // [Units: m]
   float draw_distance = 0;  // [Units: m]
   // Farther than this from the camera (as seen, like the above) the part casts no shadow: a
   // crowd's far shadows are a few texels each but cost the rasteriser every facet again. 0: no limit.

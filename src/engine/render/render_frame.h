@@ -60,6 +60,10 @@ struct ShadowData {
   Mat4 view_projection{1};  // world to the shadow picture's clip space
   float texel = 0;          // [Units: m] one texel's side on the ground
   float strength = 1;       // [Limit: 0..1] how much of the sun a shadow takes away
+  // False: the picture drawn last frame still serves, and view_projection is the one it was
+  // drawn with; casters is empty. A backend without that picture draws this frame unshadowed.
+  bool redraw = true;
+  int caster_count = 0;  // mesh copies in the picture this frame reads
   std::vector<Batch> casters;
 };
 
@@ -127,7 +131,8 @@ struct RenderStats {
   int culled = 0;      // mesh copies outside every camera's view
   long triangles = 0;
   int ui_items = 0;
-  int shadow_casters = 0;  // mesh copies drawn into the sun's shadow
+  int shadow_casters = 0;  // mesh copies in the sun's shadow picture this frame reads
+  bool shadow_redrawn = false;  // that picture was drawn this frame
   int effects = 0;         // sprites and streaks drawn
 };
 

@@ -27,6 +27,14 @@ bool sees_world(const Camera& cam) { return (cam.culling_mask & 1u) != 0; }
 // Point lights farther than this past their own range from the camera are not worth a slot.
 constexpr float kLightReach = 30;  // [Units: m]
 constexpr float kShadowPullback = 120;  // [Units: m] casters this far behind the view toward the sun still count
+// The sun's picture is drawn every other frame: in between, the last one is read with the matrix
+// it was drawn with, so what stands still stays exactly shadowed and what moves lags one frame
+// (a walking zombie a few centimetres, about a texel). A view that moved farther than this
+// share of the picture's radius draws a new one at once, so a quick turn never leaves a part of
+// the view outside the picture.
+constexpr float kShadowHoldMove = 0.02f;
+// A part narrower than this many of the shadow picture's texels casts its coarse cut's shadow.
+constexpr float kCoarseShadowTexels = 16;
 
 // The lens detail distances are given for.
 const float kDetailHalfTan = std::tan(glm::radians(30.0f));
@@ -46,7 +54,10 @@ RenderSystem::DetailLens::DetailLens(const Camera& cam) {
 
 bool RenderSystem::pick_detail(const Prepared& p, float seen2, const Mesh*& mesh, std::uint64_t& key) {
   if (p.draw_distance2 > 0 && seen2 > p.draw_distance2) return false;
-  if (p.far_mesh && seen2 > p.far_distance2) {
+  if (p.distant_mesh && seen2 > p.distant_distance2) {
+    mesh = p.distant_mesh;
+    key = p.distant_key;
+  } else if (p.far_mesh && seen2 > p.far_distance2) {
     mesh = p.far_mesh;
     key = p.far_key;
   } else {
@@ -116,7 +127,9 @@ const RenderSettings& RenderSystem::settings() const {
 
 void RenderSystem::draw_stage() {
   if (!backend_ || engine_.headless()) return;
+  drawing_ = true;
   build_frame();
+  drawing_ = false;
   stats_ = {};
   stats_.cameras = static_cast<int>(frame_.passes.size());
   stats_.ui_items = static_cast<int>(frame_.ui.size());
@@ -125,7 +138,8 @@ void RenderSystem::draw_stage() {
     for (const Batch& b : p.blended) stats_.instances += static_cast<int>(b.count);
   }
   stats_.culled = static_cast<int>(renderers_.size()) * stats_.cameras - stats_.instances;
-  for (const Batch& b : frame_.shadow.casters) stats_.shadow_casters += static_cast<int>(b.count);
+  stats_.shadow_casters = frame_.shadow.enabled ? frame_.shadow.caster_count : 0;
+  stats_.shadow_redrawn = frame_.shadow.enabled && frame_.shadow.redraw;
   for (const CameraPass& p : frame_.passes)
     stats_.effects += static_cast<int>(p.blended_effects_count + p.additive_effects_count + p.streaks_count);
   backend_->render(frame_, stats_);
@@ -189,6 +203,9 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
   const RenderSettings& s = settings();
   ShadowData& sh = frame_.shadow;
   const LightingData& l = frame_.lighting;
+  // The picture kept from the last drawn frame holds only while every drawn frame has one.
+  KeptShadow kept = kept_shadow_;
+  if (drawing_) kept_shadow_ = {};
   if (!s.shadows || l.sun_color == Vec3(0) || l.sun_direction.y > -0.05f) return;  // no sun, or one at the horizon
 
   // The near part of the view: its corners, from the near plane to the shadow distance.
@@ -228,6 +245,15 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
   sh.view_projection = proj * view;
   sh.texel = 2 * radius / static_cast<float>(kShadowMapSize);
   sh.strength = clamp01(s.shadow_strength);
+  if (drawing_ && kept.valid && kept.fresh && kept.radius == radius && glm::dot(kept.sun, dir) > 0.99999f &&
+      glm::length(kept.centre - centre) <= radius * kShadowHoldMove) {
+    sh.view_projection = kept.view_projection;
+    sh.redraw = false;
+    sh.caster_count = kept.casters;
+    kept.fresh = false;
+    kept_shadow_ = kept;
+    return;
+  }
 
   // What can show a shadow: the view out to the picture's radius (the shader has faded shadows
   // out by then). Its sides and near plane are the view's own; its floor is its lowest corner.
@@ -272,6 +298,11 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
     const Mesh* mesh = nullptr;
     std::uint64_t key = 0;
     if (!pick_detail(p, seen2, mesh, key)) continue;
+    // A small part's shadow is a few texels, where its coarse cut casts the same shape.
+    if (p.far_mesh && mesh != p.distant_mesh && 2 * p.radius < kCoarseShadowTexels * sh.texel) {
+      mesh = p.far_mesh;
+      key = p.far_key;
+    }
     visible_.push_back({key, 0, i, mesh});
   }
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.key < b.key; });
@@ -282,6 +313,8 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
     push_instance(p);
     ++sh.casters.back().count;
   }
+  sh.caster_count = static_cast<int>(visible_.size());
+  if (drawing_) kept_shadow_ = {true, true, sh.view_projection, centre, radius, dir, sh.caster_count};
 }
 
 void RenderSystem::fill_effects(CameraPass& pass, const ViewFrustum& frustum) {
@@ -337,6 +370,7 @@ const RenderFrame& RenderSystem::build_frame() {
       break;
     }
   fill_lighting(world);
+  if (drawing_ && !world) kept_shadow_ = {};
 
   // World placement once per frame, shared by every camera.
   prepared_.clear();
@@ -346,11 +380,15 @@ const RenderFrame& RenderSystem::build_frame() {
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const Material& m = r->material();
     const Mesh* far = r->far_mesh && !r->far_mesh->indices().empty() && r->far_distance > 0 ? r->far_mesh.get() : nullptr;
+    const Mesh* distant = far && r->distant_mesh && !r->distant_mesh->indices().empty() && r->distant_distance > r->far_distance
+                              ? r->distant_mesh.get()
+                              : nullptr;
     const float draw = std::max(r->draw_distance, 0.0f);
     const float shade = std::max(r->shadow_distance, 0.0f);
     prepared_.push_back({model, Vec3(model * Vec4(r->mesh->bounds_center(), 1)), r->mesh->bounds_radius() * scale,
                          batch_key(*r->mesh, m), far ? batch_key(*far, m) : 0, r->mesh.get(), far,
-                         far ? r->far_distance * r->far_distance : 0, draw * draw, shade * shade, r});
+                         far ? r->far_distance * r->far_distance : 0, distant, distant ? batch_key(*distant, m) : 0,
+                         distant ? r->distant_distance * r->distant_distance : 0, draw * draw, shade * shade, r});
   }
 
   // The interface: overlay items over everything, world-space items inside each camera's view.

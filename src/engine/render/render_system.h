@@ -37,7 +37,10 @@ class RenderSystem : public System {
 
   // The backend that draws; not owned, and it must be set back to null before it goes away.
   // Null (the default) draws nothing.
-  void set_backend(RenderBackend* backend) { backend_ = backend; }
+  void set_backend(RenderBackend* backend) {
+    backend_ = backend;
+    kept_shadow_ = {};  // a new backend has no picture of ours
+  }
   RenderBackend* backend() const { return backend_; }
 
   // Builds this frame's description from the scene without drawing it.
@@ -72,6 +75,9 @@ class RenderSystem : public System {
     const Mesh* mesh;
     const Mesh* far_mesh;   // null: none
     float far_distance2;    // squared; 0: no far mesh
+    const Mesh* distant_mesh;  // null: none
+    std::uint64_t distant_key;
+    float distant_distance2;   // squared
     float draw_distance2;   // squared; 0: drawn at any distance
     float shadow_distance2;  // squared; 0: casts at any distance
     MeshRenderer* renderer;
@@ -117,6 +123,18 @@ class RenderSystem : public System {
   };
   std::vector<LightCandidate> light_candidates_;
   std::vector<std::pair<float, std::uint32_t>> effect_order_;
+  // The sun's picture the backend drew last, for the frames that read it again.
+  struct KeptShadow {
+    bool valid = false;
+    bool fresh = false;  // drawn the frame before this one
+    Mat4 view_projection{1};
+    Vec3 centre{0, 0, 0};
+    float radius = 0;
+    Vec3 sun{0, 0, 0};
+    int casters = 0;
+  };
+  KeptShadow kept_shadow_;
+  bool drawing_ = false;  // build_frame() is making a frame the backend will draw
 };
 
 }  // namespace engine

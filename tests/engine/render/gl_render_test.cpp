@@ -166,6 +166,7 @@ TEST_P(GlRenderTest, TheSunShadowsTheSkyShowsAndEveryShaderFormDraws) {
   frame();
   const Image shadowed = frame();
   EXPECT_EQ(window_->renderer().error_count(), 0);
+  EXPECT_FALSE(engine_.system<RenderSystem>().stats().shadow_redrawn) << "this frame reads the last one's picture";
   settings.shadows = false;
   frame();
   const Image plain = frame();

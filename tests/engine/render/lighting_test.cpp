@@ -113,6 +113,54 @@ TEST_F(LightingTest, TheShadowPictureMovesInWholeTexels) {
   }
 }
 
+// The sun's picture is drawn every other frame and read again in between with the matrix it was
+// drawn with; a view that moved more than 2% of the picture's radius gets a new one at once.
+TEST_F(LightingTest, TheShadowPictureIsDrawnEveryOtherFrameUnlessTheViewMoved) {
+  struct Recorder : RenderBackend {
+    std::vector<ShadowData> seen;
+    void render(const RenderFrame& f, RenderStats&) override { seen.push_back(f.shadow); }
+  } rec;
+  Camera& cam = camera();
+  sun();
+  box({0, 0.5f, 10});
+  render().set_backend(&rec);
+  engine_.set_headless(false);
+  frames(3);
+  ASSERT_EQ(rec.seen.size(), 3u);
+  EXPECT_TRUE(rec.seen[0].redraw);
+  EXPECT_FALSE(rec.seen[1].redraw);
+  EXPECT_TRUE(rec.seen[1].casters.empty());
+  EXPECT_EQ(rec.seen[1].caster_count, 1) << "the kept picture's casters";
+  EXPECT_EQ(rec.seen[1].view_projection, rec.seen[0].view_projection);
+  EXPECT_TRUE(rec.seen[2].redraw);
+  EXPECT_EQ(render().stats().shadow_casters, 1);
+  EXPECT_TRUE(render().stats().shadow_redrawn);
+
+  // Just under and just over the step that forces a new picture, right after one was drawn.
+  const float radius = rec.seen[2].texel * static_cast<float>(kShadowMapSize) * 0.5f;
+  for (const auto& [step, redraw] : {std::pair{0.019f, false}, std::pair{0.021f, true}}) {
+    if (!rec.seen.back().redraw) frames(1);
+    ASSERT_TRUE(rec.seen.back().redraw);
+    const Vec3 was = cam.transform().position();
+    cam.transform().set_position(was + Vec3(radius * step, 0, 0));
+    frames(1);
+    EXPECT_EQ(rec.seen.back().redraw, redraw) << "a step of " << step << " of the radius";
+  }
+
+  // A frame built without drawing neither uses nor spends the kept picture.
+  ASSERT_TRUE(rec.seen.back().redraw);
+  EXPECT_TRUE(render().build_frame().shadow.redraw);
+  frames(1);
+  EXPECT_FALSE(rec.seen.back().redraw);
+
+  // A new backend has no picture: it gets one drawn.
+  Recorder other;
+  render().set_backend(&other);
+  frames(1);
+  EXPECT_TRUE(other.seen.back().redraw);
+  render().set_backend(nullptr);
+}
+
 TEST_F(LightingTest, TheNearestPointLightsAreKeptAndFarOnesLeftOut) {
   camera();
   for (int i = 0; i < 6; ++i) lamp({0, 3, 5.0f + 10.0f * static_cast<float>(i)});

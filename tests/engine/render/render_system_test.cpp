@@ -122,8 +122,9 @@ TEST_F(RenderSystemTest, APartTakesItsCoarseMeshAfarAndIsLeftOutFartherStill) {
   cam.field_of_view = 20;
   EXPECT_EQ(counts(render().build_frame().passes[0].opaque), (Counts{4, 0}));
 
-  // The sun's shadow takes the same mesh the main camera shows.
+  // In a picture fine enough to show its facets, the sun's shadow takes the mesh the view shows.
   cam.field_of_view = 60;
+  scene().create_object("Settings").add_component<RenderSettings>().shadow_distance = 20;
   SceneObject& sun = scene().create_object("Sun");
   sun.transform().set_euler_angles({60, 0, 0});
   sun.add_component<Light>();
@@ -136,6 +137,45 @@ TEST_F(RenderSystemTest, APartTakesItsCoarseMeshAfarAndIsLeftOutFartherStill) {
   const RenderFrame& g = render().build_frame();
   EXPECT_EQ(counts(g.shadow.casters), (Counts{1, 0}));
   EXPECT_EQ(counts(g.passes[0].opaque), (Counts{1, 2})) << "the view keeps them all";
+}
+
+TEST_F(RenderSystemTest, APartTakesItsCoarsestMeshFartherStill) {
+  camera();  // at z = -10
+  SceneObject& part = shape(PrimitiveShape::sphere, {0, 0, 0});
+  auto& r = *part.get_component<MeshRenderer>();
+  r.far_mesh = meshes::primitive(PrimitiveShape::sphere, meshes::Detail::low);
+  r.far_distance = 10;
+  r.distant_mesh = meshes::primitive(PrimitiveShape::sphere, meshes::Detail::tiny);
+  r.distant_distance = 20;
+  for (const auto& [away, want] : {std::pair{19.9f, r.far_mesh.get()}, std::pair{20.1f, r.distant_mesh.get()}}) {
+    part.transform().set_position({0, 0, away - 10});
+    const RenderFrame& f = render().build_frame();
+    ASSERT_EQ(f.passes[0].opaque.size(), 1u);
+    EXPECT_EQ(f.passes[0].opaque[0].mesh, want) << away << " m away";
+  }
+}
+
+TEST_F(RenderSystemTest, APartAFewShadowTexelsWideCastsItsCoarseMesh) {
+  camera();
+  SceneObject& sun = scene().create_object("Sun");
+  sun.transform().set_euler_angles({60, 0, 0});
+  sun.add_component<Light>();
+  const float texel = render().build_frame().shadow.texel;
+  ASSERT_GT(texel, 0);
+  // Near enough for the full mesh in view; just under and just over 16 texels across.
+  for (const auto& [across, coarse] : {std::pair{15.8f, true}, std::pair{16.2f, false}}) {
+    SceneObject& part = shape(PrimitiveShape::sphere, {0, 0, -5});
+    part.transform().set_local_scale(Vec3(across * texel));
+    auto& r = *part.get_component<MeshRenderer>();
+    r.far_mesh = meshes::primitive(PrimitiveShape::sphere, meshes::Detail::low);
+    r.far_distance = 10;
+    const RenderFrame& f = render().build_frame();
+    ASSERT_EQ(f.passes[0].opaque.size(), 1u);
+    EXPECT_EQ(f.passes[0].opaque[0].mesh, r.mesh.get()) << "the view shows the full mesh";
+    ASSERT_EQ(f.shadow.casters.size(), 1u);
+    EXPECT_EQ(f.shadow.casters[0].mesh, coarse ? r.far_mesh.get() : r.mesh.get()) << across << " texels across";
+    r.set_enabled(false);
+  }
 }
 
 TEST_F(RenderSystemTest, TransparentCopiesAreDrawnFarToNearAfterOpaqueOnes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -28,6 +29,12 @@ const char* error_name(GLenum e) {
 constexpr std::uint64_t kKeepMeshFrames = 600;
 constexpr int kSurfaceTextureSize = 256;  // [Units: px] mipmapped: close walls sharp, far ones calm
 constexpr GLint kSurfaceUnit = 1, kShadowUnit = 2;  // unit 0 is the interface's
+constexpr long kSoftwareFlushTriangles = 10000;
+
+bool software_rasteriser(const char* name) {
+  const std::string_view n = name ? name : "";
+  return n.find("llvmpipe") != std::string_view::npos || n.find("softpipe") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -39,6 +46,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
 
 bool GlRenderer::init(std::string& error) {
   generation_ = context_generation();
+  if (software_rasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) flush_every_triangles_ = kSoftwareFlushTriangles;
   // The forms every frame needs are made now, so a shader that does not build stops the start.
   for (int form : {0, kShadowed, kPoints, kUnlit}) {
     if (!mesh_program(form, &error)) return false;
@@ -288,6 +296,7 @@ void GlRenderer::draw_batches(const RenderFrame& frame, const CameraPass& pass, 
                        (l.fog ? std::clamp(l.fog_mode, 0, 2) * kFogStep : 0);
   const int unlit_form = kUnlit | (l.fog ? std::clamp(l.fog_mode, 0, 2) * kFogStep : 0);
   ShaderProgram* current = nullptr;
+  long since_flush = 0;
   for (const Batch& b : batches) {
     if (!b.mesh || b.count == 0) continue;
     GpuMesh& g = upload(*b.mesh);
@@ -311,7 +320,13 @@ void GlRenderer::draw_batches(const RenderFrame& frame, const CameraPass& pass, 
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats.draw_calls;
-    stats.triangles += static_cast<long>(g.index_count / 3) * static_cast<long>(b.count);
+    const long triangles = static_cast<long>(g.index_count / 3) * static_cast<long>(b.count);
+    stats.triangles += triangles;
+    since_flush += triangles;
+    if (flush_every_triangles_ > 0 && since_flush >= flush_every_triangles_) {
+      glFlush();
+      since_flush = 0;
+    }
   }
 }
 
@@ -377,6 +392,8 @@ void GlRenderer::draw_pass(const RenderFrame& frame, const CameraPass& pass, Ren
 }
 
 void GlRenderer::draw_shadow(const RenderFrame& frame, RenderStats& stats) {
+  // Last frame's picture serves again if there is one; else this frame goes unshadowed.
+  if (frame.shadow.enabled && !frame.shadow.redraw) return;
   shadow_drawn_ = false;
   if (!frame.shadow.enabled || !shadow_fbo_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);

@@ -72,12 +72,16 @@ class GlRenderer : public RenderBackend {
   std::vector<std::unique_ptr<ShaderProgram>> owned_programs_;
   std::uint64_t pass_stamp_ = 0;
   bool shadows_now_ = false;  // the pass being drawn reads the shadow picture
+  // A software rasteriser bins a whole frame on this thread and fills it only when flushed: the
+  // opaque pass is flushed every so many triangles, so its threads fill the first part while
+  // the rest is binned. A tiling GPU would pay for each flush, so it is never asked to.
+  long flush_every_triangles_ = 0;  // 0: never
   ShaderProgram shadow_program_;
   ShaderProgram sky_program_;
   ShaderProgram effect_program_;
   GLuint surfaces_ = 0;  // every surface's texture, one layer each
   GLuint shadow_map_ = 0, shadow_fbo_ = 0;
-  bool shadow_drawn_ = false;  // this frame's shadow picture is ready to read
+  bool shadow_drawn_ = false;  // the last shadow picture drawn is ready to read
   GLuint sky_vao_ = 0;
   GLuint effect_vao_ = 0, effect_vbo_ = 0;
   std::size_t effect_capacity_ = 0;  // [Units: bytes]

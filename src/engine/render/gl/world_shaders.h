@@ -19,32 +19,25 @@ layout(location = 9) in vec4 i_normal2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_emission;
 uniform mat4 u_view_projection;
-uniform mat4 u_shadow_matrix;
-uniform float u_shadow_offset;
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
-out vec3 v_emission;
-out vec2 v_uv;
-out vec3 v_shadow;
-flat out float v_layer;
+// Few, packed outputs: the software rasteriser sets up and clips every one per triangle. What
+// is the same over a copy goes flat; the shadow lookup is made per pixel from the position.
+out vec4 v_world_u;   // world position; the surface's u
+out vec4 v_normal_v;  // normal, not unit; the surface's v
+flat out vec4 v_color;
+flat out vec4 v_emission_layer;  // emission; the surface's texture layer + 1
 void main() {
   vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-  v_world = world.xyz;
   vec3 n = vec3(dot(i_normal0.xyz, a_normal), dot(i_normal1.xyz, a_normal), dot(i_normal2.xyz, a_normal));
-  v_normal = n;
-  v_color = i_color;
-  v_emission = i_emission.rgb * i_emission.a;
   // The surface is laid in the object's own axes at world scale, along the face's main axis: a
   // turned wall keeps its courses level, a floor lies flat.
   vec3 scale = vec3(length(i_model0.xyz), length(i_model1.xyz), length(i_model2.xyz));
   vec3 s = a_position * scale * i_normal1.w;
   vec3 an = abs(a_normal);
-  v_uv = an.x >= an.y && an.x >= an.z ? s.zy : (an.y >= an.z ? s.xz : s.xy);
-  v_layer = i_normal0.w;
-  // Looked up a little off the surface, along its normal: no speckled self-shadow.
-  float len = max(length(n), 1e-6);
-  v_shadow = (u_shadow_matrix * vec4(world.xyz + n / len * u_shadow_offset, 1.0)).xyz;
+  vec2 uv = an.x >= an.y && an.x >= an.z ? s.zy : (an.y >= an.z ? s.xz : s.xy);
+  v_world_u = vec4(world.xyz, uv.x);
+  v_normal_v = vec4(n, uv.y);
+  v_color = i_color;
+  v_emission_layer = vec4(i_emission.rgb * i_emission.a, i_normal0.w);
   gl_Position = u_view_projection * world;
 }
 )";
@@ -53,13 +46,10 @@ void main() {
 // (four point lights); FOG_EXP 1 or 2 for the exponential fogs. Each form runs straight through:
 // a software rasteriser pays for every branch and loop, taken or not.
 inline constexpr const char* kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-in vec3 v_emission;
-in vec2 v_uv;
-in vec3 v_shadow;
-flat in float v_layer;
+in vec4 v_world_u;
+in vec4 v_normal_v;
+flat in vec4 v_color;
+flat in vec4 v_emission_layer;
 uniform vec3 u_camera;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
@@ -71,6 +61,8 @@ uniform float u_fog;              // 1 with fog, 0 without
 uniform vec3 u_fog_color;
 uniform vec3 u_fog_params;  // start, end, density
 uniform float u_additive;   // 1: fog fades the colour to nothing instead of to the fog's
+uniform mat4 u_shadow_matrix;     // world to the shadow picture's texture coordinates and depth
+uniform float u_shadow_offset;    // [Units: m] how far off the surface it is looked up
 uniform float u_shadow_texel;     // a texel, in the shadow picture's units
 uniform float u_shadow_strength;
 uniform vec2 u_shadow_fade;       // distance from the camera where shadows start and finish fading
@@ -80,8 +72,9 @@ out vec4 out_color;
 
 #ifdef SHADOWS
 // Two taps, each filtered over its 2 x 2 texels: an edge a few texels soft.
-float sun_visibility(float dist) {
-  vec3 p = v_shadow;
+float sun_visibility(float dist, vec3 world, vec3 n) {
+  // Looked up a little off the surface, along its normal: no speckled self-shadow.
+  vec3 p = (u_shadow_matrix * vec4(world + n * u_shadow_offset, 1.0)).xyz;
   float d = u_shadow_texel;
   float s = texture(u_shadow_map, vec3(p.xy + vec2(-0.6, -0.9) * d, p.z));
   s += texture(u_shadow_map, vec3(p.xy + vec2(0.6, 0.9) * d, p.z));
@@ -92,23 +85,26 @@ float sun_visibility(float dist) {
 #endif
 
 void main() {
-  float dist = length(v_world - u_camera);
+  vec3 world = v_world_u.xyz;
+  vec3 emission = v_emission_layer.rgb;
+  float dist = length(world - u_camera);
 #ifdef UNLIT
-  vec3 c = v_color.rgb + v_emission;
+  vec3 c = v_color.rgb + emission;
 #else
   // Flat colours read layer 0 and ignore it: one lookup for every solid, no branch.
-  vec3 tex = texture(u_surfaces, vec3(v_uv, max(v_layer - 1.0, 0.0))).rgb * 2.0;
-  vec3 base = v_color.rgb * mix(vec3(1.0), tex, step(0.5, v_layer));
-  vec3 n = normalize(v_normal);
-  n = gl_FrontFacing ? n : -n;
+  float layer = v_emission_layer.a;
+  vec3 tex = texture(u_surfaces, vec3(v_world_u.w, v_normal_v.w, max(layer - 1.0, 0.0))).rgb * 2.0;
+  vec3 base = v_color.rgb * mix(vec3(1.0), tex, step(0.5, layer));
+  vec3 outward = normalize(v_normal_v.xyz);
+  vec3 n = gl_FrontFacing ? outward : -outward;
   float sun = max(dot(n, -u_sun_direction), 0.0);
 #ifdef SHADOWS
-  sun *= 1.0 - u_shadow_strength * (1.0 - sun_visibility(dist));
+  sun *= 1.0 - u_shadow_strength * (1.0 - sun_visibility(dist, world, outward));
 #endif
   vec3 light = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5) + u_sun_color * sun;
 #ifdef POINTS
   for (int i = 0; i < 4; ++i) {
-    vec3 d = u_point_position_range[i].xyz - v_world;
+    vec3 d = u_point_position_range[i].xyz - world;
     float pd = length(d);
     float fall = clamp(1.0 - pd / u_point_position_range[i].w, 0.0, 1.0);
     // A little light wraps past the edge, so a lamp's pool reads on the street and the walls.
@@ -116,7 +112,7 @@ void main() {
     light += u_point_color[i] * (fall * fall * facing);
   }
 #endif
-  vec3 c = base * light + v_emission;
+  vec3 c = base * light + emission;
 #endif
 #if defined(FOG_EXP) && FOG_EXP == 2
   float x = u_fog_params.z * dist;

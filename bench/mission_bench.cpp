@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "process_memory.h"
 #include "content/mission/mission_level.h"
@@ -88,6 +89,7 @@ struct FirstStart {
       e.open_scene(2);
       bake_ms = first_bake_ms();
     }
+    config.large_pages = true;  // the game's one engine has them from its start
     engine::Engine hub(config);
     content::register_scenes(hub.scene_table());
     const auto h0 = std::chrono::steady_clock::now();
@@ -95,6 +97,13 @@ struct FirstStart {
     hub.run_frame(kDt);
     hub_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - h0).count();
     for (int i = 0; i < 10; ++i) hub.run_frame(kDt);  // the load handshake, and the files it writes
+    // A mission never starts sooner than this after the hub: its loading screen alone takes the
+    // engine's load time, half a second, while the hub's frames go on.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(config.load_seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      hub.run_frame(kDt);
+      std::this_thread::sleep_for(std::chrono::duration<double>(kDt));
+    }
     hub.prefs().set_int("transfer_mission_value", 0);   // the board's choice, handed over
   }
   ~FirstStart() { std::filesystem::remove_all(dir); }

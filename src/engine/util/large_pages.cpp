@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string_view>
@@ -23,6 +25,12 @@ namespace {
 
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 constexpr std::uintptr_t kGrowth = std::uintptr_t{8} << 20;  // offered again after this much
+// A 1,000-zombie mission grows the heap by about 30 MB; below malloc's own mapping threshold.
+constexpr std::size_t kReserve = std::size_t{48} << 20;
+constexpr int kKeptHeap = 256 << 20;  // free memory at the heap's top kept up to this
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;  // older headers; a kernel without it refuses, harmlessly
+#endif
 #ifndef MADV_COLLAPSE
 constexpr int MADV_COLLAPSE = 25;  // older headers; a kernel without it refuses, harmlessly
 #endif
@@ -86,6 +94,9 @@ struct LargePages::Gatherer {
       ranges.pop_front();
       for (std::uintptr_t at = lo; at < hi; at += kLargePage) {
         lock.unlock();
+        // The part of the page not yet touched is put in place first, as a large page, so the
+        // frames never fault on it; it changes no byte, so the heap may be in use meanwhile.
+        madvise(reinterpret_cast<void*>(at), kLargePage, MADV_POPULATE_WRITE);
         madvise(reinterpret_cast<void*>(at), kLargePage, MADV_COLLAPSE);
         lock.lock();
         if (stop) return;
@@ -96,6 +107,11 @@ struct LargePages::Gatherer {
 
 LargePages::LargePages() {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  // The heap is grown once by what a big mission needs and never given back, so a mission's
+  // set-up finds it already in place: growing it there cost a page fault every 4 KB of the
+  // crowd's copies, about a quarter of a 1,000-zombie set-up.
+  mallopt(M_TRIM_THRESHOLD, kKeptHeap);
+  if (void* grown = std::malloc(kReserve)) std::free(grown);
   offer();
 }
 

@@ -18,7 +18,9 @@ class LargePages {
  public:
   // Has malloc keep blocks of up to 64 MB in the heap too (by default the larger ones get
   // mappings of their own, in small pages), so that the navigation mesh's tiles and the crowd's
-  // arrays share the heap's large pages; then offers the heap as it stands.
+  // arrays share the heap's large pages; grows the heap by what a big mission needs (48 MB) and
+  // has malloc keep what it frees at the top; then offers the heap, whose new part the thread
+  // puts in place in the background, long before a mission (the title and the hub come first).
   LargePages();
   ~LargePages();  // waits for the large page being gathered, if any
   LargePages(const LargePages&) = delete;

@@ -88,6 +88,31 @@ class NavMeshFileTest : public ::testing::Test {
     return NavMesh::load_or_bake(file_, level(), settings(), &origin);
   }
 
+  // Where the first tile's parts begin in a kept file (its size follows the file's header), and
+  // the tile's own header.
+  struct FirstTile {
+    std::size_t at = 0, verts = 0, polys = 0, details = 0;
+    dtMeshHeader header{};
+  };
+  static FirstTile first_tile(const std::string& bytes) {
+    const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
+    FirstTile t;
+    t.at = engine::nav_file::kHeaderSize + 4;
+    std::memcpy(&t.header, bytes.data() + t.at, sizeof t.header);
+    t.verts = t.at + a4(sizeof(dtMeshHeader));
+    t.polys = t.verts + a4(12u * static_cast<std::size_t>(t.header.vertCount));
+    t.details = t.polys + a4(sizeof(dtPoly) * static_cast<std::size_t>(t.header.polyCount)) +
+                a4(sizeof(dtLink) * static_cast<std::size_t>(t.header.maxLinkCount));
+    return t;
+  }
+  // Loads the bytes with their checksum set to match, as a crafted file would have it: whether
+  // they were taken, and why not.
+  bool loads_with_matching_checksum(std::string bytes, std::string& why) const {
+    const std::uint64_t sum = engine::nav_file_checksum(std::string_view(bytes).substr(engine::nav_file::kHeaderSize));
+    std::memcpy(bytes.data() + engine::nav_file::kChecksumAt, &sum, sizeof sum);
+    return NavMesh::from_bytes(bytes, fresh_->geometry_hash(), settings(), why) != nullptr;
+  }
+
   std::string dir_, file_;
   std::shared_ptr<NavMesh> fresh_;
 };
@@ -174,14 +199,9 @@ TEST_F(NavMeshFileTest, AMeshThatCannotBeKeptIsStillUsedAndSaysSo) {
 // Bytes that pass the checksum but lie inside a tile are refused by the tile checks, not followed.
 TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
   const std::string good = fresh_->to_bytes();
-  constexpr std::size_t kHeader = engine::nav_file::kHeaderSize, kChecksumAt = engine::nav_file::kChecksumAt;
-  constexpr std::size_t kTile = kHeader + 4;  // the first tile's size follows the header
-  dtMeshHeader h;
-  std::memcpy(&h, good.data() + kTile, sizeof h);
-  const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
-  const std::size_t polys = kTile + a4(sizeof(dtMeshHeader)) + a4(12u * static_cast<std::size_t>(h.vertCount));
-  const std::size_t details = polys + a4(sizeof(dtPoly) * static_cast<std::size_t>(h.polyCount)) +
-                              a4(sizeof(dtLink) * static_cast<std::size_t>(h.maxLinkCount));
+  const FirstTile tile = first_tile(good);
+  const dtMeshHeader& h = tile.header;
+  const std::size_t kTile = tile.at, polys = tile.polys, details = tile.details;
   const auto poke = [](std::string& bytes, std::size_t at, auto value) { std::memcpy(bytes.data() + at, &value, sizeof value); };
   const struct {
     const char* what;
@@ -208,9 +228,8 @@ TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
       poke(bad, c.at, static_cast<unsigned char>(c.value));
     else
       poke(bad, c.at, c.value);
-    poke(bad, kChecksumAt, engine::nav_file_checksum(std::string_view(bad).substr(kHeader)));
     std::string why;
-    EXPECT_FALSE(NavMesh::from_bytes(bad, fresh_->geometry_hash(), settings(), why));
+    EXPECT_FALSE(loads_with_matching_checksum(bad, why));
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
   }
   std::string why;
@@ -221,13 +240,9 @@ TEST_F(NavMeshFileTest, TileThatLiesInsideIsRefusedEvenWithAMatchingChecksum) {
 // would leave it where they should not, so the load refuses it, checksum or not.
 TEST_F(NavMeshFileTest, AConcavePolygonIsRefused) {
   const std::string good = fresh_->to_bytes();
-  constexpr std::size_t kHeader = engine::nav_file::kHeaderSize, kChecksumAt = engine::nav_file::kChecksumAt;
-  constexpr std::size_t kTile = kHeader + 4;
-  dtMeshHeader h;
-  std::memcpy(&h, good.data() + kTile, sizeof h);
-  const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
-  const std::size_t verts = kTile + a4(sizeof(dtMeshHeader));
-  const std::size_t polys = verts + a4(12u * static_cast<std::size_t>(h.vertCount));
+  const FirstTile tile = first_tile(good);
+  const dtMeshHeader& h = tile.header;
+  const std::size_t verts = tile.verts, polys = tile.polys;
   // The tile's first polygon of four corners or more.
   dtPoly poly{};
   int found = -1;
@@ -250,27 +265,19 @@ TEST_F(NavMeshFileTest, AConcavePolygonIsRefused) {
   for (std::size_t k = 0; k < 3; ++k) middle[k] += 0.25f * (corner(2)[k] - corner(0)[k]);
   std::string bad = good;
   std::memcpy(bad.data() + vertex_at(0), middle, sizeof middle);
-  const std::uint64_t sum = engine::nav_file_checksum(std::string_view(bad).substr(kHeader));
-  std::memcpy(bad.data() + kChecksumAt, &sum, sizeof sum);
   std::string why;
-  EXPECT_FALSE(NavMesh::from_bytes(bad, fresh_->geometry_hash(), settings(), why));
+  EXPECT_FALSE(loads_with_matching_checksum(bad, why));
   EXPECT_NE(why.find("not convex"), std::string::npos) << why;
 }
-
-}  // namespace
 
 // Detour joins an edge marked as leading to the next tile by one corner's coordinate alone, so an
 // edge that only says so, or a corner out past its tile, once sent a ray walking back and forth
 // between two tiles for ever. Both are refused at the load.
 TEST_F(NavMeshFileTest, AWalkThatCouldComeBackTheWayItWentIsRefused) {
   const std::string good = fresh_->to_bytes();
-  constexpr std::size_t kHeader = engine::nav_file::kHeaderSize, kChecksumAt = engine::nav_file::kChecksumAt;
-  constexpr std::size_t kTile = kHeader + 4;
-  dtMeshHeader h;
-  std::memcpy(&h, good.data() + kTile, sizeof h);
-  const auto a4 = [](std::size_t x) { return (x + 3) & ~std::size_t{3}; };
-  const std::size_t verts = kTile + a4(sizeof(dtMeshHeader));
-  const std::size_t polys = verts + a4(12u * static_cast<std::size_t>(h.vertCount));
+  const FirstTile tile = first_tile(good);
+  const dtMeshHeader& h = tile.header;
+  const std::size_t verts = tile.verts, polys = tile.polys;
   const auto vertex = [&](int i) {
     std::array<float, 3> v{};
     std::memcpy(v.data(), good.data() + verts + 12u * static_cast<std::size_t>(i), sizeof(float) * 3);
@@ -304,10 +311,10 @@ TEST_F(NavMeshFileTest, AWalkThatCouldComeBackTheWayItWentIsRefused) {
     SCOPED_TRACE(c.what);
     std::string bad = good;
     bad.replace(c.at, c.value.size(), c.value);
-    const std::uint64_t sum = engine::nav_file_checksum(std::string_view(bad).substr(kHeader));
-    std::memcpy(bad.data() + kChecksumAt, &sum, sizeof sum);
     std::string why;
-    EXPECT_FALSE(NavMesh::from_bytes(bad, fresh_->geometry_hash(), settings(), why));
+    EXPECT_FALSE(loads_with_matching_checksum(bad, why));
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
   }
 }
+
+}  // namespace

@@ -245,14 +245,12 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
   sh.view_projection = proj * view;
   sh.texel = 2 * radius / static_cast<float>(kShadowMapSize);
   sh.strength = clamp01(s.shadow_strength);
-  if (drawing_ && kept.valid && kept.fresh && kept.radius == radius && glm::dot(kept.sun, dir) > 0.99999f &&
+  if (drawing_ && kept.usable && kept.radius == radius && glm::dot(kept.sun, dir) > 0.99999f &&
       glm::length(kept.centre - centre) <= radius * kShadowHoldMove) {
     sh.view_projection = kept.view_projection;
     sh.redraw = false;
     sh.caster_count = kept.casters;
-    kept.fresh = false;
-    kept_shadow_ = kept;
-    return;
+    return;  // the kept picture is spent: the next drawn frame draws a new one
   }
 
   // What can show a shadow: the view out to the picture's radius (the shader has faded shadows
@@ -314,7 +312,7 @@ void RenderSystem::fill_shadow(const Camera& cam, const CameraPass& pass) {
     ++sh.casters.back().count;
   }
   sh.caster_count = static_cast<int>(visible_.size());
-  if (drawing_) kept_shadow_ = {true, true, sh.view_projection, centre, radius, dir, sh.caster_count};
+  if (drawing_) kept_shadow_ = {true, sh.view_projection, centre, radius, dir, sh.caster_count};
 }
 
 void RenderSystem::fill_effects(CameraPass& pass, const ViewFrustum& frustum) {

@@ -125,8 +125,7 @@ class RenderSystem : public System {
   std::vector<std::pair<float, std::uint32_t>> effect_order_;
   // The sun's picture the backend drew last, for the frames that read it again.
   struct KeptShadow {
-    bool valid = false;
-    bool fresh = false;  // drawn the frame before this one
+    bool usable = false;  // drawn the frame before this one, so the next may read it again
     Mat4 view_projection{1};
     Vec3 centre{0, 0, 0};
     float radius = 0;
